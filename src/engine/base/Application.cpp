@@ -1,0 +1,128 @@
+#include "engine/base/Application.h"
+
+#include <spawn.h>
+#include <strings.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "engine/base/Log.h"
+
+extern char** environ;
+
+namespace sw {
+
+namespace {
+
+bool HasOpenableScheme(const std::string& url) {
+  for (const char* scheme : {"http://", "https://", "mailto:"}) {
+    const size_t n = std::strlen(scheme);
+    if (url.size() > n && strncasecmp(url.c_str(), scheme, n) == 0) return true;
+  }
+  return false;
+}
+
+class DesktopServices : public ApplicationServices {
+ public:
+  void Quit() override {}
+
+  void OpenURL(const std::string& url) override {
+    if (!HasOpenableScheme(url)) {
+      Log::Warning("OpenURL: refused '" + url + "' (only http, https and mailto are opened)");
+      return;
+    }
+    std::string arg0 = "xdg-open", arg1 = url;
+    char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+      Log::Error("OpenURL: cannot start xdg-open: " + std::string(std::strerror(rc)));
+      return;
+    }
+    // Reap it off the main thread: the browser hand-off can take a while.
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+
+  void SetCursorVisible(bool) override {}
+  void SetCursorLocked(bool) override {}
+};
+
+struct State {
+  std::unique_ptr<ApplicationServices> services = std::make_unique<RecordingServices>();
+  std::string identifier = "com.stormwing.game";
+  int targetFrameRate = -1;
+  bool quitting = false;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<ApplicationServices> MakeDesktopServices() {
+  return std::make_unique<DesktopServices>();
+}
+
+namespace Application {
+
+void SetServices(std::unique_ptr<ApplicationServices> services) {
+  S().services = services ? std::move(services) : std::make_unique<RecordingServices>();
+}
+
+ApplicationServices& Services() {
+  return *S().services;
+}
+
+void Quit() {
+  S().quitting = true;
+  S().services->Quit();
+}
+
+void OpenURL(const std::string& url) {
+  S().services->OpenURL(url);
+}
+
+const std::string& identifier() {
+  return S().identifier;
+}
+void SetIdentifier(std::string id) {
+  S().identifier = std::move(id);
+}
+
+RuntimePlatform platform() {
+#if defined(__ANDROID__)
+  return RuntimePlatform::Android;
+#elif defined(_WIN32)
+  return RuntimePlatform::WindowsPlayer;
+#elif defined(__APPLE__)
+  return RuntimePlatform::OSXPlayer;
+#else
+  return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+int targetFrameRate() {
+  return S().targetFrameRate;
+}
+void SetTargetFrameRate(int fps) {
+  S().targetFrameRate = fps;
+}
+bool isQuitting() {
+  return S().quitting;
+}
+
+void Reset() {
+  S() = State{};
+}
+
+}  // namespace Application
+
+}  // namespace sw

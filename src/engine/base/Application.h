@@ -1,0 +1,57 @@
+// Application services the game calls: quit, open a link, identity, platform, frame rate,
+// cursor. Behind an interface so tests record calls instead of opening a browser.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+enum class RuntimePlatform { LinuxPlayer, Android, WindowsPlayer, OSXPlayer };
+
+class ApplicationServices {
+ public:
+  virtual ~ApplicationServices() = default;
+  virtual void Quit() = 0;
+  // Opens an address in the user's browser; never through a shell.
+  virtual void OpenURL(const std::string& url) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual void SetCursorLocked(bool locked) = 0;
+};
+
+// Desktop services: xdg-open spawned with an argument vector (the URL is one argument, no
+// shell). Only http, https and mailto addresses are opened; others are refused with a warning.
+// Quit only raises Application::isQuitting(), which the main loop watches.
+std::unique_ptr<ApplicationServices> MakeDesktopServices();
+
+// Records every call; what tests and the headless runner use.
+class RecordingServices : public ApplicationServices {
+ public:
+  void Quit() override { quitRequested = true; }
+  void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+  void SetCursorVisible(bool v) override { cursorVisible = v; }
+  void SetCursorLocked(bool l) override { cursorLocked = l; }
+  bool quitRequested = false;
+  bool cursorVisible = true;
+  bool cursorLocked = false;
+  std::vector<std::string> openedUrls;
+};
+
+namespace Application {
+void SetServices(std::unique_ptr<ApplicationServices> services);  // null: recording services
+ApplicationServices& Services();
+void Quit();
+void OpenURL(const std::string& url);
+// The app's package identifier (a setting; "com.stormwing.game" unless configured).
+const std::string& identifier();
+void SetIdentifier(std::string id);
+RuntimePlatform platform();
+int targetFrameRate();  // -1: as fast as vsync allows
+void SetTargetFrameRate(int fps);
+bool isQuitting();
+// Back to the defaults: recording services, default identifier and frame rate, not quitting.
+void Reset();
+}  // namespace Application
+
+}  // namespace sw

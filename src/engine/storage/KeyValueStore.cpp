@@ -1,0 +1,314 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace sw {
+
+namespace {
+
+// Why an open failed, and whether the file itself is to blame. A busy, unreadable or
+// unreachable file is left alone: moving it aside would throw away good progress.
+struct OpenError {
+  std::string what;
+  bool damaged = false;
+};
+
+bool IsDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+OpenError Fail(sqlite3* db, int rc, const std::string& step) {
+  return {step + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), IsDamage(rc)};
+}
+
+bool ExpectedSchema(sqlite3* db, OpenError& err) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    err = Fail(db, rc, "reading the schema");
+    return false;
+  }
+  bool key = false, value = false;
+  int columns = 0;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ++columns;
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    const bool notNull = sqlite3_column_int(st, 3) != 0;
+    const int pk = sqlite3_column_int(st, 5);
+    if (!name || !type) continue;
+    if (sqlite3_stricmp(name, "key") == 0 && sqlite3_stricmp(type, "TEXT") == 0 && pk == 1)
+      key = true;
+    if (sqlite3_stricmp(name, "value") == 0 && sqlite3_stricmp(type, "INTEGER") == 0 && notNull &&
+        pk == 0)
+      value = true;
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) {
+    err = Fail(db, rc, "reading the schema");
+    return false;
+  }
+  if (columns == 0) {
+    // No kv table: fine for a new, empty file; anything else is not our store.
+    sqlite3_stmt* count = nullptr;
+    int objects = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &count, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+      objects = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    if (objects == 0) {
+      rc = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                        nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) return true;
+      err = Fail(db, rc, "creating the table");
+      return false;
+    }
+    err = {"no kv table (not a saved-data file)", true};
+    return false;
+  }
+  if (columns != 2 || !key || !value) {
+    err = {"unexpected kv table layout", true};
+    return false;
+  }
+  return true;
+}
+
+// Opens and checks the database; on failure closes it and leaves db null.
+bool OpenChecked(const std::string& path, sqlite3*& db, OpenError& err) {
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto bail = [&](OpenError e) {
+    err = std::move(e);
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return false;
+  };
+  if (rc != SQLITE_OK) {
+    OpenError e = Fail(db, rc, "open");
+    e.damaged = false;  // sqlite opens lazily; an open failure is about the path, not the data
+    return bail(e);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return bail(Fail(db, rc, "journal_mode"));
+  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return bail(Fail(db, rc, "synchronous"));
+
+  rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return bail(Fail(db, rc, "integrity_check"));
+  rc = sqlite3_step(st);
+  std::string verdict;
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    verdict = text ? text : "";
+    for (char& ch : verdict)
+      if (ch == '\n') ch = ' ';
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW) return bail(Fail(db, rc, "integrity_check"));
+  if (verdict != "ok") return bail({"integrity_check: " + verdict, true});
+
+  if (!ExpectedSchema(db, err)) return bail(err);
+  return true;
+}
+
+// "<path>.corrupt-<unix time>", with a counter if that name is taken.
+std::string AsideName(const std::string& path) {
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  const std::string base = path + ".corrupt-" + std::to_string(now);
+  std::string name = base;
+  std::error_code ec;
+  for (int i = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++i)
+    name = base + "-" + std::to_string(i);
+  return name;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+  std::error_code ec;
+  const fs::path parent = fs::path(path_).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+
+  OpenError err;
+  if (!OpenChecked(path_, db_, err) && err.damaged) {
+    const std::string aside = AsideName(path_);
+    fs::rename(path_, aside, ec);
+    if (!ec) {
+      for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path_ + suffix, ignored))
+          fs::rename(path_ + suffix, aside + suffix, ignored);
+      }
+      recoveredFrom_ = aside;
+      Log::Error("Saved data '" + path_ + "' was damaged (" + err.what + "); moved it to '" +
+                 aside + "' and started empty");
+      OpenChecked(path_, db_, err);
+    } else {
+      err.what += "; and it could not be moved aside: " + ec.message();
+    }
+  }
+  if (!db_) {
+    Log::Error("Saved data '" + path_ + "' cannot be used (" + err.what +
+               "); progress is kept in memory for this run only");
+    OpenChecked(":memory:", db_, err);
+  }
+  if (!db_) return;  // out of memory; every call below then does nothing
+
+  auto prepare = [&](const char* sql, sqlite3_stmt*& st) {
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+      Log::Error(std::string("Saved data: cannot prepare '") + sql + "': " + sqlite3_errmsg(db_));
+  };
+  prepare("SELECT value FROM kv WHERE key = ?1", get_);
+  prepare(
+      "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      set_);
+  prepare("SELECT 1 FROM kv WHERE key = ?1", has_);
+  prepare("DELETE FROM kv WHERE key = ?1", del_);
+}
+
+KeyValueStore::~KeyValueStore() {
+  for (sqlite3_stmt* st : {get_, set_, has_, del_}) sqlite3_finalize(st);
+  sqlite3_close_v2(db_);
+}
+
+namespace {
+
+// Binds the key, runs the statement and resets it; returns the step's result.
+int Run(sqlite3* db, sqlite3_stmt* st, const std::string& key, int64_t* column0 = nullptr) {
+  if (!st) return SQLITE_MISUSE;
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW && column0) *column0 = sqlite3_column_int64(st, 0);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    Log::Error("Saved data: '" + key + "': " + sqlite3_errmsg(db));
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return rc;
+}
+
+}  // namespace
+
+int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) const {
+  int64_t v = 0;
+  if (Run(db_, get_, key, &v) != SQLITE_ROW) return defaultValue;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return defaultValue;
+  return static_cast<int32_t>(v);
+}
+
+void KeyValueStore::SetInt(const std::string& key, int32_t value) {
+  if (!set_) return;
+  sqlite3_bind_int64(set_, 2, value);
+  Run(db_, set_, key);
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+  return Run(db_, has_, key) == SQLITE_ROW;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+  Run(db_, del_, key);
+}
+
+void KeyValueStore::DeleteAll() {
+  if (!db_) return;
+  if (sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
+    Log::Error(std::string("Saved data: clearing: ") + sqlite3_errmsg(db_));
+}
+
+void KeyValueStore::Save() {
+  if (!db_) return;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  if (rc != SQLITE_OK) Log::Error(std::string("Saved data: checkpoint: ") + sqlite3_errmsg(db_));
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+  std::vector<std::string> keys;
+  if (!db_) return keys;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key FROM kv ORDER BY key", -1, &st, nullptr) != SQLITE_OK)
+    return keys;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  }
+  sqlite3_finalize(st);
+  return keys;
+}
+
+namespace SavedData {
+
+namespace {
+std::string& Dir() {
+  static std::string dir;
+  return dir;
+}
+std::unique_ptr<KeyValueStore>& Open() {
+  static std::unique_ptr<KeyValueStore> store;
+  return store;
+}
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+}  // namespace
+
+std::string DefaultDirectory() {
+  if (std::string d = Env("STORMWING_DATA_DIR"); !d.empty()) return d;
+  // Relative XDG paths are invalid and to be ignored.
+  if (std::string d = Env("XDG_DATA_HOME"); !d.empty() && d.front() == '/') return d + "/stormwing";
+  if (std::string d = Env("HOME"); !d.empty()) return d + "/.local/share/stormwing";
+  return "stormwing-data";
+}
+
+void SetDirectory(std::string dir) {
+  if (dir == Dir()) return;
+  Close();
+  Dir() = std::move(dir);
+}
+
+const std::string& directory() {
+  if (Dir().empty()) Dir() = DefaultDirectory();
+  return Dir();
+}
+
+KeyValueStore& Store() {
+  if (!Open()) Open() = std::make_unique<KeyValueStore>(directory() + "/saved.db");
+  return *Open();
+}
+
+void Close() {
+  Open().reset();
+}
+
+}  // namespace SavedData
+
+}  // namespace sw
