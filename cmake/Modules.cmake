@@ -43,8 +43,17 @@ function(sw_tests root)
     if(exe STREQUAL "tests")
       set(exe test_misc)
     endif()
+    set(lib sw_game)
+    if(rel MATCHES "^tests/engine/([a-z_]+)")
+      string(REGEX REPLACE "_.*" "" module ${CMAKE_MATCH_1})
+      if(TARGET sw_${module})
+        set(lib sw_${module})
+      else()
+        set(lib sw_core)
+      endif()
+    endif()
     add_executable(${exe} ${sources})
-    target_link_libraries(${exe} PRIVATE sw_game GTest::gtest GTest::gmock GTest::gtest_main
+    target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main
                                          nlohmann_json::nlohmann_json)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

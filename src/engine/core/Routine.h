@@ -1,0 +1,94 @@
+// Timed sequences as C++20 coroutines. A routine belongs to the component that starts it and
+// is resumed by the world's scheduler after Update:
+//
+//   Routine LevelManager::OnLevelStatus() {
+//     co_await WaitForSeconds(2.0f);   // game time: time scale 0 holds it
+//     ...
+//   }
+//   StartCoroutine(OnLevelStatus());
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace sw {
+
+enum class WaitKind : uint8_t { NextFrame, GameTime, RealTime, EndOfFrame, Until, Routine };
+
+struct WaitState {
+  WaitKind kind = WaitKind::NextFrame;
+  double seconds = 0;  // relative until the scheduler turns it into a deadline
+  std::function<bool()> until;
+  uint64_t childId = 0;  // WaitKind::Routine
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitState wait;
+    std::exception_ptr error;
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (h_) h_.destroy();
+  }
+  Handle release() { return std::exchange(h_, {}); }
+  bool valid() const { return static_cast<bool>(h_); }
+
+ private:
+  Handle h_;
+};
+
+namespace detail {
+struct WaitAwaiter {
+  WaitState state;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(state); }
+  void await_resume() const noexcept {}
+};
+// Starts a nested routine on the current owner and returns its id (for `co_await Routine`).
+uint64_t StartNested(Routine&& r);
+}  // namespace detail
+
+// Waits this many seconds of game time (scaled).
+inline detail::WaitAwaiter WaitForSeconds(float s) {
+  return {WaitState{WaitKind::GameTime, s, {}, 0}};
+}
+// Waits real time, for menus and overlays that run while game time stands still.
+inline detail::WaitAwaiter WaitForSecondsRealtime(float s) {
+  return {WaitState{WaitKind::RealTime, s, {}, 0}};
+}
+inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitState{WaitKind::EndOfFrame, 0, {}, 0}}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitState{WaitKind::NextFrame, 0, {}, 0}}; }
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
+  return {WaitState{WaitKind::Until, 0, std::move(pred), 0}};
+}
+// co_await Wait(StartedRoutine()) - waits for a nested routine of the same owner to finish.
+inline detail::WaitAwaiter Wait(Routine&& child) {
+  return {WaitState{WaitKind::Routine, 0, {}, detail::StartNested(std::move(child))}};
+}
+
+}  // namespace sw

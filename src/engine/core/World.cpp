@@ -1,0 +1,849 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+
+namespace sw {
+
+World* World::current_ = nullptr;
+
+namespace {
+constexpr double kTimeEpsilon = 1e-7;
+
+
+void RegisterCoreTypes() {
+  TypeRegistry& r = TypeRegistry::Get();
+  r.Register<Component>("Component");
+  r.Register<Behaviour, Component>("Behaviour");
+  r.Register<Transform, Component>("Transform");
+}
+}  // namespace
+
+struct World::RoutineEntry {
+  uint64_t id = 0;
+  Handle owner;
+  Component* ownerPtr = nullptr;
+  Routine::Handle h;
+  WaitKind kind = WaitKind::NextFrame;
+  double wakeAt = 0;
+  int64_t frame = 0;
+  uint64_t waitingFor = 0;
+  std::function<bool()> until;
+  bool running = false;
+  bool stop = false;
+  bool done = false;
+};
+
+struct World::InvokeEntry {
+  Handle owner;
+  std::string name;
+  std::function<void()> fn;
+  double due = 0;
+  float rate = -1;
+  bool dead = false;
+};
+
+struct World::Pending {
+  Handle target;
+  double due = 0;
+};
+
+void ReportHookError(Component& c, const char* hook, const char* what) {
+  std::string where = c.gameObject() ? c.gameObject()->path() : std::string("?");
+  Log::Error(std::string(hook) + " of " + (c.type() ? c.type()->name : "?") + " on " + where +
+             ": " + what);
+}
+
+World::World(uint64_t seed) : random_(seed) {
+  RegisterCoreTypes();
+  current_ = this;
+}
+
+World::~World() {
+  MakeCurrent();
+  // Tear down like a quit: every live component hears OnDisable and OnDestroy.
+  std::vector<Object*> all(roots_.begin(), roots_.end());
+  DestroyBatch(all);
+  for (auto& r : routines_)
+    if (r->h) r->h.destroy();
+  routines_.clear();
+  invokes_.clear();
+  templates_.clear();
+  subsystemOrder_.clear();
+  subsystems_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+World& World::Current() {
+  if (!current_) throw std::logic_error("no current world");
+  return *current_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto* go = new GameObject(*this, std::move(name));
+  if (parent && parent->gameObject()->isTemplate_) {
+    go->isTemplate_ = true;
+    templates_.emplace_back(go);
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(go->transform_);
+    return go;
+  }
+  ++objectCount_;
+  Index(*go);
+  if (parent) {
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(go->transform_);
+  } else {
+    roots_.push_back(go);
+  }
+  go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  return go;
+}
+
+GameObject* World::CreateTemplate(std::string name) {
+  auto* go = new GameObject(*this, std::move(name));
+  go->isTemplate_ = true;
+  templates_.emplace_back(go);
+  return go;
+}
+
+GameObject* World::CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                             std::vector<std::pair<const Component*, Component*>>& comps) {
+  auto* go = new GameObject(*this, src.name_);
+  ++objectCount_;
+  go->tag_ = src.tag_;
+  go->layer_ = src.layer_;
+  go->activeSelf_ = src.activeSelf_;
+  Transform* t = go->transform_;
+  t->localPosition_ = src.transform_->localPosition_;
+  t->localRotation_ = src.transform_->localRotation_;
+  t->localScale_ = src.transform_->localScale_;
+  map.Add(&src, go);
+  map.Add(src.transform_, t);
+  Index(*go);
+  if (parent) {
+    t->parent_ = parent;
+    parent->children_.push_back(t);
+  } else {
+    roots_.push_back(go);
+  }
+  go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  for (const auto& c : src.components_) {
+    if (c.get() == src.transform_ || c->destroyed_ || !c->type_) continue;
+    if (!c->type_->create) {
+      Log::Error("Instantiate: " + c->type_->name + " on " + src.path() + " cannot be copied");
+      continue;
+    }
+    Component* copy = go->Attach(c->type_->create(), *c->type_);
+    map.Add(c.get(), copy);
+    comps.emplace_back(c.get(), copy);
+  }
+  for (const Transform* child : src.transform_->children_)
+    CloneTree(*child->gameObject(), t, map, comps);
+  return go;
+}
+
+GameObject* World::Instantiate(const GameObject& original) {
+  Transform* t = original.transform_;
+  return Instantiate(original, t->position(), t->rotation(), nullptr);
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  Transform* t = original.transform_;
+  return Instantiate(original, t->position(), t->rotation(), parent);
+}
+
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+  ++batch_;
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  GameObject* root = CloneTree(original, nullptr, map, comps);
+  for (auto& [src, dst] : comps) {
+    for (const FieldInfo& f : src->type_->fields.fields)
+      f.type->copy(f.Ptr(static_cast<void*>(dst)),
+                   f.Ptr(static_cast<const void*>(src)), &map);
+    dst->enabled_ = src->enabled_;
+  }
+  root->SetName(original.name_ + "(Clone)");
+  root->transform_->localPosition_ = position;
+  root->transform_->localRotation_ = glm::normalize(rotation);
+  // The clone starts as a root; parenting keeps the world pose just given.
+  root->activeInHierarchy_ = false;
+  if (parent) root->transform_->SetParent(parent, true);
+  --batch_;
+  bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
+  // Mark the tree inactive, then activate it through the normal path after Awake ordering.
+  std::vector<GameObject*> roots{root};
+  auto clear = [](auto& self, GameObject* g) -> void {
+    g->activeInHierarchy_ = false;
+    for (Transform* c : g->transform_->children_) self(self, c->gameObject());
+  };
+  clear(clear, root);
+  auto set = [](auto& self, GameObject* g, bool pa) -> void {
+    g->activeInHierarchy_ = pa && g->activeSelf_;
+    for (Transform* c : g->transform_->children_) self(self, c->gameObject(), g->activeInHierarchy_);
+  };
+  set(set, root, parentActive);
+  AwakeObjects(roots);
+  return root;
+}
+
+void World::CollectAwake(GameObject& go, std::vector<Component*>& out) {
+  if (!go.activeInHierarchy_ || go.destroyed_) return;
+  for (const auto& c : go.components_)
+    if (!c->awake_ && !c->destroyed_) out.push_back(c.get());
+  for (Transform* child : go.transform_->children_) CollectAwake(*child->gameObject(), out);
+}
+
+void World::AwakeObjects(const std::vector<GameObject*>& roots) {
+  std::vector<Component*> list;
+  for (GameObject* r : roots) CollectAwake(*r, list);
+  std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
+    return (a->type_ ? a->type_->executionOrder : 0) < (b->type_ ? b->type_->executionOrder : 0);
+  });
+  std::vector<Handle> handles;
+  handles.reserve(list.size());
+  for (Component* c : list) handles.push_back(c->handle());
+  for (Handle h : handles)
+    if (auto* c = static_cast<Component*>(objects::Resolve(h)))
+      if (!c->destroyed_ && c->gameObject_->activeInHierarchy_) AwakeComponent(*c);
+}
+
+void World::AwakeComponent(Component& c) {
+  if (c.awake_) return;
+  c.awake_ = true;
+  c.sequence_ = nextSequence_++;
+  if (c.type_ && c.type_->hooks.awake) Guard(c, "Awake", [&] { c.Awake(); });
+  if (c.destroyed_) return;
+  if (c.enabled_ && c.gameObject_->activeInHierarchy_ && c.type_ && c.type_->hooks.onEnable)
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  starting_.push_back(&c);
+}
+
+void World::OnComponentAdded(Component& c) {
+  GameObject& go = *c.gameObject_;
+  if (go.isTemplate_) return;
+  uint32_t id = c.type_->id;
+  if (byType_.size() <= id) byType_.resize(id + 1);
+  byType_[id].push_back(&c);
+  if (batch_ == 0 && go.activeInHierarchy_) AwakeComponent(c);
+}
+
+void World::OnActivated(GameObject& go) {
+  if (go.isTemplate_ || batch_ > 0) return;
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (c->destroyed_) continue;
+    if (!c->awake_) {
+      AwakeComponent(*c);
+    } else if (c->enabled_ && c->type_->hooks.onEnable) {
+      Guard(*c, "OnEnable", [&] { c->OnEnable(); });
+    }
+  }
+}
+
+void World::OnDeactivated(GameObject& go) {
+  if (go.isTemplate_ || batch_ > 0) return;
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (c->destroyed_ || !c->awake_) continue;
+    if (c->enabled_ && c->type_->hooks.onDisable) Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+    StopRoutines(*c);
+  }
+}
+
+void World::OnEnabledChanged(Component& c, bool enabled) {
+  GameObject& go = *c.gameObject_;
+  if (go.isTemplate_ || batch_ > 0 || !go.activeInHierarchy_ || c.destroyed_) return;
+  if (!c.awake_) {
+    AwakeComponent(c);
+    return;
+  }
+  if (enabled) {
+    if (c.type_->hooks.onEnable) Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  } else {
+    if (c.type_->hooks.onDisable) Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void World::OnParentChanged(GameObject& go, Transform* oldParent) {
+  if (go.isTemplate_) return;
+  Transform* parent = go.transform_->parent_;
+  if (!oldParent && parent) std::erase(roots_, &go);
+  if (oldParent && !parent) roots_.push_back(&go);
+  if (batch_ == 0) go.UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy_ : true);
+}
+
+void World::Index(GameObject& go) {
+  go.indexed_ = true;
+  byName_[go.name_].push_back(&go);
+  if (go.tag_ != "Untagged") byTag_[go.tag_].push_back(&go);
+}
+
+void World::Unindex(GameObject& go) {
+  if (!go.indexed_) return;
+  go.indexed_ = false;
+  if (auto it = byName_.find(go.name_); it != byName_.end()) {
+    std::erase(it->second, &go);
+    if (it->second.empty()) byName_.erase(it);
+  }
+  if (auto it = byTag_.find(go.tag_); it != byTag_.end()) {
+    std::erase(it->second, &go);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+}
+
+void World::OnNameChanged(GameObject& go, const std::string& oldName) {
+  if (auto it = byName_.find(oldName); it != byName_.end()) {
+    std::erase(it->second, &go);
+    if (it->second.empty()) byName_.erase(it);
+  }
+  byName_[go.name_].push_back(&go);
+}
+
+void World::OnTagChanged(GameObject& go, const std::string& oldTag) {
+  if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
+    std::erase(it->second, &go);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  if (go.tag_ != "Untagged") byTag_[go.tag_].push_back(&go);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  go->transform_->root()->gameObject()->dontDestroyOnLoad_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
+  if (rooted) nameOrPath.remove_prefix(1);
+  size_t slash = nameOrPath.find('/');
+  std::string_view first = nameOrPath.substr(0, slash);
+  auto it = byName_.find(first);
+  if (it == byName_.end()) return nullptr;
+  for (GameObject* go : it->second) {
+    if (go->destroyed_) continue;
+    if (rooted && go->transform_->parent_) continue;
+    if (slash == std::string_view::npos) {
+      if (go->activeInHierarchy_) return go;
+      continue;
+    }
+    Transform* t = go->transform_->Find(nameOrPath.substr(slash + 1));
+    if (t && t->gameObject()->activeInHierarchy_ && !t->gameObject()->destroyed_)
+      return t->gameObject();
+  }
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (GameObject* go : it->second)
+    if (go->activeInHierarchy_ && !go->destroyed_) return go;
+  return nullptr;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  for (GameObject* go : it->second)
+    if (go->activeInHierarchy_ && !go->destroyed_) out.push_back(go);
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  FindGameObjectsWithTag(tag, out);
+  return out;
+}
+
+Component* World::FindObjectOfType(const TypeRecord& type, bool includeInactive) const {
+  if (type.id < byType_.size())
+    for (Component* c : byType_[type.id])
+      if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) return c;
+  for (const TypeRecord* child : type.children)
+    if (Component* c = FindObjectOfType(*child, includeInactive)) return c;
+  return nullptr;
+}
+
+void World::FindObjectsOfType(const TypeRecord& type, std::vector<Component*>& out,
+                              bool includeInactive) const {
+  if (type.id < byType_.size())
+    for (Component* c : byType_[type.id])
+      if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) out.push_back(c);
+  for (const TypeRecord* child : type.children) FindObjectsOfType(*child, out, includeInactive);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::Destroy(Object* target, float delay) {
+  if (!target) return;
+  if (dynamic_cast<Transform*>(target)) {
+    Log::Error("Destroy: a Transform cannot be destroyed; destroy its GameObject instead");
+    return;
+  }
+  double due = time_.time + std::max(0.0f, delay);
+  pendingDestroy_.push_back(Pending{target->handle(), delay > 0 ? due : -1.0});
+}
+
+void World::DestroyImmediate(GameObject* go) {
+  if (!go) return;
+  std::vector<Object*> one{go};
+  DestroyBatch(one);
+}
+
+void World::RunDestroyHooks(GameObject& go) {
+  if (go.destroyed_) return;
+  go.destroyed_ = true;
+  bool wasActive = go.activeInHierarchy_;
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (!c->awake_) continue;
+    if (wasActive && c->enabled_ && c->type_->hooks.onDisable)
+      Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+    if (c->type_->hooks.onDestroy) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+  for (size_t i = 0; i < go.transform_->children_.size(); ++i)
+    RunDestroyHooks(*go.transform_->children_[i]->gameObject());
+  go.activeInHierarchy_ = false;
+}
+
+void World::DeleteTree(GameObject* go) {
+  for (Subsystem* s : subsystemOrder_) s->ObjectDestroyed(*go);
+  while (!go->transform_->children_.empty()) {
+    Transform* child = go->transform_->children_.back();
+    go->transform_->children_.pop_back();
+    child->parent_ = nullptr;
+    DeleteTree(child->gameObject());
+  }
+  Unindex(*go);
+  for (auto& c : go->components_) {
+    if (c->type_ && c->type_->id < byType_.size() && c.get() != go->transform_)
+      std::erase(byType_[c->type_->id], c.get());
+  }
+  --objectCount_;
+  // Components go last-added first; the transform goes last.
+  while (!go->components_.empty()) go->components_.pop_back();
+  delete go;
+}
+
+void World::DestroyBatch(std::vector<Object*>& targets) {
+  // Hooks first (they may ask for more destruction, which joins this batch), memory after.
+  std::vector<Handle> objectsToDelete;
+  std::vector<Handle> componentsToDelete;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    Object* o = targets[i];
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+      if (go->isTemplate_ || go->destroyed_) continue;
+      RunDestroyHooks(*go);
+      objectsToDelete.push_back(go->handle());
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->awake_) {
+        if (c->enabled_ && c->gameObject_->activeInHierarchy_ && c->type_->hooks.onDisable)
+          Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+        if (c->type_->hooks.onDestroy) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      }
+      componentsToDelete.push_back(c->handle());
+    }
+  }
+  CompactLists();
+  for (Handle h : componentsToDelete) {
+    auto* c = static_cast<Component*>(objects::Resolve(h));
+    if (!c) continue;
+    GameObject* go = c->gameObject_;
+    if (go->destroyed_) continue;  // goes with its object
+    if (c->type_->id < byType_.size()) std::erase(byType_[c->type_->id], c);
+    auto& list = go->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == c) {
+        list.erase(it);
+        break;
+      }
+  }
+  for (Handle h : objectsToDelete) {
+    auto* go = static_cast<GameObject*>(objects::Resolve(h));
+    if (!go) continue;  // went with an ancestor
+    if (Transform* p = go->transform_->parent_) {
+      if (!p->gameObject()->destroyed_) std::erase(p->children_, go->transform_);
+      else continue;  // the ancestor's deletion takes it
+      go->transform_->parent_ = nullptr;
+    } else {
+      std::erase(roots_, go);
+    }
+    DeleteTree(go);
+  }
+}
+
+void World::ProcessDestroys() {
+  if (pendingDestroy_.empty()) return;
+  std::vector<Object*> due;
+  // Index loop: OnDestroy hooks may ask for more.
+  while (true) {
+    due.clear();
+    size_t keep = 0;
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+      Pending p = pendingDestroy_[i];
+      if (p.due <= time_.time + kTimeEpsilon) {
+        if (Object* o = objects::Resolve(p.target)) due.push_back(o);
+      } else {
+        pendingDestroy_[keep++] = p;
+      }
+    }
+    pendingDestroy_.resize(keep);
+    if (due.empty()) break;
+    DestroyBatch(due);
+  }
+}
+
+void World::ClearScene() {
+  NotifySceneUnloading();
+  std::vector<Object*> scene;
+  for (GameObject* go : roots_)
+    if (!go->dontDestroyOnLoad_) scene.push_back(go);
+  DestroyBatch(scene);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+void World::AddToLists(Component& c) {
+  auto insert = [&](std::vector<Component*>& list) {
+    auto pos = std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+      int oa = a->type_->executionOrder, ob = b->type_->executionOrder;
+      return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    });
+    list.insert(pos, &c);
+  };
+  const HookMask& h = c.type_->hooks;
+  if (h.fixedUpdate) insert(fixedList_);
+  if (h.update) insert(updateList_);
+  if (h.lateUpdate) insert(lateList_);
+  if (h.onGUI) insert(guiList_);
+  c.inLists_ = true;
+}
+
+void World::CompactLists() {
+  auto dead = [](const Component* c) { return c->destroyed_; };
+  std::erase_if(fixedList_, dead);
+  std::erase_if(updateList_, dead);
+  std::erase_if(lateList_, dead);
+  std::erase_if(guiList_, dead);
+  std::erase_if(starting_, dead);
+}
+
+void World::RunStarts() {
+  if (starting_.empty()) return;
+  bool removed = false;
+  for (size_t i = 0; i < starting_.size(); ++i) {
+    Component* c = starting_[i];
+    if (!c || c->destroyed_) continue;
+    if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    starting_[i] = nullptr;
+    removed = true;
+    c->started_ = true;
+    if (c->type_->hooks.start) Guard(*c, "Start", [&] { c->Start(); });
+    if (!c->destroyed_) AddToLists(*c);
+  }
+  if (removed) std::erase(starting_, nullptr);
+}
+
+void World::Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    try {
+      (c->*hook)();
+    } catch (const std::exception& e) {
+      ReportHookError(*c, name, e.what());
+    } catch (...) {
+      ReportHookError(*c, name, "unknown exception");
+    }
+  }
+}
+
+void World::SortSubsystems() {
+  subsystemOrder_.clear();
+  for (auto& [k, s] : subsystems_) subsystemOrder_.push_back(s.get());
+  std::stable_sort(subsystemOrder_.begin(), subsystemOrder_.end(),
+                   [](const Subsystem* a, const Subsystem* b) {
+                     if (a->order() != b->order()) return a->order() < b->order();
+                     return a < b;
+                   });
+}
+
+void World::CallSubsystems(void (Subsystem::*fn)()) {
+  for (size_t i = 0; i < subsystemOrder_.size(); ++i) (subsystemOrder_[i]->*fn)();
+}
+
+void World::NotifySceneLoaded() {
+  for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->SceneLoaded();
+}
+
+void World::NotifySceneUnloading() {
+  for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->SceneUnloading();
+}
+
+void World::Step(float dt) {
+  MakeCurrent();
+  if (!(dt > 0)) dt = 0;
+  time_.unscaledDeltaTime = dt;
+  time_.unscaledTime += dt;
+  ++time_.frameCount;
+  float gameDt = std::min(dt, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
+  time_.deltaTime = gameDt;
+
+  CallSubsystems(&Subsystem::BeginFrame);
+
+  const double target = time_.time + gameDt;
+  const double frameStart = time_.time;
+  while (time_.fixedTime + time_.fixedDeltaTime <= target + kTimeEpsilon) {
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.time = time_.fixedTime;
+    time_.inFixedStep = true;
+    RunStarts();
+    Dispatch(fixedList_, &Component::FixedUpdate, "FixedUpdate");
+    for (size_t i = 0; i < subsystemOrder_.size(); ++i)
+      subsystemOrder_[i]->FixedStep(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+  }
+  (void)frameStart;
+  time_.time = target;
+
+  RunStarts();
+  Dispatch(updateList_, &Component::Update, "Update");
+  for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->Update(gameDt);
+  RunScheduler(false);
+  Dispatch(lateList_, &Component::LateUpdate, "LateUpdate");
+  for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->LateUpdate(gameDt);
+
+  ProcessDestroys();
+  if (!endOfFrame_.empty()) {
+    auto calls = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& fn : calls) fn();
+  }
+
+  CallSubsystems(&Subsystem::Render);
+  Dispatch(guiList_, &Component::OnGUI, "OnGUI");
+  CallSubsystems(&Subsystem::GUI);
+  RunScheduler(true);
+  CallSubsystems(&Subsystem::EndFrame);
+  Input::Get().EndFrame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scheduler
+
+uint64_t World::StartRoutine(Component& owner, Routine&& r) {
+  Routine::Handle h = r.release();
+  if (!h) return 0;
+  if (owner.destroyed_ || !owner.gameObject_->activeInHierarchy_) {
+    Log::Warning("StartCoroutine on an inactive object " + owner.gameObject_->path() + " is ignored");
+    h.destroy();
+    return 0;
+  }
+  auto e = std::make_unique<RoutineEntry>();
+  e->id = nextRoutineId_++;
+  e->owner = owner.handle();
+  e->ownerPtr = &owner;
+  e->h = h;
+  RoutineEntry* entry = e.get();
+  routines_.push_back(std::move(e));
+  ResumeRoutine(*entry);  // runs up to its first wait, as engines do
+  return entry->id;
+}
+
+bool World::ResumeRoutine(RoutineEntry& e) {
+  Component* previous = runningOwner_;
+  runningOwner_ = e.ownerPtr;
+  e.running = true;
+  e.h.resume();
+  e.running = false;
+  runningOwner_ = previous;
+  auto& promise = e.h.promise();
+  if (promise.error) {
+    try {
+      std::rethrow_exception(promise.error);
+    } catch (const std::exception& ex) {
+      ReportHookError(*e.ownerPtr, "routine", ex.what());
+    } catch (...) {
+      ReportHookError(*e.ownerPtr, "routine", "unknown exception");
+    }
+    promise.error = nullptr;
+    e.stop = true;
+  }
+  if (e.h.done() || e.stop) {
+    e.h.destroy();
+    e.h = {};
+    e.done = true;
+    return false;
+  }
+  WaitState& w = promise.wait;
+  e.kind = w.kind;
+  e.frame = time_.frameCount;
+  switch (w.kind) {
+    case WaitKind::GameTime: e.wakeAt = time_.time + w.seconds; break;
+    case WaitKind::RealTime: e.wakeAt = time_.unscaledTime + w.seconds; break;
+    case WaitKind::Until: e.until = std::move(w.until); break;
+    case WaitKind::Routine: e.waitingFor = w.childId; break;
+    default: break;
+  }
+  return true;
+}
+
+void World::RunScheduler(bool endOfFrame) {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.done || e.running) continue;
+    auto* owner = static_cast<Component*>(objects::Resolve(e.owner));
+    if (!owner || owner->destroyed_ || !owner->gameObject_->activeInHierarchy_ || e.stop) {
+      e.h.destroy();
+      e.h = {};
+      e.done = true;
+      continue;
+    }
+    bool wake = false;
+    switch (e.kind) {
+      case WaitKind::EndOfFrame: wake = endOfFrame; break;
+      case WaitKind::NextFrame: wake = !endOfFrame && time_.frameCount > e.frame; break;
+      case WaitKind::GameTime: wake = !endOfFrame && time_.time + kTimeEpsilon >= e.wakeAt; break;
+      case WaitKind::RealTime:
+        wake = !endOfFrame && time_.unscaledTime + kTimeEpsilon >= e.wakeAt;
+        break;
+      case WaitKind::Until: wake = !endOfFrame && (!e.until || e.until()); break;
+      case WaitKind::Routine: {
+        wake = !endOfFrame;
+        for (auto& other : routines_)
+          if (other->id == e.waitingFor && !other->done) wake = false;
+        break;
+      }
+    }
+    if (wake) ResumeRoutine(*routines_[i]);
+  }
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->done; });
+
+  if (endOfFrame) return;
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    InvokeEntry* e = invokes_[i].get();
+    if (e->dead) continue;
+    auto* owner = static_cast<Component*>(objects::Resolve(e->owner));
+    if (!owner || owner->destroyed_) {
+      e->dead = true;
+      continue;
+    }
+    if (time_.time + kTimeEpsilon < e->due) continue;
+    if (e->rate > 0) e->due += e->rate;
+    else e->dead = true;
+    auto fn = e->fn;  // the call may cancel (and so free) this entry's function
+    Guard(*owner, e->name.empty() ? "Invoke" : e->name.c_str(), [&] { fn(); });
+  }
+  std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return e->dead; });
+}
+
+void World::StopRoutines(const Component& owner) {
+  for (auto& e : routines_) {
+    if (e->done || e->owner != owner.handle()) continue;
+    if (e->running) {
+      e->stop = true;  // ends when it next waits
+    } else {
+      e->h.destroy();
+      e->h = {};
+      e->done = true;
+    }
+  }
+}
+
+void World::StopRoutine(uint64_t id) {
+  for (auto& e : routines_) {
+    if (e->id != id || e->done) continue;
+    if (e->running) {
+      e->stop = true;
+    } else {
+      e->h.destroy();
+      e->h = {};
+      e->done = true;
+    }
+  }
+}
+
+void World::AddInvoke(Component& owner, std::string name, std::function<void()> fn, float delay,
+                      float rate) {
+  auto e = std::make_unique<InvokeEntry>();
+  e->owner = owner.handle();
+  e->name = std::move(name);
+  e->fn = std::move(fn);
+  e->due = time_.time + std::max(0.0f, delay);
+  e->rate = rate;
+  invokes_.push_back(std::move(e));
+}
+
+void World::CancelInvokes(const Component& owner, std::string_view name) {
+  for (auto& e : invokes_)
+    if (e->owner == owner.handle() && (name.empty() || e->name == name)) e->dead = true;
+}
+
+bool World::IsInvoking(const Component& owner, std::string_view name) const {
+  for (auto& e : invokes_)
+    if (!e->dead && e->owner == owner.handle() && (name.empty() || e->name == name)) return true;
+  return false;
+}
+
+namespace detail {
+uint64_t StartNested(Routine&& r) {
+  World& w = World::Current();
+  Component* owner = w.runningOwner();
+  if (!owner) return 0;
+  return w.StartRoutine(*owner, std::move(r));
+}
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Static helpers
+
+GameObject* Instantiate(const GameObject& original) { return World::Current().Instantiate(original); }
+GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+  return World::Current().Instantiate(original, position, rotation, parent);
+}
+void Destroy(Object* target, float delay) {
+  if (World* w = World::current()) w->Destroy(target, delay);
+}
+void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
+GameObject* Find(std::string_view name) { return World::Current().Find(name); }
+GameObject* FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
+  return World::Current().FindGameObjectsWithTag(tag);
+}
+int RandomRange(int a, int b) { return World::Current().random().Range(a, b); }
+float RandomRange(float a, float b) { return World::Current().random().Range(a, b); }
+Vector3 RandomInsideUnitSphere() { return World::Current().random().InsideUnitSphere(); }
+
+namespace Time {
+float time() { return static_cast<float>(World::Current().time().time); }
+float deltaTime() {
+  const TimeState& t = World::Current().time();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
+float unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+float fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
+float timeScale() { return World::Current().time().timeScale; }
+void SetTimeScale(float scale) { World::Current().time().timeScale = std::max(0.0f, scale); }
+int64_t frameCount() { return World::Current().time().frameCount; }
+}  // namespace Time
+
+}  // namespace sw

@@ -1,0 +1,267 @@
+// The world owns every object of the running game, the clock, the scheduler of timed calls and
+// routines, the lookup indices and the engine subsystems (physics, audio, rendering...). One
+// world is current at a time; the static helpers (Time, Find, Destroy) use it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
+
+namespace sw {
+
+class World;
+
+// Engine services that run at fixed points of the frame. Created on first use by Get<S>().
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual int order() const { return 0; }   // lower runs first within each phase
+  virtual void BeginFrame() {}              // input poll
+  virtual void FixedStep(float /*dt*/) {}   // after FixedUpdate: physics step and contacts
+  virtual void Update(float /*dt*/) {}      // after Update: agents, animation, particles, audio
+  virtual void LateUpdate(float /*dt*/) {}  // after LateUpdate
+  virtual void Render() {}                  // draw the frame
+  virtual void GUI() {}                     // after OnGUI: widgets, overlays
+  virtual void EndFrame() {}                // after end-of-frame routines
+  virtual void SceneUnloading() {}          // before the scene's objects go
+  virtual void SceneLoaded() {}             // after a scene's objects are created and awake
+  virtual void ObjectDestroyed(GameObject& /*go*/) {}
+};
+
+struct TimeState {
+  double time = 0;           // game time [s]
+  double unscaledTime = 0;   // real time since start [s]
+  double fixedTime = 0;      // game time of the last fixed step [s]
+  float deltaTime = 0;       // scaled frame time [s]
+  float unscaledDeltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1;
+  float maximumDeltaTime = 0.1f;  // a longer frame runs at most this much game time
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+class World {
+ public:
+  explicit World(uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current() { return current_; }
+  static World& Current();  // throws when there is none
+  void MakeCurrent() { current_ = this; }
+
+  // --- objects
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Deep copy of a template or scene object with references inside remapped to the copy.
+  // The root is named "<name>(Clone)"; position and rotation are in world space.
+  GameObject* Instantiate(const GameObject& original);
+  GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                          const Quaternion& rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Transform* parent);
+  // Builds a template object: never awake, never updated, never found by lookups.
+  GameObject* CreateTemplate(std::string name);
+  // Deferred to the end of the frame, or delay seconds of game time later.
+  void Destroy(Object* target, float delay = 0);
+  void DestroyImmediate(GameObject* go);
+  void DontDestroyOnLoad(GameObject* go);
+
+  // --- lookups (indexed; active objects only)
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  Component* FindObjectOfType(const TypeRecord& type, bool includeInactive = false) const;
+  void FindObjectsOfType(const TypeRecord& type, std::vector<Component*>& out,
+                         bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    const TypeRecord* t = TypeRegistry::Of<T>();
+    return t ? static_cast<T*>(FindObjectOfType(*t, includeInactive)) : nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    const TypeRecord* t = TypeRegistry::Of<T>();
+    if (!t) return out;
+    std::vector<Component*> found;
+    FindObjectsOfType(*t, found, includeInactive);
+    for (Component* c : found) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  // Scene roots in creation order (templates excluded).
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objectCount_; }
+
+  // --- the frame
+  // One frame of dt seconds of real time (the runner passes its fixed frame time).
+  void Step(float dt);
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  Random& random() { return random_; }
+  // Runs fn at the end of the current frame, after deferred destruction (scene loads).
+  void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+  // Destroys every object not marked DontDestroyOnLoad, at once.
+  void ClearScene();
+  // Runs Awake/OnEnable for the objects created under the given roots, in creation order
+  // sorted by script execution order (used by the scene loader).
+  void AwakeObjects(const std::vector<GameObject*>& roots);
+
+  // --- subsystems
+  template <class S>
+  S& Get() {
+    auto& slot = subsystems_[std::type_index(typeid(S))];
+    if (!slot) {
+      slot = std::make_unique<S>(*this);
+      SortSubsystems();
+    }
+    return static_cast<S&>(*slot);
+  }
+  template <class S>
+  S* Find() const {
+    auto it = subsystems_.find(std::type_index(typeid(S)));
+    return it == subsystems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  void NotifySceneLoaded();
+  void NotifySceneUnloading();
+
+  // --- scheduler (used through Component)
+  uint64_t StartRoutine(Component& owner, Routine&& r);
+  void StopRoutines(const Component& owner);
+  void StopRoutine(uint64_t id);
+  void AddInvoke(Component& owner, std::string name, std::function<void()> fn, float delay,
+                 float rate);
+  void CancelInvokes(const Component& owner, std::string_view name);
+  bool IsInvoking(const Component& owner, std::string_view name) const;
+  Component* runningOwner() const { return runningOwner_; }
+
+  // Internal hooks used by GameObject and Component.
+  void OnNameChanged(GameObject& go, const std::string& oldName);
+  void OnTagChanged(GameObject& go, const std::string& oldTag);
+  void OnComponentAdded(Component& c);
+  void OnActivated(GameObject& go);    // go became active in hierarchy
+  void OnDeactivated(GameObject& go);  // go became inactive in hierarchy
+  void OnEnabledChanged(Component& c, bool enabled);
+  void OnParentChanged(GameObject& go, Transform* oldParent);
+
+  // Calls a hook, logging instead of propagating any exception.
+  template <class F>
+  void Guard(Component& c, const char* hook, F&& f);
+
+ private:
+  struct RoutineEntry;
+  struct InvokeEntry;
+  struct Pending;
+
+  void RunStarts();
+  void Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+  void RunScheduler(bool endOfFrame);
+  bool ResumeRoutine(RoutineEntry& e);
+  void ProcessDestroys();
+  void DestroyBatch(std::vector<Object*>& targets);
+  void RunDestroyHooks(GameObject& go);
+  void DeleteTree(GameObject* go);
+  void Unindex(GameObject& go);
+  void Index(GameObject& go);
+  void AddToLists(Component& c);
+  void RemoveFromLists(Component& c);
+  void CompactLists();
+  void AwakeComponent(Component& c);
+  void CollectAwake(GameObject& go, std::vector<Component*>& out);
+  GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                        std::vector<std::pair<const Component*, Component*>>& comps);
+  void SortSubsystems();
+  void CallSubsystems(void (Subsystem::*fn)());
+
+  static World* current_;
+
+  TimeState time_;
+  Random random_;
+  uint64_t nextSequence_ = 1;
+  uint64_t nextRoutineId_ = 1;
+  size_t objectCount_ = 0;
+  std::vector<GameObject*> roots_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameIndex =
+      std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
+  NameIndex byName_;
+  NameIndex byTag_;
+  std::vector<std::vector<Component*>> byType_;  // by TypeRecord::id
+  std::vector<Component*> starting_;             // awake, waiting for Start
+  std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
+  bool listsDirty_ = false;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+  std::vector<Pending> pendingDestroy_;
+  std::vector<std::function<void()>> endOfFrame_;
+  std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<Subsystem*> subsystemOrder_;
+  Component* runningOwner_ = nullptr;
+  int batch_ = 0;  // >0 while a scene or clone is being built: no Awake yet
+};
+
+void ReportHookError(Component& c, const char* hook, const char* what);
+
+template <class F>
+void World::Guard(Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportHookError(c, hook, e.what());
+  } catch (...) {
+    ReportHookError(c, hook, "unknown exception");
+  }
+}
+
+// Static helpers on the current world, in the style the game's scripts are written in.
+GameObject* Instantiate(const GameObject& original);
+GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T* Instantiate(const T& original, const Vector3& position, const Quaternion& rotation,
+               Transform* parent = nullptr) {
+  GameObject* go = Instantiate(*original.gameObject(), position, rotation, parent);
+  return go ? go->GetComponent<T>() : nullptr;
+}
+void Destroy(Object* target, float delay = 0);
+inline void Destroy(const Ref<GameObject>& r, float delay = 0) { Destroy(r.get(), delay); }
+void DontDestroyOnLoad(GameObject* go);
+GameObject* Find(std::string_view name);
+GameObject* FindWithTag(std::string_view tag);
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+template <class T>
+T* FindObjectOfType() {
+  return World::Current().FindObjectOfType<T>();
+}
+int RandomRange(int a, int b);
+float RandomRange(float a, float b);
+Vector3 RandomInsideUnitSphere();
+
+namespace Time {
+float time();
+float deltaTime();  // the fixed step inside FixedUpdate
+float unscaledTime();
+float unscaledDeltaTime();
+float fixedDeltaTime();
+float timeScale();
+void SetTimeScale(float scale);
+int64_t frameCount();
+}  // namespace Time
+
+}  // namespace sw
