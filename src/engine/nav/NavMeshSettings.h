@@ -1,0 +1,27 @@
+// Per-scene bake settings for the navigation mesh. Its presence also makes a scene without
+// agents bake one, for path queries.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/nav/Navigation.h"
+
+namespace sw {
+
+class NavMeshSettings final : public Component {
+ public:
+  float agentRadius = 0.5f;  // [m]
+  float agentHeight = 2.0f;  // [m]
+  float maxSlope = 45.0f;    // [deg]
+  float maxClimb = 0.4f;     // [m]
+  float cellSize = 0.2f;     // [m]
+  float cellHeight = 0.1f;   // [m]
+  int layerMask = ~0;        // bit per layer
+  int maxAgents = 256;
+
+  NavMeshBuildSettings ToBuildSettings() const;
+  void Awake() override;
+
+  static void Describe(TypeInfo<NavMeshSettings>& t);
+};
+
+}  // namespace sw
