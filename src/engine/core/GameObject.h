@@ -32,6 +32,7 @@ class GameObject final : public Object {
   bool isTemplate() const { return isTemplate_; }
   // "/Root/Child" path from the scene root.
   std::string path() const;
+  bool dontDestroyOnLoadFlag() const { return dontDestroyOnLoad_; }
 
   template <class T>
   T* AddComponent();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Rotator.h"
 #include "engine/input/Input.h"
 
 namespace sw {
@@ -18,6 +19,7 @@ void RegisterCoreTypes() {
   r.Register<Component>("Component");
   r.Register<Behaviour, Component>("Behaviour");
   r.Register<Transform, Component>("Transform");
+  r.Register<Rotator, Behaviour>("Rotator");
 }
 }  // namespace
 
@@ -112,10 +114,10 @@ GameObject* World::CreateTemplate(std::string name) {
   return go;
 }
 
-GameObject* World::CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+GameObject* World::CloneTree(const GameObject& src, Transform* parent, bool asTemplate,
+                             CloneMap& map,
                              std::vector<std::pair<const Component*, Component*>>& comps) {
   auto* go = new GameObject(*this, src.name_);
-  ++objectCount_;
   go->tag_ = src.tag_;
   go->layer_ = src.layer_;
   go->activeSelf_ = src.activeSelf_;
@@ -125,14 +127,21 @@ GameObject* World::CloneTree(const GameObject& src, Transform* parent, CloneMap&
   t->localScale_ = src.transform_->localScale_;
   map.Add(&src, go);
   map.Add(src.transform_, t);
-  Index(*go);
+  if (asTemplate) {
+    go->isTemplate_ = true;
+    templates_.emplace_back(go);
+  } else {
+    ++objectCount_;
+    Index(*go);
+  }
   if (parent) {
     t->parent_ = parent;
     parent->children_.push_back(t);
-  } else {
+  } else if (!asTemplate) {
     roots_.push_back(go);
   }
-  go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  go->activeInHierarchy_ =
+      !asTemplate && go->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
   for (const auto& c : src.components_) {
     if (c.get() == src.transform_ || c->destroyed_ || !c->type_) continue;
     if (!c->type_->create) {
@@ -144,8 +153,28 @@ GameObject* World::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     comps.emplace_back(c.get(), copy);
   }
   for (const Transform* child : src.transform_->children_)
-    CloneTree(*child->gameObject(), t, map, comps);
+    CloneTree(*child->gameObject(), t, asTemplate, map, comps);
   return go;
+}
+
+void World::CopyFields(std::vector<std::pair<const Component*, Component*>>& comps,
+                       const CloneMap& map) {
+  for (auto& [src, dst] : comps) {
+    for (const FieldInfo& f : src->type_->fields.fields)
+      f.type->copy(f.Ptr(static_cast<void*>(dst)), f.Ptr(static_cast<const void*>(src)), &map);
+    dst->enabled_ = src->enabled_;
+  }
+}
+
+GameObject* World::CloneDeferred(const GameObject& original, Transform* parent, bool asTemplate) {
+  asTemplate = asTemplate || (parent && parent->gameObject()->isTemplate_);
+  ++batch_;
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  GameObject* root = CloneTree(original, parent, asTemplate, map, comps);
+  CopyFields(comps, map);
+  --batch_;
+  return root;
 }
 
 GameObject* World::Instantiate(const GameObject& original) {
@@ -163,34 +192,21 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3& positi
   ++batch_;
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> comps;
-  GameObject* root = CloneTree(original, nullptr, map, comps);
-  for (auto& [src, dst] : comps) {
-    for (const FieldInfo& f : src->type_->fields.fields)
-      f.type->copy(f.Ptr(static_cast<void*>(dst)),
-                   f.Ptr(static_cast<const void*>(src)), &map);
-    dst->enabled_ = src->enabled_;
-  }
+  GameObject* root = CloneTree(original, nullptr, false, map, comps);
+  CopyFields(comps, map);
   root->SetName(original.name_ + "(Clone)");
   root->transform_->localPosition_ = position;
   root->transform_->localRotation_ = glm::normalize(rotation);
   // The clone starts as a root; parenting keeps the world pose just given.
-  root->activeInHierarchy_ = false;
   if (parent) root->transform_->SetParent(parent, true);
   --batch_;
   bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
-  // Mark the tree inactive, then activate it through the normal path after Awake ordering.
-  std::vector<GameObject*> roots{root};
-  auto clear = [](auto& self, GameObject* g) -> void {
-    g->activeInHierarchy_ = false;
-    for (Transform* c : g->transform_->children_) self(self, c->gameObject());
-  };
-  clear(clear, root);
   auto set = [](auto& self, GameObject* g, bool pa) -> void {
     g->activeInHierarchy_ = pa && g->activeSelf_;
     for (Transform* c : g->transform_->children_) self(self, c->gameObject(), g->activeInHierarchy_);
   };
   set(set, root, parentActive);
-  AwakeObjects(roots);
+  AwakeObjects({root});
   return root;
 }
 

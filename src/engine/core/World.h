@@ -72,6 +72,12 @@ class World {
   GameObject* Instantiate(const GameObject& original, Transform* parent);
   // Builds a template object: never awake, never updated, never found by lookups.
   GameObject* CreateTemplate(std::string name);
+  // For loaders: a copy whose components are not awake yet (AwakeObjects does that), or a
+  // template copy when parent is a template or asTemplate is set.
+  GameObject* CloneDeferred(const GameObject& original, Transform* parent, bool asTemplate = false);
+  // While a batch is open, new objects and components wait for AwakeObjects.
+  void BeginBatch() { ++batch_; }
+  void EndBatch() { --batch_; }
   // Deferred to the end of the frame, or delay seconds of game time later.
   void Destroy(Object* target, float delay = 0);
   void DestroyImmediate(GameObject* go);
@@ -179,8 +185,9 @@ class World {
   void CompactLists();
   void AwakeComponent(Component& c);
   void CollectAwake(GameObject& go, std::vector<Component*>& out);
-  GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+  GameObject* CloneTree(const GameObject& src, Transform* parent, bool asTemplate, CloneMap& map,
                         std::vector<std::pair<const Component*, Component*>>& comps);
+  void CopyFields(std::vector<std::pair<const Component*, Component*>>& comps, const CloneMap& map);
   void SortSubsystems();
   void CallSubsystems(void (Subsystem::*fn)());
 

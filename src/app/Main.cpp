@@ -1,0 +1,55 @@
+// stormwing: the game in a window (`play`) or the headless runner (`sim`).
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Runner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Assets.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/GameTypes.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Stormwing: super-powered heroes on foot and jets in the air."};
+  app.require_subcommand(0, 1);
+  // One --help shows every subcommand's options.
+  app.set_help_flag();
+  app.set_help_all_flag("-h,--help", "Print this help (all commands) and exit");
+  std::string dataDir, assets;
+  app.add_option("--data-dir", dataDir, "Folder for saved progress (default: $STORMWING_DATA_DIR, "
+                                        "$XDG_DATA_HOME/stormwing or ~/.local/share/stormwing)");
+  app.add_option("--assets", assets, "The game's data folder (scenes, templates, sounds)");
+
+  sw::RunOptions sim;
+  auto* simCmd = app.add_subcommand("sim", "Run a scene headless and print fields as JSON lines");
+  simCmd->add_option("--scene", sim.scene, "Build index or scene file")->capture_default_str();
+  simCmd->add_option("--seed", sim.seed, "Random seed")->capture_default_str();
+  simCmd->add_option("--dt", sim.dt, "Frame time [s]")->capture_default_str();
+  simCmd->add_option("--frames", sim.frames, "Frames to run")->capture_default_str();
+  simCmd->add_option("--input", sim.inputFile, "Input timeline (JSON lines)");
+  simCmd->add_option("--dump", sim.dump, "PATH:Component.field,... to print");
+  simCmd->add_option("--every", sim.every, "Print every K frames")->capture_default_str();
+  simCmd->add_flag("--log", sim.log, "Echo the debug log to stderr");
+  simCmd->add_option("--shot", sim.shotFile, "Render a frame to this PNG");
+  simCmd->add_option("--shot-frame", sim.shotFrame, "Frame to render (default: the last)");
+  simCmd->add_option("--width", sim.width, "Screen width for --shot [px]")->capture_default_str();
+  simCmd->add_option("--height", sim.height, "Screen height for --shot [px]")->capture_default_str();
+
+  auto* playCmd = app.add_subcommand("play", "Play in a window");
+
+  CLI11_PARSE(app, argc, argv);
+  if (!dataDir.empty()) sw::SavedData::SetDirectory(dataDir);
+  if (!assets.empty()) sw::Assets::SetDataRoot(assets);
+  sw::game::RegisterAllTypes();
+
+  if (*simCmd) return sw::RunHeadless(sim, std::cout, std::cerr);
+  if (*playCmd || app.get_subcommands().empty()) {
+    std::cout << "The window is not built yet: running the demo scene headless.\n";
+    sim.scene = sw::Assets::DataPath("scenes/demo.json");
+    sim.frames = 120;
+    sim.every = 30;
+    sim.dump = {"/Spinner:Transform.rotation"};
+    return sw::RunHeadless(sim, std::cout, std::cerr);
+  }
+  return 0;
+}

@@ -1,0 +1,63 @@
+// The headless runner behind `stormwing sim`: loads a scene, plays an input timeline, steps
+// fixed frames and prints chosen fields as JSON lines. Tests, bug reports and bots use it;
+// the same seed and input always print the same lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+class World;
+class GameObject;
+
+struct RunOptions {
+  std::string scene = "0";  // build index or a file path
+  uint64_t seed = 1;
+  float dt = 1.0f / 60.0f;
+  int frames = 600;
+  std::string inputFile;  // JSON lines
+  std::vector<std::string> dump;  // "PATH:Component.field"
+  int every = 1;
+  bool log = false;
+  std::string shotFile;  // PNG written after frame shotFrame
+  int shotFrame = -1;    // -1: the last frame
+  int width = 1280, height = 720;
+};
+
+// One timeline event; see ReadInputTimeline for the format.
+struct InputEvent {
+  int frame = 0;
+  std::string line;  // the JSON text, applied when the frame comes
+};
+
+// Reads JSON lines: {"frame": 10, "key": "w", "down": true}, {"frame": 12, "pointer": [400, 240],
+// "down": true}, {"frame": 13, "pointer": [400, 240], "down": false}, {"frame": 20, "click":
+// "/Canvas/Play"}, {"frame": 30, "axis": "Horizontal", "value": 0.5}, {"frame": 40, "call":
+// "/GameController", "method": "OnLevelCheck", "arg": 1}, {"frame": 50, "set":
+// "/GameController:LevelManager.Objectives", "value": 0}, {"frame": 60, "accel": [0, 0, -1]}.
+// Blank lines and lines starting with // are skipped. Throws std::runtime_error naming the
+// file and line on a bad line.
+std::vector<InputEvent> ReadInputTimeline(const std::string& path);
+
+// Finds an object by "/Root/Child" path, inactive ones included.
+GameObject* FindByPath(World& world, const std::string& path);
+
+// Hooks the game and the presentation layers fill in (clicks on widgets, screenshots, setup
+// before the first frame such as the chosen mission and hero).
+struct RunnerHooks {
+  std::function<bool(GameObject& widget, std::string& error)> click;
+  std::function<bool(GameObject& widget, bool down, std::string& error)> pointer;
+  std::function<bool(World&, const std::string& png, int width, int height)> shot;
+  std::function<void(World&)> beforeLoad;
+};
+RunnerHooks& Hooks();
+
+// Runs the whole thing; returns the exit status. Lines go to out, errors to err.
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace sw

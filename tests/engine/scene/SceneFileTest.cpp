@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/FieldJson.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sw {
+namespace {
+
+struct Wave {
+  int count = 0;
+  float delay = 0;
+  std::vector<Ref<GameObject>> spawns;
+  static void Describe(RecordBuilder<Wave>& r) {
+    r.Field("count", &Wave::count).Field("delay", &Wave::delay).Field("spawns", &Wave::spawns);
+  }
+};
+
+enum class Mode { Calm = 0, Angry = 1 };
+
+class Spawner : public Behaviour {
+ public:
+  int health = 10;
+  float speed = 1;
+  bool loud = false;
+  std::string label;
+  Vector3 offset{0, 0, 0};
+  Color tint;
+  Mode mode = Mode::Calm;
+  Ref<GameObject> target;
+  Ref<Transform> spot;
+  Ref<Spawner> buddy;
+  Ref<GameObject> prefab;
+  std::vector<Wave> waves;
+  static void Describe(TypeInfo<Spawner>& t) {
+    t.Field("health", &Spawner::health)
+        .Field("speed", &Spawner::speed)
+        .Field("loud", &Spawner::loud)
+        .Field("label", &Spawner::label)
+        .Field("offset", &Spawner::offset)
+        .Field("tint", &Spawner::tint)
+        .Field("mode", &Spawner::mode)
+        .Field("target", &Spawner::target)
+        .Field("spot", &Spawner::spot)
+        .Field("buddy", &Spawner::buddy)
+        .Field("prefab", &Spawner::prefab)
+        .Field("waves", &Spawner::waves);
+  }
+};
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TypeRegistry::Get().Register<Spawner, Behaviour>("Spawner");
+    Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
+  }
+  World world;
+};
+
+TEST_F(SceneFileTest, ReadsFieldsReferencesRecordsAndTemplates) {
+  const char* text = R"({
+    // comments are allowed
+    "objects": [
+      { "name": "Boss", "tag": "Enemy", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "components": [ { "type": "Spawner", "health": 50, "speed": 2.5, "loud": true,
+                          "label": "big", "offset": [0, 1, 0], "tint": "#ff0000", "mode": 1,
+                          "target": "/Arena/Gate", "spot": "/Arena", "buddy": "/Minion",
+                          "prefab": "spinner_pair",
+                          "waves": [ { "count": 3, "delay": 1.5, "spawns": ["/Arena/Gate", "/Minion"] } ] } ] },
+      { "name": "Minion", "active": false, "components": [ { "type": "Spawner", "enabled": false } ] },
+      { "name": "Arena", "children": [ { "name": "Gate", "position": [0, 0, 10] } ] },
+      { "template": "spinner_pair", "name": "Pair" }
+    ]
+  })";
+  LoadedObjects loaded = LoadSceneText(world, text, "inline.json");
+  world.AwakeObjects(loaded.roots);
+  ASSERT_EQ(loaded.roots.size(), 4u);
+  GameObject* boss = world.Find("Boss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->tag(), "Enemy");
+  EXPECT_EQ(boss->layer(), 3);
+  auto* s = boss->GetComponent<Spawner>();
+  EXPECT_EQ(s->health, 50);
+  EXPECT_FLOAT_EQ(s->speed, 2.5f);
+  EXPECT_TRUE(s->loud);
+  EXPECT_EQ(s->label, "big");
+  EXPECT_EQ(s->tint, Color(1, 0, 0, 1));
+  EXPECT_EQ(s->mode, Mode::Angry);
+  EXPECT_EQ(s->target->name(), "Gate");
+  EXPECT_EQ(s->spot->gameObject()->name(), "Arena");
+  ASSERT_TRUE(s->buddy);
+  EXPECT_FALSE(s->buddy->enabled());
+  EXPECT_FALSE(s->buddy->gameObject()->activeSelf()) << "inactive objects can be referenced";
+  ASSERT_TRUE(s->prefab);
+  EXPECT_TRUE(s->prefab->isTemplate());
+  ASSERT_EQ(s->waves.size(), 1u);
+  EXPECT_EQ(s->waves[0].count, 3);
+  EXPECT_EQ(s->waves[0].spawns[1]->name(), "Minion");
+  EXPECT_NE(world.Find("Pair/Left"), nullptr);
+  nlohmann::json v;
+  std::string err;
+  ASSERT_TRUE(ReadObjectField(*boss, "Spawner.waves", v, err)) << err;
+  EXPECT_EQ(v.dump(), R"([{"count":3,"delay":1.5,"spawns":["/Arena/Gate","/Minion"]}])");
+}
+
+struct BadCase {
+  const char* what;
+  const char* text;
+  const char* expected;  // a fragment of the one error message
+};
+
+TEST_F(SceneFileTest, MistakesStopTheLoadWithFileObjectAndField) {
+  const BadCase cases[] = {
+      {"bad JSON", "{ \"objects\": [ { \"name\": \"A\", } ] }", "bad.json:1:"},
+      {"unknown type", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+       "bad.json: /A: components[0]: unknown component type \"Nope\""},
+      {"unknown field", R"({"objects":[{"name":"A","components":[{"type":"Spawner","helth":3}]}]})",
+       "bad.json: /A: Spawner.helth: unknown field"},
+      {"wrong value type", R"({"objects":[{"name":"A","components":[{"type":"Spawner","health":"x"}]}]})",
+       "bad.json: /A: Spawner.health: expected a whole number"},
+      {"dangling reference",
+       R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Spawner","target":"/Nowhere"}]}]}]})",
+       "bad.json: /A/B: Spawner.target: no object at \"/Nowhere\""},
+      {"missing template", R"({"objects":[{"template":"no_such_template","name":"T"}]})",
+       "bad.json: /T: template: cannot load \"no_such_template\""},
+      {"bad record field",
+       R"({"objects":[{"name":"A","components":[{"type":"Spawner","waves":[{"count":1,"dealy":2}]}]}]})",
+       "Spawner.waves: [0]: unknown field \"dealy\""},
+      {"bad vector", R"({"objects":[{"name":"A","position":[1,2]}]})", "/A: position: expected a vector"},
+      {"unknown object key", R"({"objects":[{"name":"A","postion":[1,2,3]}]})", "/A: postion: unknown object key"},
+      {"no objects", R"({"things":[]})", "expected {\"objects\": [...]}"},
+  };
+  for (const BadCase& c : cases) {
+    size_t before = world.objectCount();
+    try {
+      LoadSceneText(world, c.text, "bad.json");
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+          << c.what << ": got \"" << e.what() << "\"";
+    }
+    EXPECT_EQ(world.objectCount(), before) << c.what << ": nothing stays from a failed load";
+  }
+}
+
+TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
+  auto& sm = world.Get<SceneManager>();
+  sm.LoadNow(0);
+  EXPECT_EQ(sm.active().buildIndex, 0);
+  EXPECT_NE(world.Find("Spinner"), nullptr);
+  GameObject* keeper = world.CreateObject("Keeper");
+  world.DontDestroyOnLoad(keeper);
+  auto op = sm.LoadAsync(0);
+  world.Step(1 / 60.0f);
+  EXPECT_FLOAT_EQ(op->progress, 0.3f);
+  world.Step(1 / 60.0f);
+  world.Step(1 / 60.0f);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 1.0f);
+  EXPECT_NE(world.Find("Keeper"), nullptr);
+  EXPECT_EQ(world.FindGameObjectsWithTag("Untagged").size(), 0u);
+  size_t spinners = 0;
+  for (GameObject* r : world.roots()) spinners += r->name() == "Spinner";
+  EXPECT_EQ(spinners, 1u) << "the old scene is gone";
+  // A broken scene file leaves the running scene alone.
+  std::string broken = (std::filesystem::temp_directory_path() / "sw_broken_scene.json").string();
+  std::ofstream(broken) << "{ \"objects\": [ { \"name\": ";
+  EXPECT_THROW(sm.LoadFileNow(broken), SceneError);
+  EXPECT_NE(world.Find("Spinner"), nullptr);
+  std::filesystem::remove(broken);
+}
+
+}  // namespace
+}  // namespace sw
