@@ -152,12 +152,17 @@ TEST_F(SceneFileTest, MistakesStopTheLoadWithFileObjectAndField) {
 
 TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   auto& sm = world.Get<SceneManager>();
-  sm.LoadNow(0);
-  EXPECT_EQ(sm.active().buildIndex, 0);
+  const std::string demo = Assets::DataPath("scenes/demo.json");
+  sm.LoadFileNow(demo);
+  EXPECT_EQ(sm.active().name, "demo");
   EXPECT_NE(world.Find("Spinner"), nullptr);
   GameObject* keeper = world.CreateObject("Keeper");
   world.DontDestroyOnLoad(keeper);
-  auto op = sm.LoadAsync(0);
+  sm.LoadNow(0);
+  EXPECT_EQ(sm.active().buildIndex, 0);
+  EXPECT_EQ(world.Find("Spinner"), nullptr);
+  sm.LoadFileNow(demo);
+  auto op = sm.LoadAsync(3);
   world.Step(1 / 60.0f);
   EXPECT_FLOAT_EQ(op->progress, 0.3f);
   world.Step(1 / 60.0f);
@@ -165,10 +170,9 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   EXPECT_TRUE(op->isDone);
   EXPECT_FLOAT_EQ(op->progress, 1.0f);
   EXPECT_NE(world.Find("Keeper"), nullptr);
-  EXPECT_EQ(world.FindGameObjectsWithTag("Untagged").size(), 0u);
-  size_t spinners = 0;
-  for (GameObject* r : world.roots()) spinners += r->name() == "Spinner";
-  EXPECT_EQ(spinners, 1u) << "the old scene is gone";
+  EXPECT_EQ(world.Find("Spinner"), nullptr) << "the old scene is gone";
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 3);
+  sm.LoadFileNow(demo);
   // A broken scene file leaves the running scene alone.
   std::string broken = (std::filesystem::temp_directory_path() / "sw_broken_scene.json").string();
   std::ofstream(broken) << "{ \"objects\": [ { \"name\": ";
