@@ -95,6 +95,7 @@ class Component : public Object {
   bool destroyed_ = false;  // destruction requested
   bool inLists_ = false;
   uint64_t sequence_ = 0;  // creation order, for stable dispatch
+  uint32_t typeSlot_ = 0;  // position in the world's index by type
 };
 
 // A component that can be enabled and disabled.

@@ -74,6 +74,8 @@ class GameObject final : public Object {
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
   bool indexed_ = false;
+  uint32_t nameSlot_ = 0;  // position in the world's name and tag indices
+  uint32_t tagSlot_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

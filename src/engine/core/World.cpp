@@ -247,6 +247,7 @@ void World::OnComponentAdded(Component& c) {
   if (go.isTemplate_) return;
   uint32_t id = c.type_->id;
   if (byType_.size() <= id) byType_.resize(id + 1);
+  c.typeSlot_ = static_cast<uint32_t>(byType_[id].size());
   byType_[id].push_back(&c);
   if (batch_ == 0 && go.activeInHierarchy_) AwakeComponent(c);
 }
@@ -296,39 +297,75 @@ void World::OnParentChanged(GameObject& go, Transform* oldParent) {
   if (batch_ == 0) go.UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy_ : true);
 }
 
+// Buckets remove by swapping with their last entry, so clearing out thousands of clones of one
+// name stays linear.
+void World::AddName(GameObject& go) {
+  auto& bucket = byName_[go.name_];
+  go.nameSlot_ = static_cast<uint32_t>(bucket.size());
+  bucket.push_back(&go);
+}
+
+void World::RemoveName(GameObject& go, const std::string& name) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return;
+  auto& bucket = it->second;
+  GameObject* last = bucket.back();
+  bucket[go.nameSlot_] = last;
+  last->nameSlot_ = go.nameSlot_;
+  bucket.pop_back();
+  if (bucket.empty()) byName_.erase(it);
+}
+
+void World::AddTag(GameObject& go) {
+  if (go.tag_ == "Untagged") return;
+  auto& bucket = byTag_[go.tag_];
+  go.tagSlot_ = static_cast<uint32_t>(bucket.size());
+  bucket.push_back(&go);
+}
+
+void World::RemoveTag(GameObject& go, const std::string& tag) {
+  if (tag == "Untagged") return;
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  auto& bucket = it->second;
+  GameObject* last = bucket.back();
+  bucket[go.tagSlot_] = last;
+  last->tagSlot_ = go.tagSlot_;
+  bucket.pop_back();
+  if (bucket.empty()) byTag_.erase(it);
+}
+
+void World::RemoveType(Component& c) {
+  if (!c.type_ || c.type_->id >= byType_.size()) return;
+  auto& bucket = byType_[c.type_->id];
+  if (c.typeSlot_ >= bucket.size() || bucket[c.typeSlot_] != &c) return;
+  Component* last = bucket.back();
+  bucket[c.typeSlot_] = last;
+  last->typeSlot_ = c.typeSlot_;
+  bucket.pop_back();
+}
+
 void World::Index(GameObject& go) {
   go.indexed_ = true;
-  byName_[go.name_].push_back(&go);
-  if (go.tag_ != "Untagged") byTag_[go.tag_].push_back(&go);
+  AddName(go);
+  AddTag(go);
 }
 
 void World::Unindex(GameObject& go) {
   if (!go.indexed_) return;
   go.indexed_ = false;
-  if (auto it = byName_.find(go.name_); it != byName_.end()) {
-    std::erase(it->second, &go);
-    if (it->second.empty()) byName_.erase(it);
-  }
-  if (auto it = byTag_.find(go.tag_); it != byTag_.end()) {
-    std::erase(it->second, &go);
-    if (it->second.empty()) byTag_.erase(it);
-  }
+  RemoveName(go, go.name_);
+  RemoveTag(go, go.tag_);
 }
 
 void World::OnNameChanged(GameObject& go, const std::string& oldName) {
-  if (auto it = byName_.find(oldName); it != byName_.end()) {
-    std::erase(it->second, &go);
-    if (it->second.empty()) byName_.erase(it);
-  }
-  byName_[go.name_].push_back(&go);
+  RemoveName(go, oldName);
+  AddName(go);
 }
 
 void World::OnTagChanged(GameObject& go, const std::string& oldTag) {
-  if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
-    std::erase(it->second, &go);
-    if (it->second.empty()) byTag_.erase(it);
-  }
-  if (go.tag_ != "Untagged") byTag_[go.tag_].push_back(&go);
+  RemoveTag(go, oldTag);
+  AddTag(go);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -445,10 +482,8 @@ void World::DeleteTree(GameObject* go) {
     DeleteTree(child->gameObject());
   }
   Unindex(*go);
-  for (auto& c : go->components_) {
-    if (c->type_ && c->type_->id < byType_.size() && c.get() != go->transform_)
-      std::erase(byType_[c->type_->id], c.get());
-  }
+  for (auto& c : go->components_)
+    if (c.get() != go->transform_) RemoveType(*c);
   --objectCount_;
   // Components go last-added first; the transform goes last.
   while (!go->components_.empty()) go->components_.pop_back();
@@ -482,7 +517,7 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
     if (!c) continue;
     GameObject* go = c->gameObject_;
     if (go->destroyed_) continue;  // goes with its object
-    if (c->type_->id < byType_.size()) std::erase(byType_[c->type_->id], c);
+    RemoveType(*c);
     auto& list = go->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
       if (it->get() == c) {

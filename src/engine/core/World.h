@@ -180,6 +180,11 @@ class World {
   void DeleteTree(GameObject* go);
   void Unindex(GameObject& go);
   void Index(GameObject& go);
+  void AddName(GameObject& go);
+  void RemoveName(GameObject& go, const std::string& name);
+  void AddTag(GameObject& go);
+  void RemoveTag(GameObject& go, const std::string& tag);
+  void RemoveType(Component& c);
   void AddToLists(Component& c);
   void RemoveFromLists(Component& c);
   void CompactLists();
