@@ -1,0 +1,145 @@
+#include "engine/platform/GameLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/render/Renderer.h"
+
+namespace sw {
+
+namespace {
+
+std::string ScreenshotName() {
+  static int counter = 0;
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  return "stormwing-" + std::string(stamp) + "-" + std::to_string(++counter) + ".png";
+}
+
+SDL_Sensor* OpenAccelerometer() {
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return nullptr;
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) return SDL_SensorOpen(i);
+  return nullptr;
+}
+
+}  // namespace
+
+int RunWindowed(World& world, const WindowedOptions& options) {
+  std::string error;
+  std::unique_ptr<Window> window = Window::Create(options.window, &error);
+  if (!window) {
+    Log::Error("cannot open the window: " + error);
+    return 1;
+  }
+  world.MakeCurrent();
+  window->Attach(world);
+  SDL_Sensor* sensor = OpenAccelerometer();
+  if (options.onStart) options.onStart(*window);
+
+  Input& input = Input::Get();
+  SdlInput feed;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  bool paused = false;
+  bool quit = false;
+  int64_t frames = 0;
+  auto setPaused = [&](bool p) {
+    if (p == paused) return;
+    paused = p;
+    if (options.onPause) options.onPause(p);
+    // The time spent away is not game time.
+    if (!p) last = Clock::now();
+  };
+
+  while (!quit && !Application::isQuitting()) {
+    const Clock::time_point frameStart = Clock::now();
+    bool screenshot = false;
+    PixelScale scale{window->windowWidth(), window->windowHeight(), window->drawableWidth(),
+                     window->drawableHeight()};
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (options.onEvent && options.onEvent(&e)) continue;
+      switch (e.type) {
+        case SDL_QUIT:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              window->RefreshSize();
+              scale = {window->windowWidth(), window->windowHeight(), window->drawableWidth(),
+                       window->drawableHeight()};
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+              setPaused(true);
+              break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+              setPaused(false);
+              break;
+            default:
+              break;
+          }
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          setPaused(true);
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          setPaused(false);
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
+          break;
+        default:
+          break;
+      }
+      feed.Handle(&e, input, scale);
+    }
+    if (quit) break;
+    if (paused) {
+      // Nothing runs while away; edges seen meanwhile must not fire on return.
+      input.EndFrame();
+      feed.EndFrame();
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+
+    const Clock::time_point now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    feed.BeginFrame(input, dt);
+    world.Step(dt);
+    if (screenshot) {
+      const std::string name = ScreenshotName();
+      if (Renderer* r = world.Find<Renderer>(); r && r->SaveScreenshot(name))
+        Log::Info("screenshot " + name);
+    }
+    window->SwapBuffers();
+    input.EndFrame();
+    feed.EndFrame();
+
+    if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
+    const int fps = Application::targetFrameRate();
+    if (fps > 0)
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(1.0 / fps)));
+  }
+
+  if (options.onStop) options.onStop(*window);
+  if (sensor) SDL_SensorClose(sensor);
+  return 0;
+}
+
+}  // namespace sw

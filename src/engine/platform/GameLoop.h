@@ -1,0 +1,33 @@
+// The real-time loop of the windowed game: SDL events -> Input, one World::Step per frame with
+// the real frame time (the world caps how much game time a long frame may run), render, swap.
+// Losing focus or being minimised pauses: onPause(true) (the app pauses audio there), no
+// world steps until focus returns, then onPause(false). F12 writes a screenshot PNG into the
+// current directory. Application::targetFrameRate() caps the rate by sleeping.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/platform/Window.h"
+
+namespace sw {
+
+class World;
+
+struct WindowedOptions {
+  WindowOptions window;
+  std::function<void(bool paused)> onPause;
+  // Sees each SDL event (a const SDL_Event*) before the game; returning true swallows it.
+  std::function<bool(const void* sdlEvent)> onEvent;
+  // Once the window exists and the renderer is attached (the GUI backend starts here).
+  std::function<void(Window&)> onStart;
+  // Just before the window closes.
+  std::function<void(Window&)> onStop;
+  int64_t maxFrames = 0;  // stop after this many frames (smoke tests); 0: until quit
+};
+
+// Returns the process exit code: 0 after a normal quit, 1 when no window could be opened.
+int RunWindowed(World& world, const WindowedOptions& options = {});
+
+}  // namespace sw

@@ -1,0 +1,60 @@
+// Turns SDL events into sw::Input state, the same calls the headless runner's scripts make.
+//
+// Mapping (for the README):
+//   keys            SDL key names in lower case: "a".."z", "0".."9", "space", "return",
+//                   "escape", "left shift", "up", "down", "left", "right", "f1".."f12", ...
+//   back            Escape on desktop; the Android back button also reports "escape"
+//   mouse buttons   0 left (also "Fire1"), 1 right, 2 middle; wheel -> scroll (+ away from you)
+//   pointer         pixels of the drawable, origin bottom-left (high-density aware)
+//   touches         one Touch per finger, pixels from the bottom-left; phases Began, Moved,
+//                   Stationary, Ended (SDL also turns the first finger into the mouse)
+//   accelerometer   in g, (0, 0, -1) lying flat face up. A device sensor when SDL finds one;
+//                   on desktop an emulated tilt:
+//                     Shift + Left / Right   roll: x goes to -0.5 / +0.5
+//                     Shift + Up / Down      pitch: y goes to +0.5 / -0.5 (top edge down / up)
+//                     right mouse drag       tilt by the drag from where the button went down:
+//                                            a quarter of the window width (or height) is 0.5 g
+//                   releasing returns the device flat; the tilt eases at 3 g per second.
+//   F12             (the loop) writes a screenshot PNG into the current directory
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace sw {
+
+struct PixelScale {
+  int windowWidth = 1, windowHeight = 1;      // what mouse events are measured in
+  int drawableWidth = 1, drawableHeight = 1;  // what the pointer is reported in
+};
+
+class SdlInput {
+ public:
+  // event is a const SDL_Event*.
+  void Handle(const void* event, Input& input, const PixelScale& scale);
+  // Before the world steps: publishes touches and the (emulated) accelerometer.
+  void BeginFrame(Input& input, float dt);
+  // After Input::EndFrame: ended touches go, the rest become stationary.
+  void EndFrame();
+  // When a real accelerometer reports, the emulation stops.
+  bool hasSensor() const { return sensor_; }
+  Vector2 tilt() const { return tilt_; }
+
+  // SDL's key name, lower case; the Android back key is "escape". keycode is an SDL_Keycode.
+  static std::string KeyName(int keycode);
+
+ private:
+  std::vector<Touch> touches_;
+  bool touchesChanged_ = false;
+  bool sensor_ = false;
+  Vector3 sensorG_{0, 0, -1};
+  bool shift_ = false, left_ = false, right_ = false, up_ = false, down_ = false;
+  bool dragging_ = false;
+  Vector2 dragStart_{0, 0}, dragNow_{0, 0};  // window coordinates, y down
+  Vector2 dragRange_{1, 1};
+  Vector2 tilt_{0, 0};
+};
+
+}  // namespace sw

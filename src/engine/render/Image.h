@@ -1,0 +1,16 @@
+// PNG files in and out (stb_image / stb_image_write from the system's libstb).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+// rgba: width * height * 4 bytes, rows from the top. False when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+// Decodes to RGBA8, rows from the top. False with error set when it fails.
+bool ReadImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+               std::string* error);
+
+}  // namespace sw

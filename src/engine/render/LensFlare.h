@@ -1,0 +1,26 @@
+// Glare drawn over the frame when a light source is in view: a few soft sprites on the line
+// from the source's screen position through the screen centre. On an object with a
+// directional light it follows the light's direction (the sun); otherwise its position.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace sw {
+
+class LensFlare : public Behaviour {
+ public:
+  float brightness = 1;  // [0, 2] scales size and strength
+  Color color = Color::white();
+  float fadeSpeed = 3;  // [1/s] how fast it fades in and out at the screen's edge
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static void Describe(TypeInfo<LensFlare>& t);
+
+ private:
+  friend class Renderer;
+  float visibility_ = 0;  // [0, 1] eased towards 1 while the source is on screen
+};
+
+}  // namespace sw

@@ -1,0 +1,29 @@
+// How a surface looks: colour, optional texture, lit or unlit, opaque or blended. Scene files
+// name one from data/materials/<name>.json or describe it inline:
+//   {"color": [1, 0, 0, 1], "texture": "white", "transparent": true, "unlit": false}
+#pragma once
+
+#include <memory>
+
+#include "engine/core/TypeInfo.h"
+#include "engine/render/Texture.h"
+
+namespace sw {
+
+class Material final : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "Material";
+
+  Color color = Color::white();     // multiplies the texture; alpha is used when transparent
+  AssetRef<Texture> texture;        // none: plain colour
+  bool transparent = false;         // alpha-blended, drawn after the opaque surfaces
+  bool additive = false;            // with transparent: adds light (glows, flames)
+  bool unlit = false;               // colour as is, no lighting (emissive signs, markers)
+  Color emission = Color::black();  // added after lighting
+  Vector2 tiling{1, 1};             // texture repeats across the surface
+  bool fog = true;                  // affected by the scene's fog
+
+  std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+};
+
+}  // namespace sw

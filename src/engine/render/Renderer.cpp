@@ -1,0 +1,913 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GpuContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+
+namespace sw {
+
+namespace {
+
+constexpr int kMaxPointLights = 8;
+
+const char* kMeshVS = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+  vec4 w = uModel * vec4(aPosition, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUV = aUV * uTiling;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Lighting is done on linear values and written back gamma-encoded.
+const char* kMeshFS = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform int uUnlit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec3 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+uniform vec3 uCameraPos;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+
+float fogFactor(float d) {
+  if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+  if (uFogMode == 2) return exp(-uFogParams.z * d);
+  float k = uFogParams.z * d;
+  return exp(-k * k);
+}
+
+void main() {
+  vec4 tex = texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
+  vec4 base = vec4(pow(tex.rgb, vec3(2.2)), tex.a) * uColor;
+  vec3 c = base.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
+    for (int i = 0; i < 8; ++i) {
+      if (i >= uPointCount) break;
+      vec3 d = uPointPos[i] - vWorld;
+      float dist = length(d);
+      float r = max(uPointRange[i], 1e-3);
+      float k = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+      light += uPointColor[i] * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    }
+    c *= light;
+  }
+  c += uEmission;
+  if (uFogMode > 0) c = mix(uFogColor, c, fogFactor(distance(vWorld, uCameraPos)));
+  fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+// A triangle covering the viewport; the view direction per pixel comes from the camera basis.
+const char* kSkyVS = R"(
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vDir = uForward + p.x * uRight + p.y * uUp;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uFogColor;
+uniform float uFogAmount;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float h = normalize(vDir).y;
+  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+  c = mix(c, uFogColor, uFogAmount * (1.0 - smoothstep(0.0, 0.3, abs(h))));
+  fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+// Particles, flares and lines: coloured textured vertices, colours as authored (no lighting).
+const char* kSpriteVS = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+out vec2 vUV;
+out vec4 vColor;
+out float vFog;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  float d = distance(aPosition, uCameraPos);
+  if (uFogMode == 1) vFog = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+  else if (uFogMode == 2) vFog = exp(-uFogParams.z * d);
+  else if (uFogMode == 3) vFog = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+  else vFog = 1.0;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSpriteFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+uniform sampler2D uTexture;
+uniform int uAdditive;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUV) * vColor;
+  if (uAdditive != 0) c.a *= vFog;
+  else c.rgb = mix(uFogColor, c.rgb, vFog);
+  fragColor = c;
+}
+)";
+
+struct SpriteVertex {
+  float x, y, z;
+  float u, v;
+  uint8_t r, g, b, a;
+};
+
+uint8_t ToByte(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+Vector3 Linear(const Color& c) {
+  return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f),
+          std::pow(std::max(c.b, 0.0f), 2.2f)};
+}
+
+GLuint Compile(GLenum kind, const char* body, const char* what) {
+  const char* sources[2] = {gl::ShaderHeader(), body};
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 2, sources, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("shader ") + what + ": " + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* what) {
+  GLuint p = glCreateProgram();
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fs, what);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("shader program ") + what + ": " + log);
+  }
+  return p;
+}
+
+struct Plane {
+  Vector3 n;
+  float d;
+};
+
+// Planes of a GL view-projection matrix, normals pointing inwards.
+void FrustumPlanes(const Matrix4& m, std::array<Plane, 6>& out) {
+  const glm::mat4 t = glm::transpose(m);
+  const Vector4 rows[4] = {t[0], t[1], t[2], t[3]};
+  const Vector4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                             rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  for (int i = 0; i < 6; ++i) {
+    const float len = glm::length(Vector3(planes[i]));
+    out[i] = {Vector3(planes[i]) / len, planes[i].w / len};
+  }
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, const Vector3& c, float r) {
+  for (const Plane& p : planes)
+    if (glm::dot(p.n, c) + p.d < -r) return false;
+  return true;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* x, bool keepOrder) {
+  auto it = std::find(v.begin(), v.end(), x);
+  if (it == v.end()) return;
+  if (keepOrder) {
+    v.erase(it);
+  } else {
+    *it = v.back();
+    v.pop_back();
+  }
+}
+template <class T>
+void AddValue(std::vector<T*>& v, T* x) {
+  if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
+}
+
+}  // namespace
+
+struct Renderer::Gpu {
+  struct MeshUniforms {
+    GLint model, normalMatrix, viewProj, tiling, color, emission, texture, unlit, ambient, sunDir,
+        sunColor, pointCount, pointPos, pointColor, pointRange, cameraPos, fogMode, fogParams,
+        fogColor;
+  } mu{};
+  struct SkyUniforms {
+    GLint forward, right, up, top, horizon, ground, fogColor, fogAmount;
+  } ku{};
+  struct SpriteUniforms {
+    GLint viewProj, cameraPos, fogMode, fogParams, texture, additive, fogColor;
+  } su{};
+
+  struct DrawItem {
+    const Material* material;
+    const Mesh* mesh;
+    Matrix4 model;
+    Vector3 center;
+    float distance;  // squared, from the camera
+    bool mirrored;
+  };
+  struct PointLight {
+    Vector3 position;
+    Vector3 color;  // linear, times intensity
+    float range;
+    float score;  // squared distance to the surface being lit
+  };
+  struct SpriteBatch {
+    int firstQuad, quads;
+    GLuint texture;
+    bool additive;
+    bool screenSpace;
+  };
+
+  uint32_t generation = 0;
+  GLuint meshProgram = 0, skyProgram = 0, spriteProgram = 0;
+  GLuint emptyVao = 0;
+  GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
+  size_t spriteVboBytes = 0, spriteQuadCapacity = 0;
+  GLuint lineVao = 0, lineVbo = 0;
+  size_t lineVboBytes = 0;
+
+  std::shared_ptr<Texture> white, soft, circle;
+  Material defaultMaterial;
+  std::vector<DrawItem> opaque, blended;
+  std::vector<PointLight> points;
+  std::vector<SpriteVertex> sprites;
+  std::vector<SpriteBatch> batches;
+  std::vector<SpriteVertex> lines;
+  std::vector<std::pair<float, ParticleSystem*>> systemOrder;
+
+  void Create();
+  void Destroy();
+  void Upload(const Mesh& m);
+  void EnsureQuadCapacity(size_t quads);
+};
+
+void Renderer::Gpu::Create() {
+  generation = gpu::generation();
+  meshProgram = Link(kMeshVS, kMeshFS, "mesh");
+  skyProgram = Link(kSkyVS, kSkyFS, "sky");
+  spriteProgram = Link(kSpriteVS, kSpriteFS, "sprite");
+  auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  GLuint p = meshProgram;
+  mu = {loc(p, "uModel"),    loc(p, "uNormalMatrix"), loc(p, "uViewProj"),   loc(p, "uTiling"),
+        loc(p, "uColor"),    loc(p, "uEmission"),     loc(p, "uTexture"),    loc(p, "uUnlit"),
+        loc(p, "uAmbient"),  loc(p, "uSunDir"),       loc(p, "uSunColor"),   loc(p, "uPointCount"),
+        loc(p, "uPointPos"), loc(p, "uPointColor"),   loc(p, "uPointRange"), loc(p, "uCameraPos"),
+        loc(p, "uFogMode"),  loc(p, "uFogParams"),    loc(p, "uFogColor")};
+  p = skyProgram;
+  ku = {loc(p, "uForward"), loc(p, "uRight"),  loc(p, "uUp"),       loc(p, "uTop"),
+        loc(p, "uHorizon"), loc(p, "uGround"), loc(p, "uFogColor"), loc(p, "uFogAmount")};
+  p = spriteProgram;
+  su = {loc(p, "uViewProj"), loc(p, "uCameraPos"), loc(p, "uFogMode"), loc(p, "uFogParams"),
+        loc(p, "uTexture"),  loc(p, "uAdditive"),  loc(p, "uFogColor")};
+  glUseProgram(meshProgram);
+  glUniform1i(mu.texture, 0);
+  glUseProgram(spriteProgram);
+  glUniform1i(su.texture, 0);
+  glUseProgram(0);
+
+  glGenVertexArrays(1, &emptyVao);
+
+  glGenVertexArrays(1, &spriteVao);
+  glGenBuffers(1, &spriteVbo);
+  glGenBuffers(1, &spriteIbo);
+  glBindVertexArray(spriteVao);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
+  const GLsizei stride = sizeof(SpriteVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+  glBindVertexArray(0);
+  spriteQuadCapacity = 0;
+  spriteVboBytes = 0;
+  EnsureQuadCapacity(4096);
+
+  glGenVertexArrays(1, &lineVao);
+  glGenBuffers(1, &lineVbo);
+  glBindVertexArray(lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+  glBindVertexArray(0);
+  lineVboBytes = 0;
+
+  white = Texture::Generate("white");
+  soft = Texture::Generate("soft_particle");
+  circle = Texture::Generate("circle");
+  opaque.reserve(1024);
+  blended.reserve(256);
+  points.reserve(64);
+  sprites.reserve(4096 * 4);
+  batches.reserve(64);
+  systemOrder.reserve(64);
+}
+
+void Renderer::Gpu::EnsureQuadCapacity(size_t quads) {
+  if (quads <= spriteQuadCapacity) return;
+  size_t cap = std::max<size_t>(spriteQuadCapacity * 2, quads);
+  std::vector<uint32_t> idx(cap * 6);
+  for (size_t q = 0; q < cap; ++q) {
+    const uint32_t b = uint32_t(q * 4);
+    const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+    std::memcpy(&idx[q * 6], quad, sizeof quad);
+  }
+  glBindVertexArray(spriteVao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  spriteQuadCapacity = cap;
+}
+
+void Renderer::Gpu::Destroy() {
+  if (generation != gpu::generation()) return;  // the context is already gone
+  glDeleteProgram(meshProgram);
+  glDeleteProgram(skyProgram);
+  glDeleteProgram(spriteProgram);
+  GLuint vaos[3] = {emptyVao, spriteVao, lineVao};
+  glDeleteVertexArrays(3, vaos);
+  GLuint buffers[3] = {spriteVbo, spriteIbo, lineVbo};
+  glDeleteBuffers(3, buffers);
+}
+
+void Renderer::Gpu::Upload(const Mesh& m) {
+  Mesh::Gpu& g = m.gpu;
+  if (g.vao && g.generation == generation) return;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)),
+               m.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+  g.generation = generation;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Renderer::Renderer(World& world) : world_(world) {}
+
+Renderer::~Renderer() {
+  DetachContext();
+}
+
+void Renderer::AttachContext() {
+  if (gpu_ && gpu_->generation == gpu::generation()) return;
+  if (gpu::generation() == 0) {
+    Log::Error("Renderer::AttachContext: no GL context is current");
+    return;
+  }
+  gpu_ = std::make_unique<Gpu>();
+  gpu_->Create();
+}
+
+void Renderer::DetachContext() {
+  if (!gpu_) return;
+  gpu_->Destroy();
+  gpu_.reset();
+}
+
+bool Renderer::hasContext() const {
+  return gpu_ && gpu_->generation == gpu::generation();
+}
+
+void Renderer::Add(Camera* c) {
+  AddValue(cameras_, c);
+}
+void Renderer::Remove(Camera* c) {
+  EraseValue(cameras_, c, true);
+}
+void Renderer::Add(MeshRenderer* r) {
+  AddValue(meshes_, r);
+}
+void Renderer::Remove(MeshRenderer* r) {
+  EraseValue(meshes_, r, false);
+}
+void Renderer::Add(Light* l) {
+  AddValue(lights_, l);
+}
+void Renderer::Remove(Light* l) {
+  EraseValue(lights_, l, true);
+}
+void Renderer::Add(ParticleSystem* p) {
+  AddValue(particles_, p);
+}
+void Renderer::Remove(ParticleSystem* p) {
+  EraseValue(particles_, p, false);
+}
+void Renderer::Add(LensFlare* f) {
+  AddValue(flares_, f);
+}
+void Renderer::Remove(LensFlare* f) {
+  EraseValue(flares_, f, false);
+}
+void Renderer::Add(RenderSettings* s) {
+  AddValue(settings_, s);
+}
+void Renderer::Remove(RenderSettings* s) {
+  EraseValue(settings_, s, true);
+}
+
+void Renderer::Update(float dt) {
+  for (ParticleSystem* p : particles_) p->Simulate(dt);
+}
+
+void Renderer::DrawLine(const Vector3& from, const Vector3& to, const Color& color) {
+  if (!hasContext()) return;
+  const SpriteVertex a{from.x,          from.y,          from.z,          0.5f,           0.5f,
+                       ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  SpriteVertex b = a;
+  b.x = to.x;
+  b.y = to.y;
+  b.z = to.z;
+  gpu_->lines.push_back(a);
+  gpu_->lines.push_back(b);
+}
+
+void Renderer::Render() {
+  stats_ = {};
+  if (!hasContext()) return;
+  // Cameras draw in depth order; a stable sort keeps creation order among equals.
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  glBindVertexArray(0);
+  for (Camera* cam : cameras_)
+    if (cam->isActiveAndEnabled()) RenderCamera(*cam);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  gpu_->lines.clear();
+}
+
+void Renderer::RenderCamera(Camera& cam) {
+  Gpu& g = *gpu_;
+  ++stats_.cameras;
+  static const RenderSettings kDefaults;
+  const RenderSettings& rs = settings() ? *settings() : kDefaults;
+  const PixelRect pr = cam.pixelRect();
+  glViewport(pr.x, pr.y, pr.width, pr.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(pr.x, pr.y, pr.width, pr.height);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  const Transform* ct = cam.transform();
+  const Vector3 camPos = ct->position();
+  const Vector3 camFwd = ct->forward(), camRight = ct->right(), camUp = ct->up();
+  const Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+
+  const int fogMode = rs.fog ? int(rs.fogMode) + 1 : 0;
+  const Vector3 fogParams{rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity};
+  const Vector3 fogLinear = Linear(rs.fogColor);
+
+  switch (cam.clearFlags) {
+    case CameraClear::Skybox: {
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(g.skyProgram);
+      const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+      glUniform3fv(g.ku.forward, 1, glm::value_ptr(camFwd));
+      glUniform3fv(g.ku.right, 1, glm::value_ptr(camRight * tanHalf * cam.aspect()));
+      glUniform3fv(g.ku.up, 1, glm::value_ptr(camUp * tanHalf));
+      glUniform3fv(g.ku.top, 1, glm::value_ptr(Linear(rs.skyTopColor)));
+      glUniform3fv(g.ku.horizon, 1, glm::value_ptr(Linear(rs.skyHorizonColor)));
+      glUniform3fv(g.ku.ground, 1, glm::value_ptr(Linear(rs.skyGroundColor)));
+      glUniform3fv(g.ku.fogColor, 1, glm::value_ptr(fogLinear));
+      glUniform1f(g.ku.fogAmount, rs.fog ? 0.85f : 0.0f);
+      glBindVertexArray(g.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.drawCalls;
+      break;
+    }
+    case CameraClear::SolidColor:
+      glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                   cam.backgroundColor.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+
+  // --- gather what is in view
+  std::array<Plane, 6> planes;
+  FrustumPlanes(viewProj, planes);
+  g.opaque.clear();
+  g.blended.clear();
+  for (MeshRenderer* mr : meshes_) {
+    const Mesh* mesh = mr->mesh.get();
+    if (!mesh || mesh->indices.empty()) continue;
+    const GameObject* go = mr->gameObject();
+    if (!go->activeInHierarchy() || !mr->enabled()) continue;
+    if (!(cam.cullingMask & (1 << (go->layer() & 31)))) continue;
+    const Matrix4 model = mr->transform()->localToWorldMatrix();
+    const Vector3 center = Vector3(model * Vector4(mesh->boundsCenter, 1));
+    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                  glm::length(Vector3(model[2]))});
+    if (!SphereVisible(planes, center, mesh->boundsRadius * scale)) continue;
+    const Material* mat = mr->material ? mr->material.get() : &g.defaultMaterial;
+    const Vector3 d = center - camPos;
+    Gpu::DrawItem item{mat,    mesh,           model,
+                       center, glm::dot(d, d), glm::determinant(Matrix4(model)) < 0};
+    (mat->transparent ? g.blended : g.opaque).push_back(item);
+  }
+  std::sort(g.opaque.begin(), g.opaque.end(), [](const Gpu::DrawItem& a, const Gpu::DrawItem& b) {
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.distance < b.distance;
+  });
+  std::sort(g.blended.begin(), g.blended.end(),
+            [](const Gpu::DrawItem& a, const Gpu::DrawItem& b) { return a.distance > b.distance; });
+
+  // --- lights
+  const Light* sun = nullptr;
+  g.points.clear();
+  for (const Light* l : lights_) {
+    if (!l->isActiveAndEnabled()) continue;
+    if (l->type == LightType::Directional) {
+      if (!sun) sun = l;
+    } else if (l->range > 0 && l->intensity > 0) {
+      g.points.push_back(
+          {l->transform()->position(), Linear(l->color) * l->intensity, l->range, 0});
+    }
+  }
+  const bool pickPerItem = g.points.size() > size_t(kMaxPointLights);
+  std::array<float, kMaxPointLights * 3> pos{}, col{};
+  std::array<float, kMaxPointLights> range{};
+  auto uploadPoints = [&](size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const Gpu::PointLight& p = g.points[i];
+      std::memcpy(&pos[i * 3], &p.position, sizeof(float) * 3);
+      std::memcpy(&col[i * 3], &p.color, sizeof(float) * 3);
+      range[i] = p.range;
+    }
+    glUniform1i(g.mu.pointCount, int(n));
+    if (n == 0) return;
+    glUniform3fv(g.mu.pointPos, GLsizei(n), pos.data());
+    glUniform3fv(g.mu.pointColor, GLsizei(n), col.data());
+    glUniform1fv(g.mu.pointRange, GLsizei(n), range.data());
+  };
+
+  glUseProgram(g.meshProgram);
+  glUniformMatrix4fv(g.mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(g.mu.cameraPos, 1, glm::value_ptr(camPos));
+  glUniform3fv(g.mu.ambient, 1, glm::value_ptr(Linear(rs.ambientLight)));
+  const Vector3 sunDir = sun ? -sun->transform()->forward() : Vector3(0, 1, 0);
+  const Vector3 sunColor = sun ? Linear(sun->color) * sun->intensity : Vector3(0);
+  glUniform3fv(g.mu.sunDir, 1, glm::value_ptr(sunDir));
+  glUniform3fv(g.mu.sunColor, 1, glm::value_ptr(sunColor));
+  glUniform3fv(g.mu.fogParams, 1, glm::value_ptr(fogParams));
+  glUniform3fv(g.mu.fogColor, 1, glm::value_ptr(fogLinear));
+  if (!pickPerItem) uploadPoints(g.points.size());
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  auto drawItems = [&](std::vector<Gpu::DrawItem>& items, bool blended) {
+    const Material* boundMat = nullptr;
+    const Mesh* boundMesh = nullptr;
+    int blendMode = -1;
+    bool mirrored = false;
+    glFrontFace(GL_CW);  // see Mesh: outward faces end up clockwise after the z flip
+    for (const Gpu::DrawItem& it : items) {
+      if (it.material != boundMat) {
+        const Material& m = *it.material;
+        const Vector3 c = Linear(m.color);
+        glUniform4f(g.mu.color, c.x, c.y, c.z, m.color.a);
+        glUniform3fv(g.mu.emission, 1, glm::value_ptr(Linear(m.emission)));
+        glUniform1i(g.mu.unlit, m.unlit ? 1 : 0);
+        glUniform2fv(g.mu.tiling, 1, glm::value_ptr(m.tiling));
+        glUniform1i(g.mu.fogMode, m.fog ? fogMode : 0);
+        const Texture* tex = m.texture ? m.texture.get() : g.white.get();
+        glBindTexture(GL_TEXTURE_2D, tex->nativeHandle());
+        if (blended && blendMode != int(m.additive)) {
+          blendMode = int(m.additive);
+          glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        boundMat = it.material;
+      }
+      if (it.mesh != boundMesh) {
+        g.Upload(*it.mesh);
+        glBindVertexArray(it.mesh->gpu.vao);
+        boundMesh = it.mesh;
+      }
+      if (it.mirrored != mirrored) {
+        mirrored = it.mirrored;
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+      }
+      if (pickPerItem) {
+        for (Gpu::PointLight& p : g.points) {
+          const Vector3 d = p.position - it.center;
+          p.score = glm::dot(d, d) / (p.range * p.range);
+        }
+        std::partial_sort(
+            g.points.begin(), g.points.begin() + kMaxPointLights, g.points.end(),
+            [](const Gpu::PointLight& a, const Gpu::PointLight& b) { return a.score < b.score; });
+        uploadPoints(kMaxPointLights);
+      }
+      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
+      glUniformMatrix4fv(g.mu.model, 1, GL_FALSE, glm::value_ptr(it.model));
+      glUniformMatrix3fv(g.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glDrawElements(GL_TRIANGLES, GLsizei(it.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      ++stats_.meshesDrawn;
+      stats_.triangles += int(it.mesh->indices.size() / 3);
+    }
+    glFrontFace(GL_CW);
+  };
+
+  glDisable(GL_BLEND);
+  drawItems(g.opaque, false);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  drawItems(g.blended, true);
+
+  // --- particles and flares: one vertex stream, one draw per emitter
+  g.sprites.clear();
+  g.batches.clear();
+  g.systemOrder.clear();
+  for (ParticleSystem* ps : particles_) {
+    if (ps->particles().empty() || !ps->isActiveAndEnabled()) continue;
+    if (!(cam.cullingMask & (1 << (ps->gameObject()->layer() & 31)))) continue;
+    const Vector3 d = ps->transform()->position() - camPos;
+    g.systemOrder.push_back({glm::dot(d, d), ps});
+  }
+  std::sort(g.systemOrder.begin(), g.systemOrder.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  auto quad = [&](const Vector3& c, const Vector3& right, const Vector3& up, const Color& col) {
+    const uint8_t r = ToByte(col.r), gg = ToByte(col.g), b = ToByte(col.b), a = ToByte(col.a);
+    const Vector3 p0 = c - right - up, p1 = c + right - up, p2 = c + right + up,
+                  p3 = c - right + up;
+    g.sprites.push_back({p0.x, p0.y, p0.z, 0, 1, r, gg, b, a});
+    g.sprites.push_back({p1.x, p1.y, p1.z, 1, 1, r, gg, b, a});
+    g.sprites.push_back({p2.x, p2.y, p2.z, 1, 0, r, gg, b, a});
+    g.sprites.push_back({p3.x, p3.y, p3.z, 0, 0, r, gg, b, a});
+  };
+  for (const auto& [dist, ps] : g.systemOrder) {
+    (void)dist;
+    const int first = int(g.sprites.size() / 4);
+    const float endSize = ps->endSize >= 0 ? ps->endSize : ps->startSize;
+    for (const Particle& p : ps->particles()) {
+      const float t = p.age / p.lifetime;
+      const float half = 0.5f * (ps->startSize + (endSize - ps->startSize) * t) * p.size /
+                         std::max(ps->startSize, 1e-6f);
+      quad(p.position, camRight * half, camUp * half, Lerp(ps->startColor, ps->endColor, t));
+    }
+    const Texture* tex = ps->texture ? ps->texture.get() : g.soft.get();
+    g.batches.push_back(
+        {first, int(g.sprites.size() / 4) - first, tex->nativeHandle(), ps->additive, false});
+    stats_.particles += int(ps->particles().size());
+  }
+
+  // Flares in normalised device coordinates of this camera's viewport.
+  const float aspect = cam.aspect();
+  const float unscaledDt = world_.time().unscaledDeltaTime;
+  for (LensFlare* f : flares_) {
+    if (!f->isActiveAndEnabled()) continue;
+    const Light* light = f->GetComponent<Light>();
+    Vector3 source = f->transform()->position();
+    if (light && light->type == LightType::Directional)
+      source = camPos - light->transform()->forward() * (cam.farClipPlane * 0.5f);
+    const Vector3 vp = cam.WorldToViewportPoint(source);
+    const bool onScreen = vp.z > 0 && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
+    f->visibility_ = MoveTowards(f->visibility_, onScreen ? 1.0f : 0.0f, f->fadeSpeed * unscaledDt);
+    if (f->visibility_ <= 0 || vp.z <= 0) continue;
+    const Vector2 l{vp.x * 2 - 1, vp.y * 2 - 1};
+    const float strength = f->visibility_ * std::clamp(f->brightness, 0.0f, 4.0f);
+    struct Ghost {
+      float t, size, alpha;
+      Color tint;
+    };
+    static const Ghost kGhosts[] = {
+        {0.0f, 0.45f, 0.55f, {1, 1, 1, 1}},        {0.0f, 0.12f, 0.8f, {1, 1, 1, 1}},
+        {0.45f, 0.05f, 0.25f, {1, 0.8f, 0.5f, 1}}, {0.7f, 0.09f, 0.18f, {0.6f, 1, 0.7f, 1}},
+        {1.1f, 0.04f, 0.3f, {0.7f, 0.8f, 1, 1}},   {1.35f, 0.14f, 0.12f, {1, 0.6f, 0.8f, 1}},
+        {1.8f, 0.22f, 0.08f, {0.6f, 0.7f, 1, 1}}};
+    int first = int(g.sprites.size() / 4);
+    GLuint lastTex = 0;
+    for (size_t i = 0; i < std::size(kGhosts); ++i) {
+      const Ghost& gh = kGhosts[i];
+      const GLuint tex = (i < 2 ? g.soft : g.circle)->nativeHandle();
+      if (lastTex && tex != lastTex) {
+        g.batches.push_back({first, int(g.sprites.size() / 4) - first, lastTex, true, true});
+        first = int(g.sprites.size() / 4);
+      }
+      lastTex = tex;
+      const Vector2 c = l * (1 - gh.t);
+      const float s = gh.size * std::sqrt(strength);
+      const Color col{f->color.r * gh.tint.r, f->color.g * gh.tint.g, f->color.b * gh.tint.b,
+                      std::min(1.0f, gh.alpha * strength * f->color.a)};
+      quad({c.x, c.y, 0}, {s / aspect, 0, 0}, {0, s, 0}, col);
+    }
+    g.batches.push_back({first, int(g.sprites.size() / 4) - first, lastTex, true, true});
+  }
+
+  if (!g.batches.empty()) {
+    const size_t quads = g.sprites.size() / 4;
+    g.EnsureQuadCapacity(quads);
+    glBindVertexArray(g.spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.spriteVbo);
+    const size_t bytes = g.sprites.size() * sizeof(SpriteVertex);
+    if (bytes > g.spriteVboBytes) {
+      g.spriteVboBytes = std::max(bytes, g.spriteVboBytes * 2);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.spriteVboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.sprites.data());
+    glUseProgram(g.spriteProgram);
+    glUniform3fv(g.su.fogParams, 1, glm::value_ptr(fogParams));
+    glUniform3f(g.su.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    bool screen = true;
+    auto setSpace = [&](bool screenSpace) {
+      static const Matrix4 kIdentity(1);
+      screen = screenSpace;
+      glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE,
+                         glm::value_ptr(screenSpace ? kIdentity : viewProj));
+      // Screen-space vertices sit at z = 0: a far-away camera position keeps them unfogged.
+      const Vector3 eye = screenSpace ? Vector3(0) : camPos;
+      glUniform3fv(g.su.cameraPos, 1, glm::value_ptr(eye));
+      glUniform1i(g.su.fogMode, screenSpace ? 0 : fogMode);
+      if (screenSpace)
+        glDisable(GL_DEPTH_TEST);
+      else
+        glEnable(GL_DEPTH_TEST);
+    };
+    setSpace(false);
+    for (const Gpu::SpriteBatch& b : g.batches) {
+      if (b.quads <= 0) continue;
+      if (b.screenSpace != screen) setSpace(b.screenSpace);
+      glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glUniform1i(g.su.additive, b.additive ? 1 : 0);
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(size_t(b.firstQuad) * 6 * sizeof(uint32_t)));
+      ++stats_.drawCalls;
+    }
+  }
+
+  if (!g.lines.empty()) {
+    glBindVertexArray(g.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
+    const size_t bytes = g.lines.size() * sizeof(SpriteVertex);
+    if (bytes > g.lineVboBytes) {
+      g.lineVboBytes = std::max(bytes, g.lineVboBytes * 2);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.lineVboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.lines.data());
+    glUseProgram(g.spriteProgram);
+    glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(g.su.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform1i(g.su.fogMode, 0);
+    glUniform1i(g.su.additive, 0);
+    glBindTexture(GL_TEXTURE_2D, g.white->nativeHandle());
+    glEnable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_LINES, 0, GLsizei(g.lines.size()));
+    ++stats_.drawCalls;
+  }
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  if (!hasContext()) return false;
+  width = Screen::width();
+  height = Screen::height();
+  rgba.resize(size_t(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's rows run bottom-up.
+  const size_t row = size_t(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = &rgba[size_t(y) * row];
+    uint8_t* b = &rgba[size_t(height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  return true;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) const {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  if (!ReadPixels(px, w, h)) return false;
+  // Screenshots are opaque, whatever alpha the blending left in the framebuffer.
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  if (!WritePng(path, w, h, px)) {
+    Log::Error("cannot write screenshot " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sw

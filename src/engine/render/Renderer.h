@@ -1,0 +1,90 @@
+// Draws the world each frame (Subsystem::Render) once a GL context is attached; without one
+// (headless runs, most tests) it draws nothing, while cameras, particles and their math still
+// work. Per camera, by depth: sky or clear, opaque surfaces sorted by material, blended ones
+// back to front, particles, lens flares, debug lines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace sw {
+
+class Camera;
+class Light;
+class LensFlare;
+class MeshRenderer;
+class ParticleSystem;
+class RenderSettings;
+
+struct RenderStats {
+  int drawCalls = 0;  // GL draw calls of the last frame
+  int triangles = 0;
+  int meshesDrawn = 0;  // after frustum culling
+  int particles = 0;
+  int cameras = 0;
+};
+
+class Renderer final : public Subsystem {
+ public:
+  explicit Renderer(World& world);
+  ~Renderer() override;
+  int order() const override { return 100; }  // after gameplay subsystems in each phase
+
+  void Update(float dt) override;  // particle simulation in game time
+  void Render() override;
+
+  // The window or offscreen context calls this once its GL context is current (and Detach
+  // before destroying it). Idempotent.
+  void AttachContext();
+  void DetachContext();
+  bool hasContext() const;
+
+  const RenderStats& stats() const { return stats_; }
+
+  // Reads what has been drawn into the current framebuffer (call after World::Step and before
+  // swapping buffers). Rows from the top, RGBA8. False without a context.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  bool SaveScreenshot(const std::string& path) const;
+
+  // A line drawn in this frame's render pass only (debug drawing).
+  void DrawLine(const Vector3& from, const Vector3& to, const Color& color);
+
+  // Registration (components call these from OnEnable / OnDisable).
+  void Add(Camera* c);
+  void Remove(Camera* c);
+  void Add(MeshRenderer* r);
+  void Remove(MeshRenderer* r);
+  void Add(Light* l);
+  void Remove(Light* l);
+  void Add(ParticleSystem* p);
+  void Remove(ParticleSystem* p);
+  void Add(LensFlare* f);
+  void Remove(LensFlare* f);
+  void Add(RenderSettings* s);
+  void Remove(RenderSettings* s);
+
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+  RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.front(); }
+
+ private:
+  struct Gpu;
+  void RenderCamera(Camera& cam);
+
+  World& world_;
+  std::unique_ptr<Gpu> gpu_;
+  RenderStats stats_;
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<Light*> lights_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<LensFlare*> flares_;
+  std::vector<RenderSettings*> settings_;
+};
+
+}  // namespace sw

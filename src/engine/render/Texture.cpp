@@ -1,0 +1,154 @@
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/GpuContext.h"
+#include "engine/render/Image.h"
+
+namespace sw {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {
+  pixels_.resize(size_t(width_) * height_ * 4, 255);
+}
+
+Texture::~Texture() {
+  if (glName_ && generation_ == gpu::generation()) glDeleteTextures(1, &glName_);
+}
+
+uint32_t Texture::nativeHandle() const {
+  const uint32_t gen = gpu::generation();
+  if (gen == 0) return 0;
+  if (glName_ && generation_ == gen) return glName_;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // GL's first row is the bottom one; uploading top-first flips v, which the meshes' uvs expect.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels_.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glName_ = name;
+  generation_ = gen;
+  return glName_;
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string* error) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (!ReadImage(path, w, h, rgba, error)) return nullptr;
+  return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+namespace {
+
+float Smooth(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+// White pixels whose alpha comes from a coverage function of the pixel centre in [0, 1]^2,
+// so that every generated texture tints cleanly with a material or GUI colour.
+std::shared_ptr<Texture> Coverage(int w, int h, const std::function<float(float, float)>& f,
+                                  float rgbFloor = 1) {
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+      const float a = std::clamp(f(u, v), 0.0f, 1.0f);
+      uint8_t* p = &px[(size_t(y) * w + x) * 4];
+      const float shade = rgbFloor + (1 - rgbFloor) * a;
+      p[0] = p[1] = p[2] = uint8_t(std::lround(255 * shade));
+      p[3] = uint8_t(std::lround(255 * a));
+    }
+  return std::make_shared<Texture>(w, h, std::move(px));
+}
+
+// Anti-aliased band of half-width hw around distance d = 0, in units of the texture size.
+float Band(float d, float hw, float px) {
+  return 1 - Smooth(hw - px, hw + px, std::fabs(d));
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
+  constexpr float kPx = 1.0f / 64;
+  if (name == "white") return std::make_shared<Texture>(4, 4, std::vector<uint8_t>(64, 255));
+  if (name == "circle")
+    return Coverage(64, 64, [](float u, float v) {
+      const float r = std::hypot(u - 0.5f, v - 0.5f);
+      return 1 - Smooth(0.5f - 1.5f * kPx, 0.5f, r);
+    });
+  if (name == "soft_particle")
+    return Coverage(64, 64, [](float u, float v) {
+      const float r = std::min(1.0f, 2 * std::hypot(u - 0.5f, v - 0.5f));
+      const float a = 1 - r * r;
+      return a * a;
+    });
+  if (name == "radar_blip")
+    return Coverage(16, 16, [](float u, float v) {
+      const float r = 2 * std::hypot(u - 0.5f, v - 0.5f);
+      return 1 - Smooth(0.6f, 1.0f, r);
+    });
+  if (name == "crosshair")
+    // Four strokes with a gap in the middle and a dot at the centre.
+    return Coverage(64, 64, [](float u, float v) {
+      const float x = u - 0.5f, y = v - 0.5f;
+      const float ax = std::fabs(x), ay = std::fabs(y);
+      float a = 0;
+      if (ay > 0.12f && ay < 0.46f) a = std::max(a, Band(x, 1.2f * kPx, kPx));
+      if (ax > 0.12f && ax < 0.46f) a = std::max(a, Band(y, 1.2f * kPx, kPx));
+      a = std::max(a, 1 - Smooth(1.5f * kPx, 2.5f * kPx, std::hypot(x, y)));
+      return a;
+    });
+  if (name == "lock_marker")
+    // Square brackets at the four corners of a frame.
+    return Coverage(64, 64, [](float u, float v) {
+      const float ax = std::fabs(u - 0.5f), ay = std::fabs(v - 0.5f);
+      const float edge = 0.44f, arm = 0.16f, hw = 1.6f * kPx;
+      float a = 0;
+      if (ay > edge - arm && ay < edge + hw) a = std::max(a, Band(ax - edge, hw, kPx));
+      if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
+      return a;
+    });
+  if (name == "radar_back")
+    // A translucent disc with range rings and a cross, edged brighter.
+    return Coverage(
+        128, 128,
+        [](float u, float v) {
+          const float p = 1.0f / 128;
+          const float x = u - 0.5f, y = v - 0.5f, r = std::hypot(x, y);
+          if (r > 0.5f) return 0.0f;
+          float a = 0.35f;
+          a = std::max(a, Band(r - 0.485f, 1.5f * p, p));
+          a = std::max(a, 0.8f * Band(r - 0.33f, 0.6f * p, p));
+          a = std::max(a, 0.8f * Band(r - 0.17f, 0.6f * p, p));
+          a = std::max(a, 0.6f * Band(x, 0.6f * p, p));
+          a = std::max(a, 0.6f * Band(y, 0.6f * p, p));
+          return a * (1 - Smooth(0.5f - p, 0.5f, r));
+        },
+        0.6f);
+  if (name == "bar_fill") {
+    // Opaque, brighter along the top edge for a slightly rounded look once tinted.
+    std::vector<uint8_t> px(8 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y) {
+      const float v = (y + 0.5f) / 32;
+      const auto shade = uint8_t(std::lround(255 * (0.72f + 0.28f * (1 - v) * (1 - v))));
+      for (int x = 0; x < 8; ++x)
+        for (int c = 0; c < 3; ++c) px[(size_t(y) * 8 + x) * 4 + c] = shade;
+    }
+    return std::make_shared<Texture>(8, 32, std::move(px));
+  }
+  return nullptr;
+}
+
+}  // namespace sw

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Assets.h"
+
+namespace sw {
+namespace {
+
+constexpr int kW = 320, kH = 200;
+
+// One context for the whole program: creating them is slow under llvmpipe.
+OffscreenContext* Context() {
+  static std::unique_ptr<OffscreenContext> ctx = [] {
+    std::string error;
+    auto c = OffscreenContext::Create(kW, kH, &error);
+    if (!c) std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    return c;
+  }();
+  return ctx.get();
+}
+
+class Render : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Context()) GTEST_SKIP() << "no GL context";
+    RegisterRenderTypes();
+    world.MakeCurrent();
+    Context()->Attach(world);
+    GameObject* camGo = world.CreateObject("Main Camera");
+    camGo->SetTag("MainCamera");
+    cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color::black();
+  }
+  void TearDown() override {
+    if (Renderer* r = world.Find<Renderer>()) r->DetachContext();
+    Screen::SetSize(1280, 720);
+  }
+  std::shared_ptr<Material> Unlit(Color c) {
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    m->unlit = true;
+    return m;
+  }
+  MeshRenderer* AddQuad(Vector3 pos, Vector3 scale, std::shared_ptr<Material> m) {
+    GameObject* go = world.CreateObject("Quad");
+    go->transform()->SetPosition(pos);
+    go->transform()->SetLocalScale(scale);
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::BuiltIn("quad");
+    mr->material = std::move(m);
+    return mr;
+  }
+  void Frame() {
+    world.Step(1.0f / 60);
+    ASSERT_TRUE(world.Get<Renderer>().ReadPixels(px, w, h));
+  }
+  // Pixel (x, y) with y from the bottom, as the projections count.
+  const uint8_t* At(int x, int y) const { return &px[(size_t(h - 1 - y) * w + x) * 4]; }
+
+  World world;
+  Camera* cam = nullptr;
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+};
+
+struct QuadCase {
+  ViewportRect rect;
+  Vector3 position;
+};
+
+class RenderQuad : public Render, public ::testing::WithParamInterface<QuadCase> {};
+
+// The red quad covers exactly the pixels that the camera's projection of its corners says,
+// and nothing else changes colour; off-centre placement catches a mirrored axis.
+TEST_P(RenderQuad, CoversTheProjectedPixels) {
+  cam->rect = GetParam().rect;
+  const Vector3 pos = GetParam().position;
+  AddQuad(pos, {2, 1.5f, 1}, Unlit(Color::red()));
+  Frame();
+  ASSERT_EQ(w, kW);
+  const Vector3 lo = cam->WorldToScreenPoint(pos + Vector3(-1, -0.75f, 0));
+  const Vector3 hi = cam->WorldToScreenPoint(pos + Vector3(1, 0.75f, 0));
+  // Outside its viewport a camera leaves the frame alone.
+  const PixelRect pr = cam->pixelRect();
+  int inside = 0, wrong = 0;
+  for (int y = pr.y; y < pr.y + pr.height; ++y)
+    for (int x = pr.x; x < pr.x + pr.width; ++x) {
+      const float cx = x + 0.5f, cy = y + 0.5f;
+      const bool in = cx > lo.x + 1 && cx < hi.x - 1 && cy > lo.y + 1 && cy < hi.y - 1;
+      const bool out = cx < lo.x - 1 || cx > hi.x + 1 || cy < lo.y - 1 || cy > hi.y + 1;
+      const uint8_t* p = At(x, y);
+      if (in) {
+        ++inside;
+        wrong += !(p[0] >= 250 && p[1] <= 5 && p[2] <= 5);
+      } else if (out) {
+        wrong += !(p[0] <= 5 && p[1] <= 5 && p[2] <= 5);
+      }
+    }
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(world.Get<Renderer>().stats().drawCalls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, RenderQuad,
+                         ::testing::Values(QuadCase{{}, {1.5f, 0.5f, 6}}, QuadCase{{}, {-2, -1, 9}},
+                                           QuadCase{{0.5f, 0.25f, 0.5f, 0.75f}, {0.5f, 0, 5}}));
+
+TEST_F(Render, MaterialSwapChangesTheDrawnColour) {
+  MeshRenderer* mr = AddQuad({0, 0, 4}, {2, 2, 1}, Unlit(Color::red()));
+  Frame();
+  EXPECT_GE(At(kW / 2, kH / 2)[0], 250);
+  mr->SetMaterial(Unlit(Color::blue()));
+  Frame();
+  const uint8_t* p = At(kW / 2, kH / 2);
+  EXPECT_LE(p[0], 5);
+  EXPECT_GE(p[2], 250);
+
+  // A transparent material blends with what is behind it.
+  auto glass = Unlit({1, 1, 1, 0.5f});
+  glass->transparent = true;
+  mr->SetMaterial(glass);
+  Frame();
+  EXPECT_NEAR(At(kW / 2, kH / 2)[0], 128, 3);
+}
+
+TEST_F(Render, LitCubeFacesTheSunAndSortsByMaterial) {
+  RegisterRenderTypes();
+  std::string error;
+  auto grey = std::dynamic_pointer_cast<Material>(
+      Assets::Load("Material", nlohmann::json::parse(R"({"color": [0.8, 0.8, 0.8, 1]})"), error));
+  ASSERT_TRUE(grey) << error;
+  GameObject* sun = world.CreateObject("Sun");
+  sun->AddComponent<Light>();
+  sun->transform()->SetEulerAngles({0, 0, 0});  // shining along +z, onto faces that look at -z
+  for (int i = 0; i < 6; ++i) {
+    GameObject* go = world.CreateObject("Cube");
+    go->transform()->SetPosition({-5.0f + 2 * i, 0, 10});
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::BuiltIn(i % 2 ? "cube" : "sphere");
+    mr->material = grey;
+  }
+  Frame();
+  const Vector3 s = cam->WorldToScreenPoint({1, 0, 9.5f});
+  const uint8_t* lit = At(int(s.x), int(s.y));
+  EXPECT_GT(lit[0], 200);  // the sun hits the camera-facing side straight on
+  EXPECT_EQ(world.Get<Renderer>().stats().meshesDrawn, 6);
+  EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 6);
+}
+
+}  // namespace
+}  // namespace sw
