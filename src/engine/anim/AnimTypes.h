@@ -1,0 +1,6 @@
+// Registers the animation components.
+#pragma once
+
+namespace sw {
+void RegisterAnimTypes();
+}  // namespace sw
