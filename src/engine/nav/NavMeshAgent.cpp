@@ -18,6 +18,11 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!nav_) return false;
+  // Callers chasing a target set it every frame; the same point again is no new request.
+  const bool same = hasDestination_ && crowdIndex_ >= 0 && !isStopped &&
+                    SqrMagnitude(target - destination_) < 1e-4f;
+  if (same && (arrived_ || nav_->AgentTarget(*this) != Navigation::TargetState::Failed))
+    return true;
   destination_ = target;
   hasDestination_ = true;
   arrived_ = false;
@@ -26,6 +31,13 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (isStopped) {
     Vector3 on;
     return nav_->SamplePosition(target, 6.0f, on);
+  }
+  // Already within reach: stay put rather than creep closer.
+  if (stoppingDistance > 0 &&
+      SqrMagnitude(transform()->position() - target) <= stoppingDistance * stoppingDistance) {
+    arrived_ = true;
+    nav_->ClearTarget(*this);
+    return true;
   }
   return nav_->RequestMove(*this);
 }

@@ -1,5 +1,11 @@
 #include "engine/nav/Navigation.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+
 namespace sw {
 
 void NavMeshSource::AddBox(const Matrix4& m, const Vector3& center, const Vector3& size) {
@@ -24,9 +30,29 @@ void NavMeshSource::AddBox(const Vector3& center, const Vector3& size) {
   AddBox(Matrix4(1.0f), center, size);
 }
 
-void Navigation::CollectSource(const NavMeshBuildSettings&, NavMeshSource& out) const {
+void Navigation::CollectSource(const NavMeshBuildSettings& s, NavMeshSource& out) const {
   out.triangles.clear();
   out.solids.clear();
+  const TypeRecord* type = TypeRegistry::Of<Collider>();
+  if (!type) return;
+  std::vector<Component*> found;
+  world_.FindObjectsOfType(*type, found);
+  for (Component* c : found) {
+    const auto* col = static_cast<const Collider*>(c);
+    // Only what stands still is ground: bodies move, triggers are not there to walk on.
+    if (col->isTrigger || col->attachedRigidbody() || col->gameObject()->isTemplate()) continue;
+    const int layer = col->gameObject()->layer();
+    if (layer < 0 || layer > 31 || !((static_cast<unsigned>(s.layerMask) >> layer) & 1u)) continue;
+    const size_t first = out.triangles.size() / 3;
+    col->AppendWorldTriangles(out.triangles);
+    out.triangles.resize(out.triangles.size() / 3 * 3);
+    const size_t count = out.triangles.size() / 3 - first;
+    const auto* mesh = dynamic_cast<const MeshCollider*>(col);
+    const bool solid = dynamic_cast<const BoxCollider*>(col) ||
+                       dynamic_cast<const SphereCollider*>(col) ||
+                       dynamic_cast<const CapsuleCollider*>(col) || (mesh && mesh->shape == "cube");
+    if (solid && count > 0) out.solids.push_back({first, count});
+  }
 }
 
 }  // namespace sw

@@ -13,6 +13,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/physics/DebugDraw.h"
 
 namespace sw {
 namespace {
@@ -238,6 +239,15 @@ void Navigation::GetPolygonEdges(std::vector<Vector3>& lines) const {
   }
 }
 
+void Navigation::DrawNavMesh(const Color& color, float duration) const {
+  std::vector<Vector3> lines;
+  GetPolygonEdges(lines);
+  // Lifted a little so that the lines are not buried in the ground they lie on.
+  const Vector3 lift(0, 0.05f, 0);
+  for (size_t i = 0; i + 1 < lines.size(); i += 2)
+    DebugDraw::Line(lines[i] + lift, lines[i + 1] + lift, color, duration);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Agents
 
@@ -352,6 +362,10 @@ void Navigation::Halt(NavMeshAgent& agent) {
   agent.crowdIndex_ = crowd->addAgent(pos, &params);
 }
 
+void Navigation::ClearTarget(NavMeshAgent& agent) {
+  if (impl_->crowd && agent.crowdIndex_ >= 0) impl_->crowd->resetMoveTarget(agent.crowdIndex_);
+}
+
 void Navigation::PushParams(NavMeshAgent& a) {
   if (a.speed == a.appliedSpeed_ && a.acceleration == a.appliedAcceleration_ &&
       a.radius == a.appliedRadius_ && a.height == a.appliedHeight_)
@@ -413,7 +427,7 @@ void Navigation::WriteBack(NavMeshAgent& a, float dt) {
       ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
       RemainingDistance(a) <= a.stoppingDistance + kArriveTolerance) {
     a.arrived_ = true;
-    impl_->crowd->resetMoveTarget(a.crowdIndex_);
+    ClearTarget(a);
   }
 }
 

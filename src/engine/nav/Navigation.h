@@ -80,6 +80,8 @@ class Navigation final : public Subsystem {
   bool Raycast(const Vector3& from, const Vector3& to, Vector3& hit) const;
   // Outline of every polygon as line segments (two points each), for debug drawing.
   void GetPolygonEdges(std::vector<Vector3>& lines) const;
+  // Queues the polygon outlines on the debug line list for duration seconds [s].
+  void DrawNavMesh(const Color& color, float duration = 0) const;
 
  private:
   friend class NavMeshAgent;
@@ -91,7 +93,8 @@ class Navigation final : public Subsystem {
   bool Place(NavMeshAgent& agent);
   void Remove(NavMeshAgent& agent);
   bool RequestMove(NavMeshAgent& agent);
-  void Halt(NavMeshAgent& agent);
+  void Halt(NavMeshAgent& agent);         // stands still at once
+  void ClearTarget(NavMeshAgent& agent);  // slows to a stop
   void PushParams(NavMeshAgent& agent);
   void WriteBack(NavMeshAgent& agent, float dt);
   void PlaceAll();

@@ -9,6 +9,9 @@
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace sw {
 namespace {
@@ -17,11 +20,21 @@ constexpr float kFrame = 1.0f / 60;
 // The obstacle: 4 x 2 x 4 m standing on the ground at the origin.
 constexpr float kBoxHalf = 2.0f;
 
-NavMeshSource GroundWithBox() {
-  NavMeshSource src;
-  src.AddBox(Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
-  src.AddBox(Vector3(0, 1, 0), Vector3(2 * kBoxHalf, 2, 2 * kBoxHalf));
-  return src;
+// The same ground and obstacle as a scene: static box colliders and the bake settings.
+void BuildScene(World& world) {
+  GameObject* ground = world.CreateObject("Ground");
+  ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+  GameObject* box = world.CreateObject("Box");
+  box->transform()->SetPosition(Vector3(0, 1, 0));
+  box->AddComponent<BoxCollider>()->size = Vector3(2 * kBoxHalf, 2, 2 * kBoxHalf);
+  world.CreateObject("Navigation")->AddComponent<NavMeshSettings>();
+  world.NotifySceneLoaded();
+}
+
+void RegisterTypes() {
+  RegisterPhysicsTypes();
+  RegisterNavTypes();
 }
 
 bool InsideBoxFootprint(const Vector3& p, float margin) {
@@ -31,9 +44,10 @@ bool InsideBoxFootprint(const Vector3& p, float margin) {
 class NavTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterNavTypes();
+    RegisterTypes();
     world.MakeCurrent();
-    ASSERT_TRUE(nav().BakeFromSource(GroundWithBox(), NavMeshBuildSettings{}));
+    BuildScene(world);
+    ASSERT_TRUE(nav().hasNavMesh());
   }
   Navigation& nav() { return world.Get<Navigation>(); }
   NavMeshAgent* Spawn(const Vector3& at) {
@@ -99,6 +113,13 @@ TEST_F(NavTest, AgentWalksAroundTheBoxToItsGoal) {
     EXPECT_LE(a->remainingDistance(), stopping + 0.15f);
     // It faces where it was going: roughly +z on the last stretch.
     EXPECT_GT(a->transform()->forward().z, 0.5f);
+    // A chaser sets its goal every frame; once there it must not creep on.
+    const Vector3 arrived = Pos(a);
+    for (int i = 0; i < 30; ++i) {
+      a->SetDestination(goal + Vector3(0.01f * (i % 2), 0, 0));
+      world.Step(kFrame);
+    }
+    EXPECT_LT(Distance(Pos(a), arrived), 0.05f);
     Destroy(a->gameObject());
     world.Step(kFrame);
   }
@@ -182,7 +203,7 @@ TEST_F(NavTest, AgentOffTheMeshSnapsOrWaits) {
 std::vector<Vector3> CrossingRun() {
   World world;
   world.MakeCurrent();
-  world.Get<Navigation>().BakeFromSource(GroundWithBox(), NavMeshBuildSettings{});
+  BuildScene(world);
   std::vector<NavMeshAgent*> agents;
   const Vector3 starts[] = {{-8, 0, -8}, {8, 0, 8}, {-8, 0, 8}, {8, 0, -8}, {0, 0, -9}};
   for (const Vector3& s : starts) {
@@ -201,7 +222,7 @@ std::vector<Vector3> CrossingRun() {
 }
 
 TEST(NavDeterminism, IdenticalRunsGiveIdenticalPositions) {
-  RegisterNavTypes();
+  RegisterTypes();
   const std::vector<Vector3> first = CrossingRun();
   const std::vector<Vector3> second = CrossingRun();
   ASSERT_EQ(first.size(), second.size());
@@ -210,11 +231,79 @@ TEST(NavDeterminism, IdenticalRunsGiveIdenticalPositions) {
 }
 
 TEST(NavBake, SceneWithoutSettingsOrAgentsBakesNothing) {
-  RegisterNavTypes();
+  RegisterTypes();
+  World world;
+  world.MakeCurrent();
+  GameObject* ground = world.CreateObject("Ground");
+  ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+  Navigation& nav = world.Get<Navigation>();
+  world.NotifySceneLoaded();
+  EXPECT_FALSE(nav.hasNavMesh());
+
+  // An agent turning up later gets a mesh with the default settings.
+  GameObject* walker = world.CreateObject("Walker");
+  walker->transform()->SetPosition(Vector3(3, 0.5f, 3));
+  walker->AddComponent<NavMeshAgent>();
+  world.Step(kFrame);
+  EXPECT_TRUE(nav.hasNavMesh());
+  EXPECT_TRUE(walker->GetComponent<NavMeshAgent>()->isOnNavMesh());
+}
+
+// Only static, solid colliders on the mask's layers are ground or obstacles.
+TEST(NavBake, ReadsStaticCollidersOnMaskedLayers) {
+  RegisterTypes();
+  struct Case {
+    const char* what;
+    int layer;
+    bool body;
+    bool trigger;
+    bool blocks;
+  };
+  const Case cases[] = {
+      {"static", 0, false, false, true},
+      {"layer outside the mask", 3, false, false, false},
+      {"moving body", 0, true, false, false},
+      {"trigger", 0, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    world.MakeCurrent();
+    GameObject* ground = world.CreateObject("Ground");
+    ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+    GameObject* box = world.CreateObject("Box");
+    box->SetLayer(c.layer);
+    box->transform()->SetPosition(Vector3(0, 1, 0));
+    auto* col = box->AddComponent<BoxCollider>();
+    col->size = Vector3(4, 2, 4);
+    col->isTrigger = c.trigger;
+    if (c.body) box->AddComponent<Rigidbody>();
+    world.CreateObject("Settings")->AddComponent<NavMeshSettings>()->layerMask = ~(1 << 3);
+    world.NotifySceneLoaded();
+    Navigation& nav = world.Get<Navigation>();
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(nav.CalculatePath(Vector3(0, 0, -8), Vector3(0, 0, 8), corners));
+    EXPECT_EQ(corners.size() > 2, c.blocks);
+  }
+}
+
+// Open ground passed directly, wound either way up: a plane of two triangles per cell.
+TEST(NavBake, BakesATriangleSoup) {
+  RegisterTypes();
   World world;
   world.MakeCurrent();
   Navigation& nav = world.Get<Navigation>();
-  EXPECT_FALSE(nav.Bake());
+  std::vector<Vector3> tris = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10},
+                               {-10, 0, -10}, {10, 0, 10},  {10, 0, -10}};
+  ASSERT_TRUE(nav.BakeFromTriangles(tris));
+  Vector3 on;
+  EXPECT_TRUE(nav.SamplePosition(Vector3(9, 0.5f, -9), 1.0f, on));
+  EXPECT_NEAR(on.y, 0, 0.05);
+  // Facing down, the same plane is a ceiling: nothing to walk on.
+  std::swap(tris[1], tris[2]);
+  std::swap(tris[4], tris[5]);
+  EXPECT_FALSE(nav.BakeFromTriangles(tris));
   EXPECT_FALSE(nav.hasNavMesh());
 }
 
