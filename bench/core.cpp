@@ -17,7 +17,9 @@ class Link : public Behaviour {
  public:
   Ref<GameObject> other;
   float value = 1;
-  static void Describe(TypeInfo<Link>& t) { t.Field("other", &Link::other).Field("value", &Link::value); }
+  static void Describe(TypeInfo<Link>& t) {
+    t.Field("other", &Link::other).Field("value", &Link::value);
+  }
 };
 
 void RegisterBenchTypes() {

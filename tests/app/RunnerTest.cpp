@@ -38,10 +38,11 @@ TEST_F(RunnerTest, SameSeedAndInputPrintTheSameLines) {
   o.seed = 42;
   o.dump = {"/Spinner:Transform.rotation,/Pair/Left:Rotator.degreesPerSecond",
             "/Spinner:GameObject.active"};
-  o.inputFile = TempFile("sw_runner_input.jsonl",
-                         "// turn the pair's left spinner faster at frame 30\n"
-                         "{\"frame\": 30, \"set\": \"/Pair/Left:Rotator.degreesPerSecond\", \"value\": [0, 90, 0]}\n"
-                         "{\"frame\": 60, \"key\": \"w\", \"down\": true}\n");
+  o.inputFile = TempFile(
+      "sw_runner_input.jsonl",
+      "// turn the pair's left spinner faster at frame 30\n"
+      "{\"frame\": 30, \"set\": \"/Pair/Left:Rotator.degreesPerSecond\", \"value\": [0, 90, 0]}\n"
+      "{\"frame\": 60, \"key\": \"w\", \"down\": true}\n");
   std::string out1, err1, out2, err2;
   ASSERT_EQ(Run(o, out1, err1), 0) << err1;
   ASSERT_EQ(Run(o, out2, err2), 0) << err2;
@@ -54,7 +55,8 @@ TEST_F(RunnerTest, ABrokenSceneOrInputIsReportedWithANonZeroStatus) {
   std::string out, err;
   RunOptions o;
   o.frames = 1;
-  o.scene = TempFile("sw_runner_bad.json", R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
+  o.scene = TempFile("sw_runner_bad.json",
+                     R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
   EXPECT_NE(Run(o, out, err), 0);
   EXPECT_NE(err.find("unknown component type \"Nope\""), std::string::npos) << err;
 
@@ -63,7 +65,8 @@ TEST_F(RunnerTest, ABrokenSceneOrInputIsReportedWithANonZeroStatus) {
   EXPECT_NE(Run(o, out, err), 0);
   EXPECT_NE(err.find("sw_runner_bad.jsonl:2"), std::string::npos) << err;
 
-  o.inputFile = TempFile("sw_runner_bad2.jsonl", "{\"frame\": 0, \"call\": \"/Nobody\", \"method\": \"X\"}\n");
+  o.inputFile = TempFile("sw_runner_bad2.jsonl",
+                         "{\"frame\": 0, \"call\": \"/Nobody\", \"method\": \"X\"}\n");
   EXPECT_NE(Run(o, out, err), 0);
   EXPECT_NE(err.find("no object at /Nobody"), std::string::npos) << err;
 }

@@ -7,11 +7,21 @@ namespace sw {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-World& Component::world() const { return gameObject_->world(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+  return gameObject_ ? gameObject_->transform() : nullptr;
+}
+World& Component::world() const {
+  return gameObject_->world();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+  return gameObject_->CompareTag(t);
+}
 
 void Component::SetEnabled(bool on) {
   if (!canDisable_ || enabled_ == on) return;
@@ -27,9 +37,15 @@ void Component::SendMessage(std::string_view method, const Arg& arg, bool requir
   gameObject_->SendMessage(method, arg, requireReceiver);
 }
 
-void Component::StartCoroutine(Routine&& routine) { world().StartRoutine(*this, std::move(routine)); }
-void Component::StopAllCoroutines() { world().StopRoutines(*this); }
-void Component::StopCoroutine(uint64_t id) { world().StopRoutine(id); }
+void Component::StartCoroutine(Routine&& routine) {
+  world().StartRoutine(*this, std::move(routine));
+}
+void Component::StopAllCoroutines() {
+  world().StopRoutines(*this);
+}
+void Component::StopCoroutine(uint64_t id) {
+  world().StopRoutine(id);
+}
 
 void Component::Invoke(std::string_view method, float delay) {
   InvokeRepeating(method, delay, -1.0f);
@@ -43,8 +59,8 @@ void Component::InvokeRepeating(std::string_view method, float delay, float rate
     return;
   }
   Component* self = this;
-  world().AddInvoke(*this, std::string(method), [self, m] { m->invoke(*m, self, Arg{}); }, delay,
-                    rate);
+  world().AddInvoke(
+      *this, std::string(method), [self, m] { m->invoke(*m, self, Arg{}); }, delay, rate);
 }
 
 void Component::Invoke(std::function<void()> fn, float delay, std::string_view name) {
@@ -56,12 +72,18 @@ void Component::InvokeRepeating(std::function<void()> fn, float delay, float rat
   world().AddInvoke(*this, std::string(name), std::move(fn), delay, rate);
 }
 
-void Component::CancelInvoke() { world().CancelInvokes(*this, {}); }
-void Component::CancelInvoke(std::string_view method) { world().CancelInvokes(*this, method); }
+void Component::CancelInvoke() {
+  world().CancelInvokes(*this, {});
+}
+void Component::CancelInvoke(std::string_view method) {
+  world().CancelInvokes(*this, method);
+}
 bool Component::IsInvoking(std::string_view method) const {
   return world().IsInvoking(*this, method);
 }
 
-bool IsBehaviour(const Component* c) { return dynamic_cast<const Behaviour*>(c) != nullptr; }
+bool IsBehaviour(const Component* c) {
+  return dynamic_cast<const Behaviour*>(c) != nullptr;
+}
 
 }  // namespace sw

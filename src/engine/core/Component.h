@@ -56,7 +56,8 @@ class Component : public Object {
   void Invoke(std::string_view method, float delay);
   void InvokeRepeating(std::string_view method, float delay, float rate);
   void Invoke(std::function<void()> fn, float delay, std::string_view name = {});
-  void InvokeRepeating(std::function<void()> fn, float delay, float rate, std::string_view name = {});
+  void InvokeRepeating(std::function<void()> fn, float delay, float rate,
+                       std::string_view name = {});
   void CancelInvoke();
   void CancelInvoke(std::string_view method);
   bool IsInvoking(std::string_view method = {}) const;

@@ -95,8 +95,8 @@ void GameObject::SendMessage(std::string_view method, const Arg& arg, bool requi
     bool ok = true;
     world_->Guard(*c, m->name.c_str(), [&] { ok = m->invoke(*m, c, arg); });
     if (!ok)
-      Log::Error("SendMessage " + std::string(method) + " on " + path() + ": argument does not fit (" +
-                 ArgKindName(m->arg) + " expected)");
+      Log::Error("SendMessage " + std::string(method) + " on " + path() +
+                 ": argument does not fit (" + ArgKindName(m->arg) + " expected)");
   }
   if (!received && requireReceiver)
     Log::Error("SendMessage " + std::string(method) + " on " + path() + " has no receiver");

@@ -51,7 +51,9 @@ namespace detail {
 Slot* gSlots = nullptr;
 uint32_t gSlotCount = 0;
 }  // namespace detail
-size_t LiveCount() { return table().live; }
+size_t LiveCount() {
+  return table().live;
+}
 }  // namespace objects
 
 void ThrowDeadReference(const char* typeName) {

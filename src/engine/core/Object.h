@@ -66,8 +66,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : h_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const { return static_cast<T*>(objects::Resolve(h_)); }
   T* operator->() const {

@@ -8,7 +8,8 @@ void Rotator::Update() {
 }
 
 void Rotator::Describe(TypeInfo<Rotator>& t) {
-  t.Field("degreesPerSecond", &Rotator::degreesPerSecond).Field("unscaledTime", &Rotator::unscaledTime);
+  t.Field("degreesPerSecond", &Rotator::degreesPerSecond)
+      .Field("unscaledTime", &Rotator::unscaledTime);
 }
 
 }  // namespace sw

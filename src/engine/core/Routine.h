@@ -81,8 +81,12 @@ inline detail::WaitAwaiter WaitForSeconds(float s) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(float s) {
   return {WaitState{WaitKind::RealTime, s, {}, 0}};
 }
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitState{WaitKind::EndOfFrame, 0, {}, 0}}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitState{WaitKind::NextFrame, 0, {}, 0}}; }
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+  return {WaitState{WaitKind::EndOfFrame, 0, {}, 0}};
+}
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitState{WaitKind::NextFrame, 0, {}, 0}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
   return {WaitState{WaitKind::Until, 0, std::move(pred), 0}};
 }

@@ -8,9 +8,15 @@
 
 namespace sw {
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; }
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = glm::normalize(q);
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+}
 
 Matrix4 Transform::localToWorldMatrix() const {
   Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -18,7 +24,9 @@ Matrix4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
@@ -74,14 +82,18 @@ void Transform::Translate(const Vector3& d, Space space) {
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
   Quaternion r = Euler(eulerDegrees);
-  if (space == Space::Self) SetLocalRotation(localRotation_ * r);
-  else SetRotation(r * rotation());
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
   Quaternion r = AngleAxis(degrees, axis);
-  if (space == Space::Self) SetLocalRotation(localRotation_ * r);
-  else SetRotation(r * rotation());
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {

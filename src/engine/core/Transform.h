@@ -48,7 +48,9 @@ class Transform final : public Component {
   void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
   void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
   void LookAt(const Vector3& target, const Vector3& up = vec::up);
-  void LookAt(const Transform& target, const Vector3& up = vec::up) { LookAt(target.position(), up); }
+  void LookAt(const Transform& target, const Vector3& up = vec::up) {
+    LookAt(target.position(), up);
+  }
 
   Transform* parent() const { return parent_; }
   // Keeps the world pose unless worldPositionStays is false.

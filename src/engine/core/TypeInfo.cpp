@@ -7,12 +7,18 @@ namespace sw {
 
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "none";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Object:
+      return "object";
   }
   return "?";
 }
@@ -60,38 +66,92 @@ namespace detail {
 
 bool ConvertArg(const Arg& in, ArgKind want, Arg& out) {
   switch (want) {
-    case ArgKind::None: out = {}; return true;
+    case ArgKind::None:
+      out = {};
+      return true;
     case ArgKind::Int:
-      if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
-      if (auto* f = std::get_if<float>(&in)) { out = static_cast<int>(*f); return true; }
-      if (auto* b = std::get_if<bool>(&in)) { out = *b ? 1 : 0; return true; }
+      if (auto* i = std::get_if<int>(&in)) {
+        out = *i;
+        return true;
+      }
+      if (auto* f = std::get_if<float>(&in)) {
+        out = static_cast<int>(*f);
+        return true;
+      }
+      if (auto* b = std::get_if<bool>(&in)) {
+        out = *b ? 1 : 0;
+        return true;
+      }
       if (auto* s = std::get_if<std::string>(&in)) {
-        try { out = std::stoi(*s); return true; } catch (...) { return false; }
+        try {
+          out = std::stoi(*s);
+          return true;
+        } catch (...) {
+          return false;
+        }
       }
       return false;
     case ArgKind::Float:
-      if (auto* f = std::get_if<float>(&in)) { out = *f; return true; }
-      if (auto* i = std::get_if<int>(&in)) { out = static_cast<float>(*i); return true; }
+      if (auto* f = std::get_if<float>(&in)) {
+        out = *f;
+        return true;
+      }
+      if (auto* i = std::get_if<int>(&in)) {
+        out = static_cast<float>(*i);
+        return true;
+      }
       if (auto* s = std::get_if<std::string>(&in)) {
-        try { out = std::stof(*s); return true; } catch (...) { return false; }
+        try {
+          out = std::stof(*s);
+          return true;
+        } catch (...) {
+          return false;
+        }
       }
       return false;
     case ArgKind::Bool:
-      if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
-      if (auto* i = std::get_if<int>(&in)) { out = *i != 0; return true; }
+      if (auto* b = std::get_if<bool>(&in)) {
+        out = *b;
+        return true;
+      }
+      if (auto* i = std::get_if<int>(&in)) {
+        out = *i != 0;
+        return true;
+      }
       if (auto* s = std::get_if<std::string>(&in)) {
-        if (*s == "true") { out = true; return true; }
-        if (*s == "false") { out = false; return true; }
+        if (*s == "true") {
+          out = true;
+          return true;
+        }
+        if (*s == "false") {
+          out = false;
+          return true;
+        }
       }
       return false;
     case ArgKind::String:
-      if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
-      if (auto* i = std::get_if<int>(&in)) { out = std::to_string(*i); return true; }
-      if (std::holds_alternative<std::monostate>(in)) { out = std::string(); return true; }
+      if (auto* s = std::get_if<std::string>(&in)) {
+        out = *s;
+        return true;
+      }
+      if (auto* i = std::get_if<int>(&in)) {
+        out = std::to_string(*i);
+        return true;
+      }
+      if (std::holds_alternative<std::monostate>(in)) {
+        out = std::string();
+        return true;
+      }
       return false;
     case ArgKind::Object:
-      if (auto* o = std::get_if<Ref<GameObject>>(&in)) { out = *o; return true; }
-      if (std::holds_alternative<std::monostate>(in)) { out = Ref<GameObject>(); return true; }
+      if (auto* o = std::get_if<Ref<GameObject>>(&in)) {
+        out = *o;
+        return true;
+      }
+      if (std::holds_alternative<std::monostate>(in)) {
+        out = Ref<GameObject>();
+        return true;
+      }
       return false;
   }
   return false;
@@ -101,20 +161,43 @@ void StartRoutineFromMethod(void* owner, Routine&& r) {
   static_cast<Component*>(owner)->StartCoroutine(std::move(r));
 }
 
-const TypeRecord* GameObjectSentinel() { return nullptr; }
+const TypeRecord* GameObjectSentinel() {
+  return nullptr;
+}
 
 bool SetObjectRef(Ref<GameObject>& dst, Object* o) {
-  if (!o) { dst = nullptr; return true; }
-  if (auto* go = dynamic_cast<GameObject*>(o)) { dst = go; return true; }
-  if (auto* c = dynamic_cast<Component*>(o)) { dst = c->gameObject(); return true; }
+  if (!o) {
+    dst = nullptr;
+    return true;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    dst = go;
+    return true;
+  }
+  if (auto* c = dynamic_cast<Component*>(o)) {
+    dst = c->gameObject();
+    return true;
+  }
   return false;
 }
 
 bool SetTransformRef(Ref<Transform>& dst, Object* o) {
-  if (!o) { dst = nullptr; return true; }
-  if (auto* go = dynamic_cast<GameObject*>(o)) { dst = go->transform(); return true; }
-  if (auto* t = dynamic_cast<Transform*>(o)) { dst = t; return true; }
-  if (auto* c = dynamic_cast<Component*>(o)) { dst = c->transform(); return true; }
+  if (!o) {
+    dst = nullptr;
+    return true;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    dst = go->transform();
+    return true;
+  }
+  if (auto* t = dynamic_cast<Transform*>(o)) {
+    dst = t;
+    return true;
+  }
+  if (auto* c = dynamic_cast<Component*>(o)) {
+    dst = c->transform();
+    return true;
+  }
   return false;
 }
 

@@ -185,22 +185,29 @@ void StartRoutineFromMethod(void* owner, Routine&& r);
 template <class A>
 constexpr ArgKind ArgKindOf() {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  if constexpr (std::is_same_v<D, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
   else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
     return ArgKind::String;
   else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Ref<GameObject>>)
     return ArgKind::Object;
-  else static_assert(sizeof(D) == 0, "unsupported method argument type");
+  else
+    static_assert(sizeof(D) == 0, "unsupported method argument type");
 }
 
 template <class A>
 decltype(auto) ArgValue(const Arg& a) {
   using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, GameObject*>) return std::get<Ref<GameObject>>(a).get();
-  else if constexpr (std::is_same_v<D, std::string_view>) return std::string_view(std::get<std::string>(a));
-  else return std::get<D>(a);
+  if constexpr (std::is_same_v<D, GameObject*>)
+    return std::get<Ref<GameObject>>(a).get();
+  else if constexpr (std::is_same_v<D, std::string_view>)
+    return std::string_view(std::get<std::string>(a));
+  else
+    return std::get<D>(a);
 }
 
 template <class Owner, class C, class R, class... A>
@@ -215,14 +222,17 @@ MethodInfo MakeMethod(std::string name, R (C::*fn)(A...)) {
     C* obj = static_cast<C*>(static_cast<Owner*>(owner));
     Fn f = *static_cast<const Fn*>(self.fn.get());
     if constexpr (sizeof...(A) == 0) {
-      if constexpr (std::is_same_v<R, Routine>) StartRoutineFromMethod(owner, (obj->*f)());
-      else (obj->*f)();
+      if constexpr (std::is_same_v<R, Routine>)
+        StartRoutineFromMethod(owner, (obj->*f)());
+      else
+        (obj->*f)();
     } else {
       Arg converted;
       if (!ConvertArg(arg, self.arg, converted)) return false;
       if constexpr (std::is_same_v<R, Routine>)
         StartRoutineFromMethod(owner, (obj->*f)(ArgValue<A...>(converted)));
-      else (obj->*f)(ArgValue<A...>(converted));
+      else
+        (obj->*f)(ArgValue<A...>(converted));
     }
     return true;
   };
@@ -340,7 +350,9 @@ struct IsAsset<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset,
 };
 
 template <class T>
-concept DescribedRecord = requires(RecordBuilder<T>& b) { T::Describe(b); };
+concept DescribedRecord = requires(RecordBuilder<T>& b) {
+  T::Describe(b);
+};
 
 template <class T>
 const RecordInfo* RecordOf() {
@@ -436,7 +448,9 @@ const FieldType& FieldTypeOf() {
       f.kind = FieldKind::Asset;
       f.copy = CopyPlain<T>;
       f.assetKind = Target::kAssetKind;
-      f.getAsset = [](const void* p) -> std::shared_ptr<Asset> { return *static_cast<const T*>(p); };
+      f.getAsset = [](const void* p) -> std::shared_ptr<Asset> {
+        return *static_cast<const T*>(p);
+      };
       f.setAsset = [](void* p, std::shared_ptr<Asset> a) {
         auto t = std::dynamic_pointer_cast<Target>(a);
         *static_cast<T*>(p) = t;

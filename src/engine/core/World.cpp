@@ -13,7 +13,6 @@ World* World::current_ = nullptr;
 namespace {
 constexpr double kTimeEpsilon = 1e-7;
 
-
 void RegisterCoreTypes() {
   TypeRegistry& r = TypeRegistry::Get();
   r.Register<Component>("Component");
@@ -203,7 +202,8 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3& positi
   bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
   auto set = [](auto& self, GameObject* g, bool pa) -> void {
     g->activeInHierarchy_ = pa && g->activeSelf_;
-    for (Transform* c : g->transform_->children_) self(self, c->gameObject(), g->activeInHierarchy_);
+    for (Transform* c : g->transform_->children_)
+      self(self, c->gameObject(), g->activeInHierarchy_);
   };
   set(set, root, parentActive);
   AwakeObjects({root});
@@ -294,7 +294,8 @@ void World::OnParentChanged(GameObject& go, Transform* oldParent) {
   Transform* parent = go.transform_->parent_;
   if (!oldParent && parent) std::erase(roots_, &go);
   if (oldParent && !parent) roots_.push_back(&go);
-  if (batch_ == 0) go.UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy_ : true);
+  if (batch_ == 0)
+    go.UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy_ : true);
 }
 
 // Buckets remove by swapping with their last entry, so clearing out thousands of clones of one
@@ -529,8 +530,10 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
     auto* go = static_cast<GameObject*>(objects::Resolve(h));
     if (!go) continue;  // went with an ancestor
     if (Transform* p = go->transform_->parent_) {
-      if (!p->gameObject()->destroyed_) std::erase(p->children_, go->transform_);
-      else continue;  // the ancestor's deletion takes it
+      if (!p->gameObject()->destroyed_)
+        std::erase(p->children_, go->transform_);
+      else
+        continue;  // the ancestor's deletion takes it
       go->transform_->parent_ = nullptr;
     } else {
       std::erase(roots_, go);
@@ -573,10 +576,11 @@ void World::ClearScene() {
 
 void World::AddToLists(Component& c) {
   auto insert = [&](std::vector<Component*>& list) {
-    auto pos = std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
-      int oa = a->type_->executionOrder, ob = b->type_->executionOrder;
-      return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-    });
+    auto pos =
+        std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+          int oa = a->type_->executionOrder, ob = b->type_->executionOrder;
+          return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+        });
     list.insert(pos, &c);
   };
   const HookMask& h = c.type_->hooks;
@@ -703,7 +707,8 @@ uint64_t World::StartRoutine(Component& owner, Routine&& r) {
   Routine::Handle h = r.release();
   if (!h) return 0;
   if (owner.destroyed_ || !owner.gameObject_->activeInHierarchy_) {
-    Log::Warning("StartCoroutine on an inactive object " + owner.gameObject_->path() + " is ignored");
+    Log::Warning("StartCoroutine on an inactive object " + owner.gameObject_->path() +
+                 " is ignored");
     h.destroy();
     return 0;
   }
@@ -747,11 +752,20 @@ bool World::ResumeRoutine(RoutineEntry& e) {
   e.kind = w.kind;
   e.frame = time_.frameCount;
   switch (w.kind) {
-    case WaitKind::GameTime: e.wakeAt = time_.time + w.seconds; break;
-    case WaitKind::RealTime: e.wakeAt = time_.unscaledTime + w.seconds; break;
-    case WaitKind::Until: e.until = std::move(w.until); break;
-    case WaitKind::Routine: e.waitingFor = w.childId; break;
-    default: break;
+    case WaitKind::GameTime:
+      e.wakeAt = time_.time + w.seconds;
+      break;
+    case WaitKind::RealTime:
+      e.wakeAt = time_.unscaledTime + w.seconds;
+      break;
+    case WaitKind::Until:
+      e.until = std::move(w.until);
+      break;
+    case WaitKind::Routine:
+      e.waitingFor = w.childId;
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -769,13 +783,21 @@ void World::RunScheduler(bool endOfFrame) {
     }
     bool wake = false;
     switch (e.kind) {
-      case WaitKind::EndOfFrame: wake = endOfFrame; break;
-      case WaitKind::NextFrame: wake = !endOfFrame && time_.frameCount > e.frame; break;
-      case WaitKind::GameTime: wake = !endOfFrame && time_.time + kTimeEpsilon >= e.wakeAt; break;
+      case WaitKind::EndOfFrame:
+        wake = endOfFrame;
+        break;
+      case WaitKind::NextFrame:
+        wake = !endOfFrame && time_.frameCount > e.frame;
+        break;
+      case WaitKind::GameTime:
+        wake = !endOfFrame && time_.time + kTimeEpsilon >= e.wakeAt;
+        break;
       case WaitKind::RealTime:
         wake = !endOfFrame && time_.unscaledTime + kTimeEpsilon >= e.wakeAt;
         break;
-      case WaitKind::Until: wake = !endOfFrame && (!e.until || e.until()); break;
+      case WaitKind::Until:
+        wake = !endOfFrame && (!e.until || e.until());
+        break;
       case WaitKind::Routine: {
         wake = !endOfFrame;
         for (auto& other : routines_)
@@ -797,8 +819,10 @@ void World::RunScheduler(bool endOfFrame) {
       continue;
     }
     if (time_.time + kTimeEpsilon < e->due) continue;
-    if (e->rate > 0) e->due += e->rate;
-    else e->dead = true;
+    if (e->rate > 0)
+      e->due += e->rate;
+    else
+      e->dead = true;
     auto fn = e->fn;  // the call may cancel (and so free) this entry's function
     Guard(*owner, e->name.empty() ? "Invoke" : e->name.c_str(), [&] { fn(); });
   }
@@ -865,7 +889,9 @@ uint64_t StartNested(Routine&& r) {
 // ---------------------------------------------------------------------------------------------
 // Static helpers
 
-GameObject* Instantiate(const GameObject& original) { return World::Current().Instantiate(original); }
+GameObject* Instantiate(const GameObject& original) {
+  return World::Current().Instantiate(original);
+}
 GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
   return World::Current().Instantiate(original, position, rotation, parent);
@@ -873,28 +899,54 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
 void Destroy(Object* target, float delay) {
   if (World* w = World::current()) w->Destroy(target, delay);
 }
-void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
-GameObject* Find(std::string_view name) { return World::Current().Find(name); }
-GameObject* FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
+void DontDestroyOnLoad(GameObject* go) {
+  World::Current().DontDestroyOnLoad(go);
+}
+GameObject* Find(std::string_view name) {
+  return World::Current().Find(name);
+}
+GameObject* FindWithTag(std::string_view tag) {
+  return World::Current().FindWithTag(tag);
+}
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
   return World::Current().FindGameObjectsWithTag(tag);
 }
-int RandomRange(int a, int b) { return World::Current().random().Range(a, b); }
-float RandomRange(float a, float b) { return World::Current().random().Range(a, b); }
-Vector3 RandomInsideUnitSphere() { return World::Current().random().InsideUnitSphere(); }
+int RandomRange(int a, int b) {
+  return World::Current().random().Range(a, b);
+}
+float RandomRange(float a, float b) {
+  return World::Current().random().Range(a, b);
+}
+Vector3 RandomInsideUnitSphere() {
+  return World::Current().random().InsideUnitSphere();
+}
 
 namespace Time {
-float time() { return static_cast<float>(World::Current().time().time); }
+float time() {
+  return static_cast<float>(World::Current().time().time);
+}
 float deltaTime() {
   const TimeState& t = World::Current().time();
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
-float unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-float fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
-float timeScale() { return World::Current().time().timeScale; }
-void SetTimeScale(float scale) { World::Current().time().timeScale = std::max(0.0f, scale); }
-int64_t frameCount() { return World::Current().time().frameCount; }
+float unscaledTime() {
+  return static_cast<float>(World::Current().time().unscaledTime);
+}
+float unscaledDeltaTime() {
+  return World::Current().time().unscaledDeltaTime;
+}
+float fixedDeltaTime() {
+  return World::Current().time().fixedDeltaTime;
+}
+float timeScale() {
+  return World::Current().time().timeScale;
+}
+void SetTimeScale(float scale) {
+  World::Current().time().timeScale = std::max(0.0f, scale);
+}
+int64_t frameCount() {
+  return World::Current().time().frameCount;
+}
 }  // namespace Time
 
 }  // namespace sw

@@ -39,10 +39,10 @@ class Subsystem {
 };
 
 struct TimeState {
-  double time = 0;           // game time [s]
-  double unscaledTime = 0;   // real time since start [s]
-  double fixedTime = 0;      // game time of the last fixed step [s]
-  float deltaTime = 0;       // scaled frame time [s]
+  double time = 0;          // game time [s]
+  double unscaledTime = 0;  // real time since start [s]
+  double fixedTime = 0;     // game time of the last fixed step [s]
+  float deltaTime = 0;      // scaled frame time [s]
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
@@ -245,14 +245,16 @@ GameObject* Instantiate(const GameObject& original);
 GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent = nullptr);
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, const Vector3& position, const Quaternion& rotation,
-               Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const Vector3& position,
+                                                        const Quaternion& rotation,
+                                                        Transform* parent = nullptr) {
   GameObject* go = Instantiate(*original.gameObject(), position, rotation, parent);
   return go ? go->GetComponent<T>() : nullptr;
 }
 void Destroy(Object* target, float delay = 0);
-inline void Destroy(const Ref<GameObject>& r, float delay = 0) { Destroy(r.get(), delay); }
+inline void Destroy(const Ref<GameObject>& r, float delay = 0) {
+  Destroy(r.get(), delay);
+}
 void DontDestroyOnLoad(GameObject* go);
 GameObject* Find(std::string_view name);
 GameObject* FindWithTag(std::string_view tag);

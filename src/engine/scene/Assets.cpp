@@ -21,7 +21,7 @@ State& state() {
 
 std::string DefaultRoot() {
   if (const char* env = std::getenv("STORMWING_DATA")) return env;
-  // Next to the executable's build tree when run from the repository, else ./data.
+    // Next to the executable's build tree when run from the repository, else ./data.
 #ifdef SW_SOURCE_DIR
   std::string source = std::string(SW_SOURCE_DIR) + "/data";
   if (std::filesystem::exists(source)) return source;
@@ -46,9 +46,13 @@ std::string DataPath(std::string_view relative) {
   return dataRoot() + "/" + std::string(relative);
 }
 
-void RegisterLoader(std::string kind, Loader loader) { state().loaders[std::move(kind)] = std::move(loader); }
+void RegisterLoader(std::string kind, Loader loader) {
+  state().loaders[std::move(kind)] = std::move(loader);
+}
 
-bool HasLoader(std::string_view kind) { return state().loaders.count(kind) > 0; }
+bool HasLoader(std::string_view kind) {
+  return state().loaders.count(kind) > 0;
+}
 
 std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name, std::string* error) {
   State& s = state();
@@ -62,7 +66,8 @@ std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name, std::s
   std::string err;
   auto asset = loader->second(nlohmann::json(std::string(name)), err);
   if (!asset) {
-    if (error) *error = err.empty() ? std::string(kind) + " \"" + std::string(name) + "\" not found" : err;
+    if (error)
+      *error = err.empty() ? std::string(kind) + " \"" + std::string(name) + "\" not found" : err;
     return nullptr;
   }
   if (asset->name.empty()) asset->name = std::string(name);
@@ -70,7 +75,8 @@ std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name, std::s
   return asset;
 }
 
-std::shared_ptr<Asset> Load(std::string_view kind, const nlohmann::json& value, std::string& error) {
+std::shared_ptr<Asset> Load(std::string_view kind, const nlohmann::json& value,
+                            std::string& error) {
   if (value.is_string()) return Load(kind, value.get<std::string>(), &error);
   auto loader = state().loaders.find(kind);
   if (loader == state().loaders.end()) {
@@ -80,6 +86,8 @@ std::shared_ptr<Asset> Load(std::string_view kind, const nlohmann::json& value, 
   return loader->second(value, error);
 }
 
-void ClearCache() { state().cache.clear(); }
+void ClearCache() {
+  state().cache.clear();
+}
 
 }  // namespace sw::Assets

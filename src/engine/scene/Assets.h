@@ -22,12 +22,14 @@ std::string DataPath(std::string_view relative);  // dataRoot()/relative
 
 // A loader gets either a name (string) or an inline description (object) from a scene file and
 // returns the asset, or null with error set.
-using Loader = std::function<std::shared_ptr<Asset>(const nlohmann::json& value, std::string& error)>;
+using Loader =
+    std::function<std::shared_ptr<Asset>(const nlohmann::json& value, std::string& error)>;
 void RegisterLoader(std::string kind, Loader loader);
 bool HasLoader(std::string_view kind);
 
 // Loads by name, cached per kind and name. Null with error set when it fails.
-std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name, std::string* error = nullptr);
+std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name,
+                            std::string* error = nullptr);
 std::shared_ptr<Asset> Load(std::string_view kind, const nlohmann::json& value, std::string& error);
 template <class T>
 std::shared_ptr<T> Load(std::string_view name) {

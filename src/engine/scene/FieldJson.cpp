@@ -141,7 +141,8 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
       *static_cast<Quaternion*>(ptr) = Euler(f[0], f[1], f[2]);
       return true;
     }
-    case FieldKind::Color: return ReadColor(v, *static_cast<Color*>(ptr), error);
+    case FieldKind::Color:
+      return ReadColor(v, *static_cast<Color*>(ptr), error);
     case FieldKind::Enum:
       if (v.is_number_integer()) {
         type.setEnum(ptr, v.get<int>());
@@ -237,10 +238,14 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
 
 json WriteField(const FieldType& type, const void* ptr) {
   switch (type.kind) {
-    case FieldKind::Bool: return *static_cast<const bool*>(ptr);
-    case FieldKind::Int: return *static_cast<const int*>(ptr);
-    case FieldKind::Float: return *static_cast<const float*>(ptr);
-    case FieldKind::String: return *static_cast<const std::string*>(ptr);
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(ptr);
+    case FieldKind::Int:
+      return *static_cast<const int*>(ptr);
+    case FieldKind::Float:
+      return *static_cast<const float*>(ptr);
+    case FieldKind::String:
+      return *static_cast<const std::string*>(ptr);
     case FieldKind::Vector2: {
       auto& v = *static_cast<const Vector2*>(ptr);
       return json::array({v.x + 0.0f, v.y + 0.0f});
@@ -286,7 +291,8 @@ json WriteField(const FieldType& type, const void* ptr) {
     }
     case FieldKind::Record: {
       json obj = json::object();
-      for (const FieldInfo& f : type.record()->fields) obj[f.name] = WriteField(*f.type, f.Ptr(ptr));
+      for (const FieldInfo& f : type.record()->fields)
+        obj[f.name] = WriteField(*f.type, f.Ptr(ptr));
       return obj;
     }
   }
@@ -318,11 +324,16 @@ bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::stri
   Transform* t = go.transform();
   auto vec = [](const Vector3& v) { return json::array({v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}); };
   if (comp == "GameObject") {
-    if (field == "active" || field == "activeInHierarchy") out = go.activeInHierarchy();
-    else if (field == "activeSelf") out = go.activeSelf();
-    else if (field == "name") out = go.name();
-    else if (field == "tag") out = go.tag();
-    else if (field == "layer") out = go.layer();
+    if (field == "active" || field == "activeInHierarchy")
+      out = go.activeInHierarchy();
+    else if (field == "activeSelf")
+      out = go.activeSelf();
+    else if (field == "name")
+      out = go.name();
+    else if (field == "tag")
+      out = go.tag();
+    else if (field == "layer")
+      out = go.layer();
     else {
       error = "GameObject has no field " + std::string(field);
       return false;
@@ -330,13 +341,20 @@ bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::stri
     return true;
   }
   if (comp == "Transform") {
-    if (field == "position") out = vec(t->position());
-    else if (field == "localPosition") out = vec(t->localPosition());
-    else if (field == "rotation" || field == "eulerAngles") out = vec(t->eulerAngles());
-    else if (field == "localRotation" || field == "localEulerAngles") out = vec(t->localEulerAngles());
-    else if (field == "localScale") out = vec(t->localScale());
-    else if (field == "forward") out = vec(t->forward());
-    else if (field == "childCount") out = t->childCount();
+    if (field == "position")
+      out = vec(t->position());
+    else if (field == "localPosition")
+      out = vec(t->localPosition());
+    else if (field == "rotation" || field == "eulerAngles")
+      out = vec(t->eulerAngles());
+    else if (field == "localRotation" || field == "localEulerAngles")
+      out = vec(t->localEulerAngles());
+    else if (field == "localScale")
+      out = vec(t->localScale());
+    else if (field == "forward")
+      out = vec(t->forward());
+    else if (field == "childCount")
+      out = t->childCount();
     else {
       error = "Transform has no field " + std::string(field);
       return false;
@@ -361,14 +379,18 @@ bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::stri
   return true;
 }
 
-bool WriteObjectField(GameObject& go, std::string_view spec, const json& value, std::string& error) {
+bool WriteObjectField(GameObject& go, std::string_view spec, const json& value,
+                      std::string& error) {
   std::string_view comp, field;
   if (!SplitField(spec, comp, field, error)) return false;
   Transform* t = go.transform();
   if (comp == "GameObject") {
-    if (field == "active" && value.is_boolean()) go.SetActive(value.get<bool>());
-    else if (field == "name" && value.is_string()) go.SetName(value.get<std::string>());
-    else if (field == "tag" && value.is_string()) go.SetTag(value.get<std::string>());
+    if (field == "active" && value.is_boolean())
+      go.SetActive(value.get<bool>());
+    else if (field == "name" && value.is_string())
+      go.SetName(value.get<std::string>());
+    else if (field == "tag" && value.is_string())
+      go.SetTag(value.get<std::string>());
     else {
       error = "cannot set GameObject." + std::string(field) + " to " + value.dump();
       return false;
@@ -378,11 +400,16 @@ bool WriteObjectField(GameObject& go, std::string_view spec, const json& value, 
   if (comp == "Transform") {
     Vector3 v;
     if (!ReadField(FieldTypeOf<Vector3>(), &v, value, nullptr, error)) return false;
-    if (field == "position") t->SetPosition(v);
-    else if (field == "localPosition") t->SetLocalPosition(v);
-    else if (field == "rotation" || field == "eulerAngles") t->SetRotation(Euler(v));
-    else if (field == "localRotation" || field == "localEulerAngles") t->SetLocalRotation(Euler(v));
-    else if (field == "localScale") t->SetLocalScale(v);
+    if (field == "position")
+      t->SetPosition(v);
+    else if (field == "localPosition")
+      t->SetLocalPosition(v);
+    else if (field == "rotation" || field == "eulerAngles")
+      t->SetRotation(Euler(v));
+    else if (field == "localRotation" || field == "localEulerAngles")
+      t->SetLocalRotation(Euler(v));
+    else if (field == "localScale")
+      t->SetLocalScale(v);
     else {
       error = "cannot set Transform." + std::string(field);
       return false;

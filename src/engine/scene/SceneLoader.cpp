@@ -54,8 +54,8 @@ json Parse(const std::string& text, const std::string& file) {
 }
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "tag", "active", "layer", "position", "rotation", "scale",
-    "components", "children", "template", "comment"};
+    "name",  "tag",        "active",   "layer",    "position", "rotation",
+    "scale", "components", "children", "template", "comment"};
 
 struct FieldJob {
   Component* component;
@@ -78,7 +78,8 @@ class Loader {
 
   GameObject* Create(const json& d, Transform* parent, const std::string& parentPath) {
     if (!d.is_object()) Fail(parentPath, "", "expected an object description {...}");
-    std::string name = d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "";
+    std::string name =
+        d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "";
     std::string path = parentPath + "/" + (name.empty() ? "?" : name);
     for (auto it = d.begin(); it != d.end(); ++it)
       if (!kObjectKeys.count(it.key())) Fail(path, it.key(), "unknown object key");
@@ -100,7 +101,8 @@ class Loader {
       path = parentPath + "/" + go->name();
     } else {
       if (name.empty()) name = "GameObject";
-      go = templateMode_ && !parent ? world_.CreateTemplate(name) : world_.CreateObject(name, parent);
+      go = templateMode_ && !parent ? world_.CreateTemplate(name)
+                                    : world_.CreateObject(name, parent);
     }
     if (!parent) roots_.push_back(go);
 
@@ -109,7 +111,8 @@ class Loader {
       go->SetTag(d["tag"].get<std::string>());
     }
     if (d.contains("layer")) {
-      if (!d["layer"].is_number_integer() || d["layer"].get<int>() < 0 || d["layer"].get<int>() > 31)
+      if (!d["layer"].is_number_integer() || d["layer"].get<int>() < 0 ||
+          d["layer"].get<int>() > 31)
         Fail(path, "layer", "expected a whole number from 0 to 31");
       go->SetLayer(d["layer"].get<int>());
     }
@@ -117,17 +120,20 @@ class Loader {
     std::string err;
     if (d.contains("position")) {
       Vector3 v;
-      if (!ReadField(FieldTypeOf<Vector3>(), &v, d["position"], nullptr, err)) Fail(path, "position", err);
+      if (!ReadField(FieldTypeOf<Vector3>(), &v, d["position"], nullptr, err))
+        Fail(path, "position", err);
       t->SetLocalPosition(v);
     }
     if (d.contains("rotation")) {
       Quaternion q;
-      if (!ReadField(FieldTypeOf<Quaternion>(), &q, d["rotation"], nullptr, err)) Fail(path, "rotation", err);
+      if (!ReadField(FieldTypeOf<Quaternion>(), &q, d["rotation"], nullptr, err))
+        Fail(path, "rotation", err);
       t->SetLocalRotation(q);
     }
     if (d.contains("scale")) {
       Vector3 v;
-      if (!ReadField(FieldTypeOf<Vector3>(), &v, d["scale"], nullptr, err)) Fail(path, "scale", err);
+      if (!ReadField(FieldTypeOf<Vector3>(), &v, d["scale"], nullptr, err))
+        Fail(path, "scale", err);
       t->SetLocalScale(v);
     }
 
@@ -171,7 +177,9 @@ class Loader {
   }
 
   void ApplyFields() {
-    ResolvePath resolve = [this](std::string_view p, std::string& error) { return Resolve(p, error); };
+    ResolvePath resolve = [this](std::string_view p, std::string& error) {
+      return Resolve(p, error);
+    };
     for (const FieldJob& job : jobs_) {
       const TypeRecord* type = job.component->type();
       for (auto it = job.desc->begin(); it != job.desc->end(); ++it) {
@@ -186,7 +194,8 @@ class Loader {
         const FieldInfo* f = type->fields.FindField(key);
         if (!f) Fail(job.path, where, "unknown field");
         std::string err;
-        if (!ReadField(*f->type, f->Ptr(static_cast<void*>(job.component)), it.value(), resolve, err))
+        if (!ReadField(*f->type, f->Ptr(static_cast<void*>(job.component)), it.value(), resolve,
+                       err))
           Fail(job.path, where, err);
       }
     }

@@ -128,11 +128,17 @@ void SceneManager::Update(float) {
   std::erase_if(async_, [](const AsyncLoad& a) { return a.op->isDone; });
 }
 
-void SceneManager::LoadScene(int buildIndex) { World::Current().Get<SceneManager>().Load(buildIndex); }
-void SceneManager::LoadScene(const std::string& name) { World::Current().Get<SceneManager>().Load(name); }
+void SceneManager::LoadScene(int buildIndex) {
+  World::Current().Get<SceneManager>().Load(buildIndex);
+}
+void SceneManager::LoadScene(const std::string& name) {
+  World::Current().Get<SceneManager>().Load(name);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   return World::Current().Get<SceneManager>().LoadAsync(buildIndex);
 }
-Scene SceneManager::GetActiveScene() { return World::Current().Get<SceneManager>().active(); }
+Scene SceneManager::GetActiveScene() {
+  return World::Current().Get<SceneManager>().active();
+}
 
 }  // namespace sw

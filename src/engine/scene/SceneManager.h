@@ -22,7 +22,7 @@ class AsyncOperation {
   float progress = 0;  // [0, 1]; holds at 0.9 while activation is not allowed
   bool isDone = false;
   bool allowSceneActivation = true;
-  std::string error;   // set when the scene could not load
+  std::string error;  // set when the scene could not load
 };
 
 class SceneManager : public Subsystem {

@@ -85,7 +85,6 @@ TEST_F(FrameTest, StartRunsOnceBeforeTheFirstUpdateInScriptOrder) {
                                              "Late.Update", "Early.Update", "Late.Update"}));
 }
 
-
 struct RoutineCase {
   float timeScale;
   float runFor;

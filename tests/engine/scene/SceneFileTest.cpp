@@ -123,7 +123,8 @@ TEST_F(SceneFileTest, MistakesStopTheLoadWithFileObjectAndField) {
        "bad.json: /A: components[0]: unknown component type \"Nope\""},
       {"unknown field", R"({"objects":[{"name":"A","components":[{"type":"Spawner","helth":3}]}]})",
        "bad.json: /A: Spawner.helth: unknown field"},
-      {"wrong value type", R"({"objects":[{"name":"A","components":[{"type":"Spawner","health":"x"}]}]})",
+      {"wrong value type",
+       R"({"objects":[{"name":"A","components":[{"type":"Spawner","health":"x"}]}]})",
        "bad.json: /A: Spawner.health: expected a whole number"},
       {"dangling reference",
        R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Spawner","target":"/Nowhere"}]}]}]})",
@@ -133,8 +134,10 @@ TEST_F(SceneFileTest, MistakesStopTheLoadWithFileObjectAndField) {
       {"bad record field",
        R"({"objects":[{"name":"A","components":[{"type":"Spawner","waves":[{"count":1,"dealy":2}]}]}]})",
        "Spawner.waves: [0]: unknown field \"dealy\""},
-      {"bad vector", R"({"objects":[{"name":"A","position":[1,2]}]})", "/A: position: expected a vector"},
-      {"unknown object key", R"({"objects":[{"name":"A","postion":[1,2,3]}]})", "/A: postion: unknown object key"},
+      {"bad vector", R"({"objects":[{"name":"A","position":[1,2]}]})",
+       "/A: position: expected a vector"},
+      {"unknown object key", R"({"objects":[{"name":"A","postion":[1,2,3]}]})",
+       "/A: postion: unknown object key"},
       {"no objects", R"({"things":[]})", "expected {\"objects\": [...]}"},
   };
   for (const BadCase& c : cases) {
