@@ -1,0 +1,26 @@
+// The root of a tree of widgets. It covers the whole screen and scales its reference layout of
+// 800 x 480 pixels to the real screen, blending (in log space) between fitting the width and
+// fitting the height. Canvases draw in sortingOrder, higher on top; a canvas inside another
+// canvas is just part of the outer tree.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace sw {
+
+class Canvas final : public Behaviour {
+ public:
+  Vector2 referenceResolution{800, 480};  // [px]
+  float matchWidthOrHeight = 0;           // [0, 1]: 0 follows the width, 1 the height
+  int sortingOrder = 0;
+
+  // Screen pixels per reference pixel for a screen of the given size.
+  float ScaleFor(int screenWidth, int screenHeight) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static void Describe(TypeInfo<Canvas>& t);
+};
+
+}  // namespace sw

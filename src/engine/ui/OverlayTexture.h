@@ -1,0 +1,30 @@
+// A picture laid straight over the screen in pixels, below every widget: hit flashes, vignettes.
+// Its rectangle is pixelInset (origin bottom-left) moved by viewportPosition times the screen
+// size. Its colour is a doubled tint: (0.5, 0.5, 0.5, 0.5) shows the picture as it is, fully
+// opaque; alpha 0 hides it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/ui/Rect.h"
+
+namespace sw {
+
+class Texture;
+
+class OverlayTexture final : public Behaviour {
+ public:
+  AssetRef<Texture> texture;
+  Rect pixelInset;                      // [screen px, origin bottom-left]
+  Color color{0.5f, 0.5f, 0.5f, 0.5f};  // doubled tint, 0.5 neutral
+  Vector2 viewportPosition{0, 0};       // [0, 1] of the screen, origin bottom-left
+
+  // The drawn rectangle on a screen of the given size [px, origin bottom-left].
+  Rect ScreenRect(int screenWidth, int screenHeight) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static void Describe(TypeInfo<OverlayTexture>& t);
+};
+
+}  // namespace sw

@@ -1,0 +1,77 @@
+// The interface of a world: lays out and draws the widget trees under every Canvas, the screen
+// overlays and what behaviours record in their OnGUI pass, and turns pointer input into widget
+// events. Runs on unscaled time, so menus work while the game is frozen.
+//
+// Frame: Render() begins the interface frame (after the 3D frame is drawn) so that OnGUI calls
+// can record; GUI() then lays out the widgets, delivers pointer events, paints, and submits the
+// frame to GL when a context is current (sw::gpu::generation() != 0). Headless, everything but
+// the GL submission still runs, so hit-testing and events behave the same.
+// Draw order, back to front: overlays, the OnGUI pass, canvases by sortingOrder.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/ui/Rect.h"
+
+namespace sw {
+
+class Canvas;
+class OverlayTexture;
+class OverlayText;
+
+class UISystem final : public Subsystem {
+ public:
+  explicit UISystem(World& world);
+  ~UISystem() override;
+  UISystem(const UISystem&) = delete;
+  UISystem& operator=(const UISystem&) = delete;
+
+  int order() const override { return 900; }  // after the renderer's passes
+  void Render() override;
+  void GUI() override;
+  void SceneUnloading() override;
+
+  // Scripted input (the headless runner's clicks by object path). Click runs a Button's
+  // onClick (or flips a Toggle, or sends press, release and click to other pointer handlers)
+  // as a real click would; false when the object is inactive, not interactable or handles no
+  // click. PointerDown/Up send one event; false when nothing on the object takes it.
+  bool Click(GameObject& widget);
+  bool PointerDown(GameObject& widget);
+  bool PointerUp(GameObject& widget);
+
+  // The object that a press at this point would reach, from the last frame's layout
+  // [screen px, origin bottom-left]; null over empty screen.
+  GameObject* HitTest(Vector2 screenPoint) const;
+
+  // Submission to GL can be switched off (tools that only want hit-testing with a window).
+  void SetDrawEnabled(bool on) { drawEnabled_ = on; }
+
+  struct FrameStats {
+    int widgets = 0;   // objects laid out under canvases
+    int vertices = 0;  // in all layers
+    int indices = 0;
+    bool submitted = false;  // sent to GL
+  };
+  const FrameStats& lastFrame() const { return stats_; }
+
+  // Called by the components themselves.
+  void Register(Canvas* c);
+  void Unregister(Canvas* c);
+  void Register(OverlayTexture* o);
+  void Unregister(OverlayTexture* o);
+  void Register(OverlayText* o);
+  void Unregister(OverlayText* o);
+
+  struct Impl;  // the frame state, also used by the GUI pass
+  Impl& impl() { return *impl_; }
+  void BeginFrameIfNeeded();
+
+ private:
+  World& world_;
+  std::unique_ptr<Impl> impl_;
+  FrameStats stats_;
+  bool drawEnabled_ = true;
+};
+
+}  // namespace sw

@@ -1,0 +1,76 @@
+// The frame state of the UI system, shared by UISystem.cpp and the GUI pass. Engine-internal:
+// only .cpp files of this folder include it (it pulls in the GUI library).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/UISystem.h"
+
+namespace sw {
+
+class Canvas;
+class OverlayTexture;
+class OverlayText;
+class Component;
+
+struct UISystem::Impl {
+  struct Pointer {
+    int id = 0;
+    bool active = false;  // pressed and not yet released
+    bool seen = false;
+    bool down = false, up = false, held = false;
+    bool cancelled = false;  // vanished without a release: no click
+    Vector2 position;        // [screen px, origin bottom-left]
+    Vector2 pressTopLeft;    // where the press began [screen px, origin top-left]
+    Ref<GameObject> pressed;
+  };
+  struct Hit {
+    Ref<GameObject> object;
+    Rect rect;  // [screen px, origin bottom-left]
+  };
+  static constexpr int kMaxPointers = 10;
+
+  ImGuiContext* context = nullptr;
+  std::unique_ptr<ImDrawList> overlayList, guiList, widgetList;
+  bool frameOpen = false;
+  bool backendReady = false;
+  uint32_t backendGeneration = 0;
+  int screenWidth = 1, screenHeight = 1;
+
+  std::vector<Ref<Canvas>> canvases;
+  std::vector<Canvas*> drawOrder;
+  std::vector<Ref<OverlayTexture>> overlayTextures;
+  std::vector<Ref<OverlayText>> overlayTexts;
+  std::vector<Hit> hits;
+  std::array<Pointer, kMaxPointers> pointers;
+  Ref<GameObject> hovered;
+  bool mouseHover = false;  // the mouse, not a finger, is the pointer this frame
+  int widgetCount = 0;
+
+  // The GUI pass's state.
+  Color guiColor = Color::white();
+  Matrix4 guiMatrix{1.0f};
+  const Component* guiOwner = nullptr;
+};
+
+// Makes a UI context current for a scope and restores the previous one.
+class UIContextScope {
+ public:
+  explicit UIContextScope(ImGuiContext* c) : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(c);
+  }
+  ~UIContextScope() { ImGui::SetCurrentContext(previous_); }
+  UIContextScope(const UIContextScope&) = delete;
+  UIContextScope& operator=(const UIContextScope&) = delete;
+
+ private:
+  ImGuiContext* previous_;
+};
+
+}  // namespace sw

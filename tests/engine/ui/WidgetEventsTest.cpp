@@ -1,0 +1,248 @@
+// Pointer events on widgets, headless: hit-testing, clicks, handlers wired by name.
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "engine/base/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+namespace sw::uitest {
+namespace {
+
+// A code component reacting to the pointer, like a touch fire button.
+class HoldButton : public Behaviour, public PointerHandler {
+ public:
+  int downs = 0, ups = 0, clicks = 0;
+  void OnPointerDown(const PointerEvent&) override { ++downs; }
+  void OnPointerUp(const PointerEvent&) override { ++ups; }
+  void OnPointerClick(const PointerEvent&) override { ++clicks; }
+  static void Describe(TypeInfo<HoldButton>&) {}
+};
+
+class WidgetEvents : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    TypeRegistry::Get().Register<HoldButton, Behaviour>("UITestHoldButton");
+  }
+};
+
+TEST_F(WidgetEvents, ClickOnButtonCallsWiredMethodAndListeners) {
+  Button* b = MakeButton("Play", {400, 240}, {160, 60});
+  int listened = 0;
+  b->AddListener([&] { ++listened; });
+
+  Tap({400, 240});
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Hit"});
+  EXPECT_EQ(listened, 1);
+
+  Tap({400 + 81, 240});  // just beside the right edge
+  Tap({400, 240 - 31});  // just below
+  EXPECT_EQ(receiver->calls.size(), 1u);
+
+  b->interactable = false;
+  Tap({400, 240});
+  EXPECT_EQ(receiver->calls.size(), 1u);
+  EXPECT_EQ(listened, 1);
+}
+
+TEST_F(WidgetEvents, ClickNeedsPressAndReleaseOnTheSameWidget) {
+  MakeButton("A", {200, 240}, {100, 60});
+  MakeButton("B", {600, 240}, {100, 60})->onClick = {Call(receiverObject, "Level", 2)};
+
+  Press({200, 240});
+  Release({600, 240});  // slid off A onto B
+  EXPECT_TRUE(receiver->calls.empty());
+
+  Press({600, 240});
+  Step();  // held over a frame
+  Release({605, 250});
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Level 2"});
+}
+
+TEST_F(WidgetEvents, ArgumentsComeFromTheFieldOfTheMethodsKind) {
+  Button* b = MakeButton("B", {400, 240}, {100, 60});
+  UICall level(receiverObject, "Level");
+  level.intArg = 3;
+  UICall named(receiverObject, "Named");
+  named.stringArg = "hero";
+  UICall volume(receiverObject, "Volume");
+  volume.floatArg = 0.5f;
+  b->onClick = {level, named, volume};
+  Tap({400, 240});
+  EXPECT_EQ(receiver->calls,
+            (std::vector<std::string>{"Level 3", "Named hero", "Volume " + std::to_string(0.5f)}));
+}
+
+TEST_F(WidgetEvents, UnknownMethodIsALoggedErrorAndTheRestStillRun) {
+  Button* b = MakeButton("Oops", {400, 240}, {100, 60});
+  b->onClick = {Call(receiverObject, "NoSuchThing"), Call(receiverObject, "Hit")};
+  Log::Capture log;
+  Tap({400, 240});
+  EXPECT_TRUE(log.Contains("NoSuchThing"));
+  EXPECT_TRUE(log.Contains("/Canvas/Oops"));
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Hit"});
+}
+
+TEST_F(WidgetEvents, PointerDownAndUpBothReachAWidget) {
+  GameObject* fire = MakeWidget("Fire", nullptr, {1, 0}, {-80, 80}, {100, 100});
+  auto* image = fire->AddComponent<Image>();
+  image->onPointerDown = {Call(receiverObject, "Level", 1)};
+  image->onPointerUp = {Call(receiverObject, "Level", 0)};
+  auto* hold = fire->AddComponent<HoldButton>();
+  int codeDowns = 0;
+  image->AddPointerDownListener([&] { ++codeDowns; });
+
+  const Vector2 at{800 - 80, 80};
+  Press(at);
+  EXPECT_EQ(hold->downs, 1);
+  EXPECT_EQ(hold->ups, 0);
+  EXPECT_EQ(codeDowns, 1);
+  Step();
+  Step();
+  EXPECT_EQ(hold->downs, 1) << "a held pointer presses once";
+  Release({100, 400});  // released elsewhere: the press target still hears it, no click
+  EXPECT_EQ(hold->ups, 1);
+  EXPECT_EQ(hold->clicks, 0);
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Level 1", "Level 0"}));
+}
+
+TEST_F(WidgetEvents, TouchesPressWidgetsIndependently) {
+  GameObject* gun = MakeWidget("Gun", nullptr, {0, 0}, {100, 100}, {100, 100});
+  gun->AddComponent<Image>();
+  auto* gunHold = gun->AddComponent<HoldButton>();
+  GameObject* missile = MakeWidget("Missile", nullptr, {0, 0}, {300, 100}, {100, 100});
+  missile->AddComponent<Image>();
+  auto* missileHold = missile->AddComponent<HoldButton>();
+
+  Input& in = Input::Get();
+  in.SetTouches({Touch{1, {100, 100}, {}, TouchPhase::Began}});
+  Step();
+  in.SetTouches({Touch{1, {100, 100}, {}, TouchPhase::Stationary},
+                 Touch{2, {300, 100}, {}, TouchPhase::Began}});
+  Step();
+  EXPECT_EQ(gunHold->downs, 1);
+  EXPECT_EQ(missileHold->downs, 1);
+  in.SetTouches({Touch{1, {100, 100}, {}, TouchPhase::Ended},
+                 Touch{2, {300, 100}, {}, TouchPhase::Stationary}});
+  Step();
+  EXPECT_EQ(gunHold->ups, 1);
+  EXPECT_EQ(gunHold->clicks, 1);
+  EXPECT_EQ(missileHold->ups, 0);
+}
+
+TEST_F(WidgetEvents, TopmostTargetGetsThePress) {
+  // Two overlapping buttons: the later sibling lies on top.
+  MakeButton("Under", {400, 240}, {200, 100})->onClick = {Call(receiverObject, "Level", 1)};
+  Button* over = MakeButton("Over", {400, 240}, {100, 50});
+  over->onClick = {Call(receiverObject, "Level", 2)};
+  Tap({400, 240});
+  Tap({480, 240});  // only the lower one there
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Level 2", "Level 1"}));
+  receiver->calls.clear();
+
+  // A label on the button is no target; a text made a target still passes the press up to
+  // the button it belongs to.
+  GameObject* label = MakeWidget("Label", over->transform(), {0.5f, 0.5f}, {0, 0}, {100, 50});
+  Text* text = label->AddComponent<Text>();
+  text->text = "Go";
+  Tap({400, 240});
+  text->raycastTarget = true;
+  Tap({400, 240});
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Level 2", "Level 2"}));
+  receiver->calls.clear();
+
+  // A panel image above blocks both; a panel that is no raycast target lets the press through.
+  GameObject* panel = MakeWidget("Panel", nullptr, {0.5f, 0.5f}, {0, 0}, {800, 480});
+  Image* panelImage = panel->AddComponent<Image>();
+  Tap({400, 240});
+  EXPECT_TRUE(receiver->calls.empty());
+  panelImage->raycastTarget = false;
+  Tap({400, 240});
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Level 2"});
+  receiver->calls.clear();
+
+  // Hidden objects are neither drawn nor hit.
+  panelImage->raycastTarget = true;
+  panel->SetActive(false);
+  over->gameObject()->SetActive(false);
+  Tap({400, 240});
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Level 1"});
+}
+
+TEST_F(WidgetEvents, CanvasSortingOrderDecidesWhichIsOnTop) {
+  MakeButton("Front", {400, 240}, {100, 100})->onClick = {Call(receiverObject, "Level", 1)};
+  canvas->sortingOrder = 5;
+  Canvas* second = world.CreateObject("Second")->AddComponent<Canvas>();
+  MakeButton("Back", {400, 240}, {100, 100}, second->transform())->onClick = {
+      Call(receiverObject, "Level", 2)};
+  Tap({400, 240});
+  second->sortingOrder = 6;
+  Tap({400, 240});
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Level 1", "Level 2"}));
+}
+
+TEST_F(WidgetEvents, ScriptedClickByObject) {
+  Button* b = MakeButton("Menu", {400, 240}, {100, 60});
+  UISystem& ui = world.Get<UISystem>();
+  Time::SetTimeScale(0);  // menus work while the game is frozen
+  EXPECT_TRUE(ui.Click(*b->gameObject()));
+  b->interactable = false;
+  EXPECT_FALSE(ui.Click(*b->gameObject()));
+  b->interactable = true;
+  b->gameObject()->SetActive(false);
+  EXPECT_FALSE(ui.Click(*b->gameObject()));
+  EXPECT_FALSE(ui.Click(*receiverObject)) << "nothing there handles a click";
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Hit"});
+
+  GameObject* fire = MakeWidget("Fire", nullptr, {0, 0}, {50, 50}, {50, 50});
+  fire->AddComponent<Image>();
+  auto* hold = fire->AddComponent<HoldButton>();
+  EXPECT_TRUE(ui.PointerDown(*fire));
+  EXPECT_EQ(hold->downs, 1);
+  EXPECT_TRUE(ui.PointerUp(*fire));
+  EXPECT_EQ(hold->ups, 1);
+  EXPECT_EQ(hold->clicks, 0);
+}
+
+TEST_F(WidgetEvents, SliderFollowsTheDragAndReportsItsValue) {
+  GameObject* go = MakeWidget("Volume", nullptr, {0, 0}, {400, 240}, {200, 40});
+  auto* slider = go->AddComponent<Slider>();
+  slider->onValueChanged = {Call(receiverObject, "Volume")};
+  float heard = -1;
+  slider->AddListener([&](float v) { heard = v; });
+
+  Press({350, 240});  // a quarter along a track from 300 to 500
+  EXPECT_FLOAT_EQ(slider->value, 0.25f);
+  EXPECT_FLOAT_EQ(heard, 0.25f);
+  Input::Get().SetPointer({600, 240});  // dragged past the end
+  Step();
+  EXPECT_FLOAT_EQ(slider->value, 1.0f);
+  Release({600, 240});
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Volume " + std::to_string(0.25f),
+                                                       "Volume " + std::to_string(1.0f)}));
+
+  slider->minValue = 1;
+  slider->maxValue = 5;
+  slider->wholeNumbers = true;
+  slider->SetValue(2.6f);
+  EXPECT_FLOAT_EQ(slider->value, 3.0f);
+  EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.5f);
+  slider->SetValue(9);
+  EXPECT_FLOAT_EQ(slider->value, 5.0f);
+}
+
+TEST_F(WidgetEvents, ToggleFlipsOnClick) {
+  GameObject* go = MakeWidget("Music", nullptr, {0, 0}, {400, 240}, {80, 40});
+  auto* toggle = go->AddComponent<Toggle>();
+  std::vector<bool> heard;
+  toggle->AddListener([&](bool on) { heard.push_back(on); });
+  Tap({400, 240});
+  Tap({400, 240});
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace sw::uitest
