@@ -1,0 +1,1035 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/DebugDraw.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace sw {
+
+using physics_detail::Body;
+using physics_detail::Kind;
+
+namespace {
+
+constexpr float kFriction = 0.6f;
+
+Body* BodyOf(const btCollisionObject* o) {
+  return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+}
+
+// Bullet damps by v *= (1 - d)^dt; this d gives the v *= 1 - drag dt that scenes are tuned for.
+float DampingFor(float drag, float dt) {
+  if (drag <= 0 || dt <= 0) return 0;
+  const float keep = 1.0f - drag * dt;
+  if (keep <= 0) return 1;
+  return 1.0f - std::pow(keep, 1.0f / dt);
+}
+
+struct IgnoreKey {
+  Handle a, b;  // a.index < b.index
+  auto tie() const { return std::tie(a.index, a.generation, b.index, b.generation); }
+  bool operator<(const IgnoreKey& o) const { return tie() < o.tie(); }
+  bool operator==(const IgnoreKey& o) const { return tie() == o.tie(); }
+};
+IgnoreKey MakeIgnoreKey(const Collider& x, const Collider& y) {
+  Handle a = x.handle(), b = y.handle();
+  if (b.index < a.index) std::swap(a, b);
+  return {a, b};
+}
+
+// A touching pair of colliders in one step; a has the lower handle index.
+struct PairState {
+  uint64_t key = 0;
+  Ref<Collider> a, b;
+  bool trigger = false;
+  uint32_t start = 0, count = 0;      // contacts, seen from a
+  Vector3 relativeVelocity{0, 0, 0};  // b's velocity minus a's
+};
+
+enum class Phase : uint8_t { Enter, Stay, Exit };
+
+struct Event {
+  PairState pair;
+  Phase phase;
+};
+
+struct Found {
+  uint64_t key;
+  int manifold;
+  bool swap;  // a is the manifold's body 1
+  bool trigger;
+  Collider* a;
+  Collider* b;
+  Body* bodyA;
+  Body* bodyB;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  class Dispatcher : public btCollisionDispatcher {
+   public:
+    Dispatcher(btCollisionConfiguration* c, Impl* impl) : btCollisionDispatcher(c), impl_(impl) {}
+    // Layer and ignore changes apply to pairs that already overlap, too.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+      if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+      const Body* x = BodyOf(a);
+      const Body* y = BodyOf(b);
+      return x && y && impl_->ShouldPair(*x, *y);
+    }
+
+   private:
+    Impl* impl_;
+  };
+
+  struct Filter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      const Body* x = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+      const Body* y = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+      return x && y && impl->ShouldPair(*x, *y);
+    }
+  };
+
+  explicit Impl(World& w) : world(w), dispatcher(&config, this) {
+    filter.impl = this;
+    dyn.getPairCache()->setOverlapFilterCallback(&filter);
+    dyn.setGravity(ToBt(gravity));
+    // Sleeping and static bodies keep their boxes; moved ones are updated by hand.
+    dyn.setForceUpdateAllAabbs(false);
+    std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
+    queryObject.setCollisionShape(&querySphere);
+    RegisterPhysicsTypes();
+  }
+
+  ~Impl() {
+    for (auto& b : bodies) {
+      RemoveFromWorld(*b);
+      for (Collider* c : b->colliders) c->body_ = nullptr;
+      if (b->rb && b->isRigid()) b->rb->body_ = nullptr;
+    }
+    bodies.clear();
+  }
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  Filter filter;
+  Vector3 gravity{0, -9.81f, 0};
+  float lastDt = 0.02f;
+
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::vector<Body*> dirty;
+  std::vector<Body*> movers;  // synced before every query
+  bool moversDirty = true;
+  std::vector<Collider*> reassign;
+  uint32_t layerMatrix[32];
+  std::vector<IgnoreKey> ignored;  // sorted
+
+  std::vector<PairState> pairs, nextPairs;  // touching now, sorted by key
+  std::vector<ContactPoint> contacts, flipped;
+  std::vector<Found> found;
+  std::vector<Event> events;
+  std::vector<const TypeRecord*> deaf;  // component types that never take contact messages
+
+  btSphereShape querySphere{1.0f};
+  btCollisionObject queryObject;
+
+  // ------------------------------------------------------------------------------------------
+  // Pair rules
+
+  bool IsIgnored(const Collider& a, const Collider& b) const {
+    return std::binary_search(ignored.begin(), ignored.end(), MakeIgnoreKey(a, b));
+  }
+
+  bool AllIgnored(const Body& a, const Body& b) const {
+    for (const Collider* x : a.colliders)
+      for (const Collider* y : b.colliders)
+        if (!IsIgnored(*x, *y)) return false;
+    return true;
+  }
+
+  bool ShouldPair(const Body& a, const Body& b) const {
+    if (a.colliders.empty() || b.colliders.empty()) return false;
+    if (a.kind != Kind::Dynamic && b.kind != Kind::Dynamic) {
+      // Without a dynamic side only triggers meet, and only when one side has a rigidbody.
+      const bool trigger = a.kind == Kind::Trigger || b.kind == Kind::Trigger;
+      if (!trigger || (!a.rb && !b.rb)) return false;
+    }
+    if (a.rb && a.rb == b.rb) return false;
+    if (!(layerMatrix[a.layer] & (1u << b.layer))) return false;
+    if (!ignored.empty() && AllIgnored(a, b)) return false;
+    return true;
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Bodies
+
+  Body* NewBody(Kind kind, Transform* t) {
+    auto b = std::make_unique<Body>();
+    b->kind = kind;
+    b->transform = t;
+    b->index = bodies.size();
+    b->world = &dyn;
+    bodies.push_back(std::move(b));
+    moversDirty = true;
+    return bodies.back().get();
+  }
+
+  void MarkDirty(Body& b) {
+    if (b.dirty) return;
+    b.dirty = true;
+    dirty.push_back(&b);
+  }
+
+  void RemoveFromWorld(Body& b) {
+    if (!b.inWorld) return;
+    if (b.isRigid())
+      dyn.removeRigidBody(b.rigid());
+    else
+      dyn.removeCollisionObject(b.object.get());
+    b.inWorld = false;
+  }
+
+  void AddToWorld(Body& b) {
+    if (b.inWorld || !b.object) return;
+    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+    if (b.isRigid())
+      dyn.addRigidBody(b.rigid(), group, mask);
+    else
+      dyn.addCollisionObject(b.object.get(), group, mask);
+    b.inWorld = true;
+  }
+
+  void DestroyBody(Body* b) {
+    RemoveFromWorld(*b);
+    std::erase(dirty, b);
+    const size_t i = b->index;
+    if (i + 1 != bodies.size()) {
+      std::swap(bodies[i], bodies.back());
+      bodies[i]->index = i;
+    }
+    bodies.pop_back();
+    moversDirty = true;
+  }
+
+  static Rigidbody* NearestRigidbody(const Collider& c) {
+    for (Transform* t = c.transform(); t; t = t->parent())
+      for (const auto& comp : t->gameObject()->components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
+    return nullptr;
+  }
+
+  void Attach(Collider& c, Body& b) {
+    b.colliders.push_back(&c);
+    c.body_ = &b;
+    MarkDirty(b);
+  }
+
+  void Detach(Collider& c) {
+    Body* b = c.body_;
+    if (!b) return;
+    std::erase(b->colliders, &c);
+    c.body_ = nullptr;
+    if (b->isRigid())
+      MarkDirty(*b);
+    else
+      DestroyBody(b);
+  }
+
+  void Place(Collider& c) {
+    if (c.isTrigger) {
+      Body* b = NewBody(Kind::Trigger, c.transform());
+      b->rb = NearestRigidbody(c);
+      Attach(c, *b);
+    } else if (Rigidbody* rb = NearestRigidbody(c)) {
+      Attach(c, *rb->body_);
+    } else {
+      Attach(c, *NewBody(Kind::Static, c.transform()));
+    }
+  }
+
+  // Pose of a collider's shape: its transform's, moved to the centre.
+  static btTransform ColliderPose(const Collider& c) {
+    const Transform* t = c.transform();
+    return btTransform(ToBt(t->rotation()), ToBt(t->TransformPoint(c.center)));
+  }
+
+  static void FillKey(const Collider& c, const Body& b, Collider::ShapeKey& k) {
+    k.fill(0);
+    c.FillShapeParams(k.data());
+    k[8] = c.isTrigger ? 1.0f : 0.0f;
+    k[9] = c.center.x;
+    k[10] = c.center.y;
+    k[11] = c.center.z;
+    const Vector3 s = c.transform()->lossyScale();
+    k[12] = s.x;
+    k[13] = s.y;
+    k[14] = s.z;
+    if (b.isRigid() && c.transform() != b.transform) {
+      // Children of a rigidbody may be moved within it by hand.
+      const Transform* t = c.transform();
+      const Quaternion inv = glm::inverse(b.transform->rotation());
+      const Vector3 p = inv * (t->position() - b.transform->position());
+      const Quaternion q = inv * t->rotation();
+      k[15] = p.x;
+      k[16] = p.y;
+      k[17] = p.z;
+      k[18] = q.x;
+      k[19] = q.y;
+      k[20] = q.z;
+      k[21] = q.w;
+    }
+  }
+
+  void ApplyRigidSettings(Body& b, float dt, bool force) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody* body = b.rigid();
+    if (b.kind != Kind::Dynamic || !body) return;
+    if (force || rb.mass != b.mass) {
+      b.mass = rb.mass;
+      const float m = std::max(rb.mass, 1e-6f);
+      btVector3 inertia(0, 0, 0);
+      body->getCollisionShape()->calculateLocalInertia(m, inertia);
+      body->setMassProps(m, inertia);
+      body->updateInertiaTensor();
+    }
+    if (force || rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.dragDt) {
+      b.drag = rb.drag;
+      b.angularDrag = rb.angularDrag;
+      b.dragDt = dt;
+      body->setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+    }
+    if (force || rb.useGravity != b.useGravity) {
+      b.useGravity = rb.useGravity;
+      body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    }
+    const int flags = rb.effectiveConstraints();
+    if (force || flags != b.constraints) {
+      b.constraints = flags;
+      namespace C = RigidbodyConstraints;
+      auto keep = [&](int bit) { return (flags & bit) ? 0.0f : 1.0f; };
+      body->setLinearFactor(
+          btVector3(keep(C::FreezePositionX), keep(C::FreezePositionY), keep(C::FreezePositionZ)));
+      body->setAngularFactor(
+          btVector3(keep(C::FreezeRotationX), keep(C::FreezeRotationY), keep(C::FreezeRotationZ)));
+    }
+  }
+
+  void Rebuild(Body& b) {
+    b.dirty = false;
+    // A rebuild keeps the motion and the forces gathered for the coming step.
+    btVector3 linear(0, 0, 0), angular(0, 0, 0), force(0, 0, 0), torque(0, 0, 0);
+    bool sleeping = false;
+    if (b.object && b.kind == Kind::Dynamic) {
+      linear = b.rigid()->getLinearVelocity();
+      angular = b.rigid()->getAngularVelocity();
+      force = b.rigid()->getTotalForce();
+      torque = b.rigid()->getTotalTorque();
+      sleeping = b.rigid()->getActivationState() == ISLAND_SLEEPING;
+    }
+    RemoveFromWorld(b);
+    b.object.reset();
+    b.compound.reset();
+    b.shapes.clear();
+    moversDirty = true;
+
+    Transform* t = b.transform;
+    b.lastPos = t->position();
+    b.lastRot = t->rotation();
+    b.layer = b.rb && b.isRigid() ? b.rb->gameObject()->layer() : t->gameObject()->layer();
+    b.layer &= 31;
+
+    if (!b.isRigid()) {
+      if (b.colliders.empty()) return;
+      Collider& c = *b.colliders[0];
+      btCollisionShape* shape = c.CreateShape(c.transform()->lossyScale(), false);
+      if (!shape) return;
+      b.shapes.emplace_back(shape);
+      auto obj = std::make_unique<btCollisionObject>();
+      obj->setCollisionShape(shape);
+      obj->setWorldTransform(ColliderPose(c));
+      obj->setFriction(kFriction);
+      if (b.kind == Kind::Trigger) {
+        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+      } else if (b.moving) {
+        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+      } else {
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        obj->setActivationState(ISLAND_SLEEPING);
+      }
+      b.object = std::move(obj);
+      FillKey(c, b, c.key_);
+    } else {
+      b.kind = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
+      const btTransform origin(ToBt(b.lastRot), ToBt(b.lastPos));
+      const btTransform inverse = origin.inverse();
+      btCollisionShape* shape = nullptr;
+      const bool single = b.colliders.size() == 1 && b.colliders[0]->transform() == t &&
+                          b.colliders[0]->center == Vector3(0, 0, 0);
+      if (single) {
+        Collider& c = *b.colliders[0];
+        shape = c.CreateShape(t->lossyScale(), true);
+        if (shape) b.shapes.emplace_back(shape);
+      } else if (!b.colliders.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+        for (Collider* c : b.colliders) {
+          btCollisionShape* s = c->CreateShape(c->transform()->lossyScale(), true);
+          if (!s) s = new btEmptyShape();
+          b.shapes.emplace_back(s);
+          b.compound->addChildShape(inverse * ColliderPose(*c), s);
+        }
+        shape = b.compound.get();
+      }
+      if (!shape) {
+        // Still falls and takes forces; its filter keeps it out of every pair and query.
+        shape = new btSphereShape(0.5f);
+        b.shapes.emplace_back(shape);
+      }
+      const float mass = b.kind == Kind::Kinematic ? 0.0f : std::max(b.rb->mass, 1e-6f);
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+      info.m_startWorldTransform = origin;
+      info.m_friction = kFriction;
+      auto body = std::make_unique<btRigidBody>(info);
+      if (b.kind == Kind::Kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->forceActivationState(DISABLE_DEACTIVATION);
+      }
+      b.object = std::move(body);
+      if (b.kind == Kind::Dynamic) {
+        ApplyRigidSettings(b, lastDt, true);
+        b.rigid()->setLinearVelocity(linear);
+        b.rigid()->setAngularVelocity(angular);
+        b.rigid()->applyCentralForce(force);
+        b.rigid()->applyTorque(torque);
+        if (sleeping) b.rigid()->setActivationState(ISLAND_SLEEPING);
+      }
+      for (Collider* c : b.colliders) FillKey(*c, b, c->key_);
+    }
+    b.layerBits = 0;
+    for (Collider* c : b.colliders) b.layerBits |= 1u << (c->gameObject()->layer() & 31);
+    b.object->setUserPointer(&b);
+    AddToWorld(b);
+  }
+
+  void RebuildDirty() {
+    if (dirty.empty()) return;
+    // isTrigger is usually set right after AddComponent placed the collider: move it now.
+    for (const Body* b : dirty)
+      for (Collider* c : b->colliders)
+        if (c->isTrigger != (b->kind == Kind::Trigger)) reassign.push_back(c);
+    for (Collider* c : reassign) {
+      Detach(*c);
+      Place(*c);
+    }
+    reassign.clear();
+    for (size_t i = 0; i < dirty.size(); ++i)
+      if (dirty[i]->dirty) Rebuild(*dirty[i]);
+    dirty.clear();
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Transforms to Bullet
+
+  void SyncPose(Body& b) {
+    if (!b.object) return;
+    const Transform* t = b.transform;
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (p == b.lastPos && q == b.lastRot) return;
+    b.lastPos = p;
+    b.lastRot = q;
+    btCollisionObject* o = b.object.get();
+    switch (b.kind) {
+      case Kind::Static:
+        if (!b.moving) {
+          // Moved by hand: from now on it is a kinematic obstacle that wakes what it touches.
+          b.moving = true;
+          moversDirty = true;
+          o->setCollisionFlags((o->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
+          o->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        [[fallthrough]];
+      case Kind::Trigger:
+        o->setWorldTransform(ColliderPose(*b.colliders[0]));
+        break;
+      case Kind::Kinematic:
+        o->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+        break;
+      case Kind::Dynamic: {
+        const btTransform x(ToBt(q), ToBt(p));
+        o->setWorldTransform(x);
+        o->setInterpolationWorldTransform(x);
+        o->activate(true);
+        break;
+      }
+    }
+    if (b.inWorld) dyn.updateSingleAabb(o);
+  }
+
+  void CheckSettings(float dt) {
+    Collider::ShapeKey key;
+    for (auto& bp : bodies) {
+      Body& b = *bp;
+      if (b.isRigid()) {
+        const Kind want = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
+        if (want != b.kind) {
+          b.kind = want;
+          MarkDirty(b);
+        } else {
+          ApplyRigidSettings(b, dt, false);
+        }
+        b.layer = b.rb->gameObject()->layer() & 31;
+      } else {
+        b.layer = b.transform->gameObject()->layer() & 31;
+      }
+      uint32_t bits = 0;
+      for (Collider* c : b.colliders) {
+        bits |= 1u << (c->gameObject()->layer() & 31);
+        FillKey(*c, b, key);
+        if (key == c->key_) continue;
+        if (c->isTrigger != (b.kind == Kind::Trigger))
+          reassign.push_back(c);
+        else
+          MarkDirty(b);
+      }
+      b.layerBits = bits;
+    }
+    for (Collider* c : reassign) {
+      Detach(*c);
+      Place(*c);
+    }
+    reassign.clear();
+  }
+
+  void SyncAll(float dt) {
+    CheckSettings(dt);
+    RebuildDirty();
+    for (auto& bp : bodies) {
+      Body& b = *bp;
+      SyncPose(b);
+      if (b.kind == Kind::Dynamic && b.object) {
+        b.preVelocity = FromBt(b.rigid()->getLinearVelocity());
+        b.wasActive = b.object->isActive();
+      }
+    }
+  }
+
+  void SyncForQuery() {
+    RebuildDirty();
+    if (moversDirty) {
+      movers.clear();
+      for (auto& b : bodies)
+        if (b->kind == Kind::Kinematic || b->kind == Kind::Trigger || b->moving)
+          movers.push_back(b.get());
+      moversDirty = false;
+    }
+    for (Body* b : movers) SyncPose(*b);
+  }
+
+  void WriteBack() {
+    for (auto& bp : bodies) {
+      Body& b = *bp;
+      if (b.kind != Kind::Dynamic || !b.object) continue;
+      if (!b.wasActive && !b.object->isActive()) continue;
+      const btTransform& x = b.object->getWorldTransform();
+      Transform* t = b.transform;
+      t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
+      // Read back: the transform may round what it stores, and that is what a later move is
+      // compared against.
+      b.lastPos = t->position();
+      b.lastRot = t->rotation();
+    }
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Contacts and triggers
+
+  static Vector3 VelocityOf(const Body& b) {
+    if (b.kind == Kind::Dynamic) return b.preVelocity;
+    if (b.kind == Kind::Kinematic && b.object) return FromBt(b.rigid()->getLinearVelocity());
+    return Vector3(0, 0, 0);
+  }
+
+  void CollectPairs() {
+    found.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int points = m->getNumContacts();
+      if (points == 0) continue;
+      Body* x = BodyOf(m->getBody0());
+      Body* y = BodyOf(m->getBody1());
+      if (!x || !y) continue;
+      const bool trigger = x->kind == Kind::Trigger || y->kind == Kind::Trigger;
+      int first = -1;
+      for (int k = 0; k < points && first < 0; ++k)
+        if (!trigger || m->getContactPoint(k).getDistance() <= 0) first = k;
+      if (first < 0) continue;
+      const btManifoldPoint& p = m->getContactPoint(first);
+      Collider* cx = x->ColliderAt(p.m_index0);
+      Collider* cy = y->ColliderAt(p.m_index1);
+      if (!cx || !cy || cx == cy) continue;
+      if (!ignored.empty() && IsIgnored(*cx, *cy)) continue;
+      const uint32_t ix = cx->handle().index, iy = cy->handle().index;
+      const bool swap = iy < ix;
+      Found f{};
+      f.key = swap ? (uint64_t(iy) << 32 | ix) : (uint64_t(ix) << 32 | iy);
+      f.manifold = i;
+      f.swap = swap;
+      f.trigger = trigger;
+      f.a = swap ? cy : cx;
+      f.b = swap ? cx : cy;
+      f.bodyA = swap ? y : x;
+      f.bodyB = swap ? x : y;
+      found.push_back(f);
+    }
+    std::sort(found.begin(), found.end(), [](const Found& l, const Found& r) {
+      return l.key != r.key ? l.key < r.key : l.manifold < r.manifold;
+    });
+
+    nextPairs.clear();
+    contacts.clear();
+    for (size_t i = 0; i < found.size();) {
+      const Found& f = found[i];
+      PairState ps;
+      ps.key = f.key;
+      ps.a = f.a;
+      ps.b = f.b;
+      ps.trigger = f.trigger;
+      ps.start = static_cast<uint32_t>(contacts.size());
+      ps.relativeVelocity = VelocityOf(*f.bodyB) - VelocityOf(*f.bodyA);
+      for (; i < found.size() && found[i].key == f.key; ++i) {
+        const Found& g = found[i];
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(g.manifold);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+          const btManifoldPoint& p = m->getContactPoint(k);
+          if (g.trigger && p.getDistance() > 0) continue;
+          ContactPoint cp;
+          cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+          // Bullet's normal points from body 1 toward body 0.
+          const Vector3 n = FromBt(p.m_normalWorldOnB);
+          cp.normal = g.swap ? -n : n;
+          cp.separation = p.getDistance();
+          cp.thisCollider = f.a;
+          cp.otherCollider = f.b;
+          contacts.push_back(cp);
+        }
+      }
+      ps.count = static_cast<uint32_t>(contacts.size()) - ps.start;
+      nextPairs.push_back(ps);
+    }
+
+    events.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < nextPairs.size()) {
+      if (j == nextPairs.size() || (i < pairs.size() && pairs[i].key < nextPairs[j].key)) {
+        Event e{pairs[i++], Phase::Exit};
+        e.pair.count = 0;
+        events.push_back(e);
+      } else if (i == pairs.size() || nextPairs[j].key < pairs[i].key) {
+        events.push_back({nextPairs[j++], Phase::Enter});
+      } else {
+        ++i;
+        events.push_back({nextPairs[j++], Phase::Stay});
+      }
+    }
+    std::swap(pairs, nextPairs);
+  }
+
+  bool Deaf(const Component& c) const {
+    return std::find(deaf.begin(), deaf.end(), c.type()) != deaf.end();
+  }
+
+  // Calls f on every component of go, stopping if go or `other` goes away meanwhile.
+  template <class F>
+  void SendTo(GameObject* go, const Collider& other, const char* hook, F&& f) {
+    Ref<GameObject> self(go);
+    Ref<Collider> alive(const_cast<Collider*>(&other));
+    for (size_t i = 0;; ++i) {
+      GameObject* g = self.get();
+      if (!g || !alive) return;
+      const auto& comps = g->components();
+      if (i >= comps.size()) return;
+      Component* c = comps[i].get();
+      if (Deaf(*c)) continue;
+      world.Guard(*c, hook, [&] { f(*c); });
+    }
+  }
+
+  void Deliver(Phase phase, const PairState& ps, Collider& self, Collider& other, bool selfIsA) {
+    GameObject* targets[2] = {self.gameObject(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && rb->gameObject() != targets[0])
+      targets[1] = rb->gameObject();
+    Ref<GameObject> second(targets[1]);
+    if (ps.trigger) {
+      static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+      static constexpr void (Component::*kHooks[])(Collider&) = {
+          &Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit};
+      const int k = static_cast<int>(phase);
+      for (int t = 0; t < 2; ++t) {
+        GameObject* go = t == 0 ? targets[0] : second.get();
+        if (go) SendTo(go, other, kNames[k], [&](Component& c) { (c.*kHooks[k])(other); });
+      }
+      return;
+    }
+    Collision col;
+    col.collider = &other;
+    col.gameObject = other.gameObject();
+    col.transform = other.transform();
+    col.rigidbody = other.attachedRigidbody();
+    col.relativeVelocity = selfIsA ? ps.relativeVelocity : -ps.relativeVelocity;
+    if (phase != Phase::Exit && ps.count > 0) {
+      if (selfIsA) {
+        col.contacts = std::span<const ContactPoint>(contacts.data() + ps.start, ps.count);
+      } else {
+        flipped.clear();
+        for (uint32_t k = 0; k < ps.count; ++k) {
+          ContactPoint cp = contacts[ps.start + k];
+          cp.normal = -cp.normal;
+          std::swap(cp.thisCollider, cp.otherCollider);
+          flipped.push_back(cp);
+        }
+        col.contacts = std::span<const ContactPoint>(flipped.data(), flipped.size());
+      }
+    }
+    static constexpr const char* kNames[] = {"OnCollisionEnter", "OnCollisionStay",
+                                             "OnCollisionExit"};
+    static constexpr void (Component::*kHooks[])(const Collision&) = {
+        &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
+    const int k = static_cast<int>(phase);
+    for (int t = 0; t < 2; ++t) {
+      GameObject* go = t == 0 ? targets[0] : second.get();
+      if (go) SendTo(go, other, kNames[k], [&](Component& c) { (c.*kHooks[k])(col); });
+    }
+  }
+
+  void DispatchEvents() {
+    for (size_t e = 0; e < events.size(); ++e) {
+      const Event ev = events[e];
+      Collider* a = ev.pair.a.get();
+      Collider* b = ev.pair.b.get();
+      if (!a || !b) continue;
+      // A callback may have switched either side off; it heard its exit then.
+      if (!a->inWorld() || !b->inWorld()) continue;
+      Deliver(ev.phase, ev.pair, *a, *b, true);
+      a = ev.pair.a.get();
+      b = ev.pair.b.get();
+      if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
+      Deliver(ev.phase, ev.pair, *b, *a, false);
+    }
+  }
+
+  // Exits for every pair the collider is in, told to the other side, before it leaves.
+  void ExitsFor(Collider& c) {
+    if (pairs.empty()) return;
+    std::vector<PairState> gone;
+    std::erase_if(pairs, [&](const PairState& ps) {
+      const bool mine = ps.a.handle() == c.handle() || ps.b.handle() == c.handle();
+      if (mine) gone.push_back(ps);
+      return mine;
+    });
+    Ref<Collider> self(&c);
+    for (const PairState& ps : gone) {
+      const bool selfIsA = ps.a.handle() == c.handle();
+      Collider* other = selfIsA ? ps.b.get() : ps.a.get();
+      if (!other || !other->inWorld() || !self) continue;
+      PairState copy = ps;
+      copy.count = 0;
+      Deliver(Phase::Exit, copy, *other, c, !selfIsA);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+  TypeRegistry& r = TypeRegistry::Get();
+  for (const char* name : {"Transform", "Rigidbody", "BoxCollider", "SphereCollider",
+                           "CapsuleCollider", "MeshCollider"})
+    if (const TypeRecord* t = r.Find(name)) impl_->deaf.push_back(t);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) {
+  Impl& m = *impl_;
+  if (!(dt > 0)) return;
+  m.lastDt = dt;
+  m.SyncAll(dt);
+  // maxSubSteps 0: exactly one internal step of dt, forces cleared after it.
+  m.dyn.stepSimulation(dt, 0, dt);
+  m.WriteBack();
+  m.CollectPairs();
+  m.DispatchEvents();
+}
+
+void PhysicsWorld::EndFrame() {
+  DebugDraw::EndFrame(impl_->world.time().time);
+}
+
+Vector3 PhysicsWorld::gravity() const {
+  return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+  impl_->gravity = g;
+  impl_->dyn.setGravity(ToBt(g));
+  for (auto& b : impl_->bodies)
+    if (b->kind == Kind::Dynamic && b->object && b->useGravity) {
+      b->rigid()->setGravity(ToBt(g));
+      b->object->activate(true);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->SyncAll(impl_->lastDt);
+  impl_->moversDirty = true;
+}
+
+size_t PhysicsWorld::bodyCount() const {
+  return impl_->bodies.size();
+}
+
+void PhysicsWorld::Flush() {
+  impl_->RebuildDirty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+bool Accepts(const Body* b, int layerMask, QueryTriggers triggers) {
+  if (!b || b->colliders.empty() || !b->inWorld) return false;
+  if (b->kind == Kind::Trigger && triggers == QueryTriggers::Ignore) return false;
+  return (static_cast<uint32_t>(layerMask) & b->layerBits) != 0;
+}
+
+bool ColliderInMask(const Collider* c, int layerMask) {
+  return c && (static_cast<uint32_t>(layerMask) & (1u << (c->gameObject()->layer() & 31))) != 0;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  int mask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+  std::vector<RaycastHit>* all = nullptr;  // every collider, or only the nearest
+  RaycastHit best;
+  bool any = false;
+  Vector3 origin{0, 0, 0}, dir{0, 0, 0};
+  float length = 0;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Accepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const Body* b = BodyOf(r.m_collisionObject);
+    // Inside a compound Bullet reports the child index as the triangle index.
+    const int child = b->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    Collider* c = b->ColliderAt(child);
+    if (!ColliderInMask(c, mask)) return m_closestHitFraction;
+    RaycastHit hit;
+    hit.distance = r.m_hitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                 r.m_hitNormalLocal;
+    hit.normal = Normalized(FromBt(n));
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.gameObject = c->gameObject();
+    hit.transform = c->transform();
+    if (all) {
+      for (RaycastHit& h : *all)
+        if (h.collider == c) {
+          if (hit.distance < h.distance) h = hit;
+          return m_closestHitFraction;
+        }
+      all->push_back(hit);
+      return m_closestHitFraction;
+    }
+    best = hit;
+    any = true;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    return r.m_hitFraction;
+  }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* query = nullptr;
+  int mask = kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Ignore;
+  std::vector<Collider*>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Accepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool firstIsQuery = w0->getCollisionObject() == query;
+    const btCollisionObjectWrapper* w = firstIsQuery ? w1 : w0;
+    const Body* b = BodyOf(w->getCollisionObject());
+    if (!b) return 0;
+    Collider* c = b->ColliderAt(firstIsQuery ? index1 : index0);
+    if (!ColliderInMask(c, mask)) return 0;
+    if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+    return 0;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, int layerMask, QueryTriggers triggers) {
+  const Vector3 dir = Normalized(direction);
+  if (dir == Vector3(0, 0, 0) || !(maxDistance > 0)) return false;
+  impl_->SyncForQuery();
+  RayCallback cb;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.origin = origin;
+  cb.dir = dir;
+  cb.length = std::min(maxDistance, kMaxRayLength);
+  impl_->dyn.rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
+  if (cb.any && hit) *hit = cb.best;
+  return cb.any;
+}
+
+int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                             std::vector<RaycastHit>& out, float maxDistance, int layerMask,
+                             QueryTriggers triggers) {
+  out.clear();
+  const Vector3 dir = Normalized(direction);
+  if (dir == Vector3(0, 0, 0) || !(maxDistance > 0)) return 0;
+  impl_->SyncForQuery();
+  RayCallback cb;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.origin = origin;
+  cb.dir = dir;
+  cb.length = std::min(maxDistance, kMaxRayLength);
+  cb.all = &out;
+  impl_->dyn.rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
+  std::sort(out.begin(), out.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out,
+                                int layerMask, QueryTriggers triggers) {
+  out.clear();
+  if (!(radius > 0)) return 0;
+  Impl& m = *impl_;
+  m.SyncForQuery();
+  m.querySphere.setUnscaledRadius(radius);
+  m.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  OverlapCallback cb;
+  cb.query = &m.queryObject;
+  cb.mask = layerMask;
+  cb.triggers = triggers;
+  cb.out = &out;
+  m.dyn.contactTest(&m.queryObject, cb);
+  return static_cast<int>(out.size());
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  auto set = [&](int row, int col) {
+    if (ignore)
+      impl_->layerMatrix[row] &= ~(1u << col);
+    else
+      impl_->layerMatrix[row] |= 1u << col;
+  };
+  set(a, b);
+  set(b, a);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return !(impl_->layerMatrix[a] & (1u << b));
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  auto& list = impl_->ignored;
+  const IgnoreKey k = MakeIgnoreKey(a, b);
+  auto it = std::lower_bound(list.begin(), list.end(), k);
+  const bool present = it != list.end() && *it == k;
+  if (ignore && !present) list.insert(it, k);
+  if (!ignore && present) list.erase(it);
+  if (ignore) {
+    // Pairs already touching end here without an exit, as if they never met.
+    const uint32_t ia = k.a.index, ib = k.b.index;
+    std::erase_if(impl_->pairs,
+                  [&](const PairState& ps) { return ps.key == (uint64_t(ia) << 32 | ib); });
+  }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  return impl_->IsIgnored(a, b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.body_ || c.gameObject()->isTemplate()) return;
+  impl_->Place(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (!c.body_) return;
+  impl_->Detach(c);
+  impl_->ExitsFor(c);
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
+  Impl& m = *impl_;
+  if (rb.body_ || rb.gameObject()->isTemplate()) return;
+  Body* b = m.NewBody(rb.isKinematic ? Kind::Kinematic : Kind::Dynamic, rb.transform());
+  b->rb = &rb;
+  rb.body_ = b;
+  m.MarkDirty(*b);
+  for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>()) {
+    if (!c->body_ || Impl::NearestRigidbody(*c) != &rb) continue;
+    if (c->body_->kind == Kind::Trigger) {
+      c->body_->rb = &rb;
+      continue;
+    }
+    m.Detach(*c);
+    m.Attach(*c, *b);
+  }
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+  Impl& m = *impl_;
+  Body* b = rb.body_;
+  if (!b) return;
+  rb.body_ = nullptr;
+  std::vector<Collider*> cols = std::move(b->colliders);
+  b->colliders.clear();
+  for (Collider* c : cols) c->body_ = nullptr;
+  m.DestroyBody(b);
+  for (Collider* c : cols) m.Place(*c);
+  for (auto& other : m.bodies)
+    if (other->kind == Kind::Trigger && other->rb == &rb)
+      other->rb = Impl::NearestRigidbody(*other->colliders[0]);
+}
+
+}  // namespace sw

@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace sw {
+namespace {
+
+constexpr float kDt = 0.02f;  // one frame of this length runs exactly one fixed step
+
+// Counts what an object hears from the physics world.
+class Listener : public Behaviour {
+ public:
+  int enters = 0, stays = 0, exits = 0;
+  int triggerEnters = 0, triggerExits = 0;
+  std::vector<std::string> others;  // names of the other objects on enter
+  Vector3 lastNormal{0, 0, 0};
+  enum class Action {
+    None,
+    DestroyOtherNow,
+    DestroyOtherLater,
+    DestroySelfNow,
+    DisableOther,
+    SpawnBody
+  };
+  Action action = Action::None;
+
+  void OnCollisionEnter(const Collision& c) override {
+    ++enters;
+    others.push_back(c.gameObject->name());
+    if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
+    Act(*c.collider);
+  }
+  void OnCollisionStay(const Collision&) override { ++stays; }
+  void OnCollisionExit(const Collision&) override { ++exits; }
+  void OnTriggerEnter(Collider& other) override {
+    ++triggerEnters;
+    others.push_back(other.gameObject()->name());
+    Act(other);
+  }
+  void OnTriggerExit(Collider&) override { ++triggerExits; }
+  static void Describe(TypeInfo<Listener>&) {}
+
+ private:
+  void Act(Collider& other) {
+    World& w = world();
+    switch (action) {
+      case Action::None:
+        break;
+      case Action::DestroyOtherNow:
+        w.DestroyImmediate(other.gameObject());
+        break;
+      case Action::DestroyOtherLater:
+        w.Destroy(other.gameObject());
+        break;
+      case Action::DestroySelfNow:
+        w.DestroyImmediate(gameObject());
+        break;
+      case Action::DisableOther:
+        other.SetEnabled(false);
+        break;
+      case Action::SpawnBody: {
+        if (enters + triggerEnters > 2) break;
+        GameObject* go = w.CreateObject("spawned");
+        go->transform()->SetPosition({0, 0.5f, 0});  // inside the others: more contacts at once
+        go->AddComponent<BoxCollider>();
+        go->AddComponent<Rigidbody>();
+        break;
+      }
+    }
+  }
+};
+
+// Pushes once, from FixedUpdate, as game scripts do.
+class Pusher : public Behaviour {
+ public:
+  Vector3 amount{0, 0, 0};
+  ForceMode mode = ForceMode::Force;
+  bool done = false;
+  void FixedUpdate() override {
+    if (done) return;
+    GetComponent<Rigidbody>()->AddForce(amount, mode);
+    done = true;
+  }
+  static void Describe(TypeInfo<Pusher>&) {}
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterPhysicsTypes();
+    TypeRegistry::Get().Register<Listener, Behaviour>("PhysicsTest.Listener");
+    TypeRegistry::Get().Register<Pusher, Behaviour>("PhysicsTest.Pusher");
+  }
+  void SetUp() override { world.MakeCurrent(); }
+
+  GameObject* Object(const std::string& name, const Vector3& pos, Transform* parent = nullptr) {
+    GameObject* go = world.CreateObject(name, parent);
+    go->transform()->SetPosition(pos);
+    return go;
+  }
+  GameObject* StaticBox(const std::string& name, const Vector3& pos, const Vector3& size) {
+    GameObject* go = Object(name, pos);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+  }
+  Rigidbody* DynamicBox(const std::string& name, const Vector3& pos, float mass = 1) {
+    GameObject* go = Object(name, pos);
+    go->AddComponent<BoxCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    return rb;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.Step(kDt);
+  }
+
+  World world;
+};
+
+TEST_F(PhysicsTest, BoxDroppedOnGroundComesToRest) {
+  for (bool meshGround : {true, false}) {
+    SCOPED_TRACE(meshGround ? "mesh plane" : "box ground");
+    World w;
+    w.MakeCurrent();
+    GameObject* ground = w.CreateObject("ground");
+    if (meshGround) {
+      ground->AddComponent<MeshCollider>()->shape = "plane";
+    } else {
+      ground->transform()->SetPosition({0, -0.5f, 0});
+      ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    }
+    GameObject* box = w.CreateObject("box");
+    box->transform()->SetPosition({0.3f, 3, -0.2f});
+    box->AddComponent<BoxCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    for (int i = 0; i < 200; ++i) w.Step(kDt);
+    const Vector3 p = box->transform()->position();
+    EXPECT_NEAR(p.y, 0.5f, 0.03f);
+    EXPECT_NEAR(p.x, 0.3f, 0.01f);
+    EXPECT_NEAR(p.z, -0.2f, 0.01f);
+    EXPECT_LT(Magnitude(rb->velocity()), 0.05f);
+    EXPECT_LT(Angle(box->transform()->rotation(), Identity()), 1.0f);
+    world.MakeCurrent();
+  }
+}
+
+TEST_F(PhysicsTest, RaycastTakesNearestWithinDistanceAndMask) {
+  GameObject* near = StaticBox("near", {0, 0, 29.5f}, {2, 2, 1});  // front face at 29 m
+  StaticBox("far", {0, 0, 35.5f}, {2, 2, 1});                      // front face at 35 m
+  GameObject* trigger = StaticBox("trigger", {0, 0, 10}, {2, 2, 2});
+  trigger->GetComponent<BoxCollider>()->isTrigger = true;
+  near->SetLayer(8);
+  const int notNear = ~Physics::LayerMask(8);
+  struct Case {
+    float maxDistance;
+    int mask;
+    QueryTriggers triggers;
+    const char* expect;  // null: no hit
+    float distance;
+  } cases[] = {
+      {kInfinity, kAllLayers, QueryTriggers::Ignore, "near", 29},
+      {30, kAllLayers, QueryTriggers::Ignore, "near", 29},
+      {28, kAllLayers, QueryTriggers::Ignore, nullptr, 0},
+      {30, notNear, QueryTriggers::Ignore, nullptr, 0},
+      {kInfinity, notNear, QueryTriggers::Ignore, "far", 35},
+      {kInfinity, kAllLayers, QueryTriggers::Collide, "trigger", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("maxDistance ") + std::to_string(c.maxDistance) + " mask " +
+                 std::to_string(c.mask));
+    RaycastHit hit;
+    const bool got = Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
+    ASSERT_EQ(got, c.expect != nullptr);
+    if (!got) continue;
+    EXPECT_EQ(hit.gameObject->name(), c.expect);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  }
+
+  std::vector<RaycastHit> all;
+  ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, all, 100), 2);
+  EXPECT_EQ(all[0].gameObject->name(), "near");
+  EXPECT_EQ(all[1].gameObject->name(), "far");
+
+  // A collider switched off is not hit; the 30 m ray then finds nothing.
+  near->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 30.0f));
+}
+
+TEST_F(PhysicsTest, OverlapSphereReportsEachColliderOfACompoundBody) {
+  GameObject* body = Object("body", {0, 0, 0});
+  auto* box = body->AddComponent<BoxCollider>();
+  box->center = {-1.5f, 0, 0};
+  GameObject* child = Object("child", {1.5f, 0, 0}, body->transform());
+  auto* sphere = child->AddComponent<SphereCollider>();
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  StaticBox("wall", {0, 0, 5}, {1, 1, 1});
+
+  struct Case {
+    Vector3 centre;
+    float radius;
+    std::vector<Collider*> expect;
+  } cases[] = {
+      {{0, 0, 0}, 1.2f, {box, sphere}},
+      {{0, 0, 0}, 0.5f, {}},
+      {{2.2f, 0, 0}, 0.3f, {sphere}},
+      {{-1.5f, 0.9f, 0}, 0.5f, {box}},
+  };
+  std::vector<Collider*> out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    Physics::OverlapSphere(c.centre, c.radius, out);
+    EXPECT_EQ(out.size(), c.expect.size());
+    for (Collider* e : c.expect)
+      EXPECT_NE(std::find(out.begin(), out.end(), e), out.end()) << e->gameObject()->name();
+  }
+  EXPECT_EQ(box->attachedRigidbody(), rb);
+  EXPECT_EQ(sphere->attachedRigidbody(), rb);
+  EXPECT_EQ(world.Get<PhysicsWorld>().bodyCount(), 2u);  // the body and the wall
+}
+
+TEST_F(PhysicsTest, ExplosionFallsOffLinearlyAndLifts) {
+  // Body of 2 kg at 3 m from a 100 N blast of radius 10 m: 70 N along the line from the lowered
+  // centre. As a Force it acts for one step: dv = 70 * 0.02 / 2 = 0.7 m/s.
+  const float r10 = std::sqrt(10.0f);
+  struct Case {
+    Vector3 at;
+    float upwards;
+    ForceMode mode;
+    Vector3 expect;
+  } cases[] = {
+      {{3, 0, 0}, 0, ForceMode::Force, {0.7f, 0, 0}},
+      {{3, 0, 0}, 1, ForceMode::Force, {0.7f * 3 / r10, 0.7f / r10, 0}},
+      {{0, 0, -5}, 0, ForceMode::Impulse, {0, 0, -25}},  // 100 * 0.5 / 2
+      {{0, 0, -5},
+       2,
+       ForceMode::VelocityChange,
+       {0, 50 * 2 / std::sqrt(29.0f), -50 * 5 / std::sqrt(29.0f)}},
+      {{12, 0, 0}, 0, ForceMode::Impulse, {0, 0, 0}},  // outside the radius
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z << " up " << c.upwards);
+    World w;
+    w.MakeCurrent();
+    GameObject* go = w.CreateObject("body");
+    go->transform()->SetPosition(c.at);
+    go->AddComponent<SphereCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = 2;
+    rb->useGravity = false;
+    rb->AddExplosionForce(100, {0, 0, 0}, 10, c.upwards, c.mode);
+    w.Step(kDt);
+    const Vector3 v = rb->velocity();
+    EXPECT_NEAR(v.x, c.expect.x, 1e-4f);
+    EXPECT_NEAR(v.y, c.expect.y, 1e-4f);
+    EXPECT_NEAR(v.z, c.expect.z, 1e-4f);
+    world.MakeCurrent();
+  }
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityOnceByTheirRule) {
+  const Vector3 f{10, 0, -4};
+  const float m = 4;
+  struct Case {
+    ForceMode mode;
+    Vector3 dv;
+  } cases[] = {
+      {ForceMode::Force, f * kDt / m},
+      {ForceMode::Acceleration, f * kDt},
+      {ForceMode::Impulse, f / m},
+      {ForceMode::VelocityChange, f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    World w;
+    w.MakeCurrent();
+    GameObject* go = w.CreateObject("body");
+    go->AddComponent<BoxCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = m;
+    rb->useGravity = false;
+    auto* p = go->AddComponent<Pusher>();
+    p->amount = f;
+    p->mode = c.mode;
+    w.Step(kDt);
+    for (int step = 0; step < 2; ++step) {  // the push does not linger
+      EXPECT_NEAR(rb->velocity().x, c.dv.x, 1e-5f);
+      EXPECT_NEAR(rb->velocity().z, c.dv.z, 1e-5f);
+      w.Step(kDt);
+    }
+    world.MakeCurrent();
+  }
+}
+
+TEST_F(PhysicsTest, TriggerEntersOncePerVisitAndNotForIgnoredPair) {
+  GameObject* zone = StaticBox("zone", {0, 0, 0}, {1, 1, 1});
+  auto* zoneCollider = zone->GetComponent<BoxCollider>();
+  zoneCollider->isTrigger = true;
+  auto* zoneEar = zone->AddComponent<Listener>();
+
+  auto ball = [&](const std::string& name, float z) {
+    GameObject* go = Object(name, {-3, 0, z});
+    go->AddComponent<SphereCollider>()->radius = 0.25f;
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    return rb;
+  };
+  Rigidbody* visitor = ball("visitor", 0);
+  auto* visitorEar = visitor->gameObject()->AddComponent<Listener>();
+  Rigidbody* ghost = ball("ghost", 0.1f);
+  Physics::IgnoreCollision(*zoneCollider, *ghost->GetComponent<Collider>());
+
+  visitor->SetVelocity({5, 0, 0});
+  ghost->SetVelocity({5, 0, 0});
+  Steps(60);  // through and out the other side
+  EXPECT_EQ(zoneEar->triggerEnters, 1);
+  EXPECT_EQ(zoneEar->triggerExits, 1);
+  EXPECT_EQ(visitorEar->triggerEnters, 1);
+  EXPECT_EQ(zoneEar->others, std::vector<std::string>{"visitor"});
+  EXPECT_NEAR(visitor->velocity().x, 5, 1e-4f);  // triggers do not push
+
+  visitor->SetVelocity({-5, 0, 0});
+  Steps(60);
+  EXPECT_EQ(zoneEar->triggerEnters, 2);
+  EXPECT_EQ(zoneEar->triggerExits, 2);
+
+  // Switched off inside: the zone hears the exit at once.
+  visitor->SetVelocity({0, 0, 0});
+  visitor->SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_EQ(zoneEar->triggerEnters, 3);
+  visitor->GetComponent<Collider>()->SetEnabled(false);
+  EXPECT_EQ(zoneEar->triggerExits, 3);
+  Steps(2);
+  EXPECT_EQ(zoneEar->triggerEnters, 3);
+}
+
+TEST_F(PhysicsTest, ContactsOfCompoundChildrenReachTheBodyObject) {
+  StaticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* body = Object("body", {0, 2, 0});
+  auto* bodyEar = body->AddComponent<Listener>();
+  GameObject* leg = Object("leg", {0, 1.5f, 0}, body->transform());
+  leg->AddComponent<BoxCollider>();
+  auto* legEar = leg->AddComponent<Listener>();
+  body->AddComponent<Rigidbody>();
+  Steps(100);
+  EXPECT_EQ(bodyEar->enters, 1);
+  EXPECT_EQ(legEar->enters, 1);
+  EXPECT_GT(bodyEar->stays, 10);
+  EXPECT_NEAR(bodyEar->lastNormal.y, 1.0f, 1e-3f);  // from the ground toward the body
+  EXPECT_EQ(bodyEar->others, std::vector<std::string>{"ground"});
+}
+
+TEST_F(PhysicsTest, CallbacksMayDestroyDisableOrSpawn) {
+  using A = Listener::Action;
+  for (A action : {A::DestroyOtherNow, A::DestroyOtherLater, A::DestroySelfNow, A::DisableOther,
+                   A::SpawnBody}) {
+    SCOPED_TRACE(static_cast<int>(action));
+    World w;
+    w.MakeCurrent();
+    GameObject* ground = w.CreateObject("ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    auto* ear = ground->AddComponent<Listener>();
+    ear->action = action;
+    Ref<GameObject> groundRef(ground);
+    std::vector<Ref<GameObject>> boxes;
+    for (int i = 0; i < 4; ++i) {  // several contacts in the same step
+      GameObject* go = w.CreateObject("box" + std::to_string(i));
+      go->transform()->SetPosition({i * 1.5f, 0.6f, 0});
+      go->AddComponent<BoxCollider>();
+      go->AddComponent<Rigidbody>();
+      go->AddComponent<Listener>()->action = action == A::SpawnBody ? A::None : action;
+      boxes.emplace_back(go);
+    }
+    for (int i = 0; i < 30; ++i) w.Step(kDt);
+    int alive = 0;
+    for (auto& b : boxes) alive += b != nullptr;
+    switch (action) {
+      case A::DestroyOtherNow:
+      case A::DestroyOtherLater:
+        EXPECT_TRUE(groundRef == nullptr || alive == 0);
+        break;
+      case A::DestroySelfNow:
+        EXPECT_EQ(groundRef, nullptr);
+        break;
+      case A::DisableOther:
+      case A::SpawnBody:
+        EXPECT_EQ(alive, 4);
+        break;
+      case A::None:
+        break;
+    }
+    world.MakeCurrent();
+  }
+}
+
+TEST_F(PhysicsTest, TransformMovedByHandMovesColliderBeforeTheNextQuery) {
+  GameObject* lift = StaticBox("lift", {0, 0, 0}, {1, 1, 1});
+  auto* rb = lift->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  Steps(1);
+  const Vector3 from{5, 10, 0}, down{0, -1, 0};
+  EXPECT_FALSE(Physics::Raycast(from, down));
+  lift->transform()->SetPosition({5, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(from, down, hit));
+  EXPECT_EQ(hit.gameObject, lift);
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+
+  // A dynamic body set down by hand lands where it was put.
+  Rigidbody* box = DynamicBox("box", {0, 5, 0});
+  box->useGravity = false;
+  Steps(1);
+  box->transform()->SetPosition({-4, 2, 1});
+  Steps(1);
+  EXPECT_NEAR(Distance(box->position(), {-4, 2, 1}), 0, 1e-5f);
+  EXPECT_NEAR(Distance(box->transform()->position(), {-4, 2, 1}), 0, 1e-5f);
+}
+
+TEST_F(PhysicsTest, SameRunTwiceGivesBitwiseEqualPoses) {
+  auto run = [] {
+    World w(7);
+    w.MakeCurrent();
+    GameObject* ground = w.CreateObject("ground");
+    ground->AddComponent<MeshCollider>()->shape = "plane";
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 30; ++i) {
+      GameObject* go = w.CreateObject("b");
+      go->transform()->SetPosition(w.random().InsideUnitSphere() * 2.0f +
+                                   Vector3(0, 4 + i * 0.5f, 0));
+      go->transform()->SetRotation(Euler(w.random().Range(0.0f, 360.0f), 0, 30));
+      if (i % 2)
+        go->AddComponent<SphereCollider>();
+      else
+        go->AddComponent<BoxCollider>();
+      bodies.push_back(go->AddComponent<Rigidbody>());
+    }
+    for (int i = 0; i < 150; ++i) w.Step(kDt);
+    std::vector<float> out;
+    for (Rigidbody* rb : bodies) {
+      const Vector3 p = rb->transform()->position();
+      const Quaternion q = rb->transform()->rotation();
+      out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return out;
+  };
+  const std::vector<float> a = run();
+  const std::vector<float> b = run();
+  world.MakeCurrent();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+}
+
+TEST_F(PhysicsTest, WorldTrianglesCoverTheColliders) {
+  GameObject* go = Object("shapes", {10, 0, 0});
+  go->transform()->SetLocalScale({2, 1, 1});
+  auto* box = go->AddComponent<BoxCollider>();
+  box->size = {1, 2, 3};
+  box->center = {0, 1, 0};
+  auto* sphere = go->AddComponent<SphereCollider>();
+  auto* capsule = go->AddComponent<CapsuleCollider>();
+  capsule->direction = 2;
+  auto* plane = go->AddComponent<MeshCollider>();
+  plane->shape = "plane";
+  struct Case {
+    Collider* c;
+    Vector3 min, max;
+  } cases[] = {
+      {box, {9, 0, -1.5f}, {11, 2, 1.5f}},
+      {sphere, {9, -1, -1}, {11, 1, 1}},   // radius 0.5 by the largest scale, 2
+      {capsule, {9, -1, -1}, {11, 1, 1}},  // radius 1, height 2 along z: all caps
+      {plane, {0, 0, -5}, {20, 0, 5}},
+  };
+  std::vector<Vector3> tris;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.c->type()->name);
+    const Bounds b = c.c->worldBounds();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(b.min[i], c.min[i], 1e-4f);
+      EXPECT_NEAR(b.max[i], c.max[i], 1e-4f);
+    }
+    tris.clear();
+    c.c->AppendWorldTriangles(tris);
+    ASSERT_EQ(tris.size() % 3, 0u);
+    // Every face looks away from the centre.
+    const Vector3 mid = b.center();
+    for (size_t i = 0; i < tris.size(); i += 3) {
+      const Vector3 n = Cross(tris[i + 1] - tris[i], tris[i + 2] - tris[i]);
+      const Vector3 face = (tris[i] + tris[i + 1] + tris[i + 2]) / 3.0f;
+      if (c.c == plane)
+        EXPECT_GT(n.y, 0);
+      else
+        EXPECT_GT(Dot(n, face - mid), 0) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sw
