@@ -10,6 +10,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -90,6 +91,10 @@ TEST_F(NavTest, QueriesGoAroundTheObstacle) {
   nav().GetPolygonEdges(lines);
   EXPECT_GT(lines.size(), 8u);
   EXPECT_EQ(lines.size() % 2, 0u);
+  DebugDraw::Clear();
+  nav().DrawNavMesh(Color::white());
+  EXPECT_EQ(DebugDraw::primitives().size(), lines.size() / 2);
+  DebugDraw::Clear();
 }
 
 TEST_F(NavTest, AgentWalksAroundTheBoxToItsGoal) {
@@ -288,7 +293,7 @@ TEST(NavBake, ReadsStaticCollidersOnMaskedLayers) {
   }
 }
 
-// Open ground passed directly, wound either way up: a plane of two triangles per cell.
+// Open ground passed directly: its winding says which side is up.
 TEST(NavBake, BakesATriangleSoup) {
   RegisterTypes();
   World world;
@@ -300,6 +305,16 @@ TEST(NavBake, BakesATriangleSoup) {
   Vector3 on;
   EXPECT_TRUE(nav.SamplePosition(Vector3(9, 0.5f, -9), 1.0f, on));
   EXPECT_NEAR(on.y, 0, 0.05);
+  // A field too big for one tile: paths cross the tile seams in a straight line.
+  const std::vector<Vector3> field = {{-60, 0, -60}, {-60, 0, 60}, {60, 0, 60},
+                                      {-60, 0, -60}, {60, 0, 60},  {60, 0, -60}};
+  ASSERT_TRUE(nav.BakeFromTriangles(field));
+  std::vector<Vector3> corners;
+  ASSERT_TRUE(nav.CalculatePath(Vector3(-55, 0, -55), Vector3(55, 0, 50), corners));
+  ASSERT_EQ(corners.size(), 2u);
+  EXPECT_LT(Distance(corners.back(), Vector3(55, 0, 50)), 0.05f);
+  ASSERT_TRUE(nav.BakeFromTriangles(tris));
+
   // Facing down, the same plane is a ceiling: nothing to walk on.
   std::swap(tris[1], tris[2]);
   std::swap(tris[4], tris[5]);
