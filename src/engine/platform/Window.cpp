@@ -17,7 +17,6 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::unique_ptr<OffscreenContext> offscreen;
-  World* world = nullptr;
   bool fullscreen = false;
 };
 
@@ -70,9 +69,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
 
 Window::~Window() {
   if (!impl_ || impl_->offscreen) return;
+  // Renderers see the generation change and drop their GPU objects without touching GL.
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
-  if (impl_->world)
-    if (Renderer* r = impl_->world->Find<Renderer>()) r->DetachContext();
   gpu::ContextDestroyed();
   SDL_GL_DeleteContext(impl_->context);
   SDL_DestroyWindow(impl_->window);
@@ -84,7 +82,6 @@ void Window::Attach(World& world) {
     impl_->offscreen->Attach(world);
     return;
   }
-  impl_->world = &world;
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   RefreshSize();
   world.Get<Renderer>().AttachContext();

@@ -13,7 +13,7 @@ const std::vector<EnumName>* EnumNamesOf<LightType>() {
 }
 
 void Light::Describe(TypeInfo<Light>& t) {
-  t.Field("type", &Light::type)
+  t.Field("lightType", &Light::lightType)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range);

@@ -13,7 +13,7 @@ const std::vector<EnumName>* EnumNamesOf<LightType>();
 
 class Light : public Behaviour {
  public:
-  LightType type = LightType::Directional;
+  LightType lightType = LightType::Directional;  // "type" names the component in scene files
   Color color = Color::white();
   float intensity = 1;  // multiplies color; [0, 8]
   float range = 10;     // [m] point lights reach no further

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GpuContext.h"
@@ -18,7 +19,6 @@ struct OffscreenContext::Impl {
   SDL_GLContext context = nullptr;
   GLuint fbo = 0, color = 0, depth = 0;
   int width = 0, height = 0;
-  World* world = nullptr;
 };
 
 OffscreenContext::OffscreenContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -77,9 +77,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
 
 OffscreenContext::~OffscreenContext() {
   if (!impl_) return;
+  // Renderers still holding GPU objects of this context see the generation change and drop
+  // them without touching GL.
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
-  if (impl_->world)
-    if (Renderer* r = impl_->world->Find<Renderer>()) r->DetachContext();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &impl_->fbo);
   GLuint rbs[2] = {impl_->color, impl_->depth};
@@ -92,7 +92,6 @@ OffscreenContext::~OffscreenContext() {
 
 void OffscreenContext::Attach(World& world) {
   MakeCurrent();
-  impl_->world = &world;
   Screen::SetSize(impl_->width, impl_->height);
   world.Get<Renderer>().AttachContext();
 }
@@ -118,6 +117,39 @@ void* OffscreenContext::nativeContext() const {
 bool RenderToPng(World& world, const std::string& path) {
   Renderer* r = world.Find<Renderer>();
   return r && r->SaveScreenshot(path);
+}
+
+namespace {
+std::unique_ptr<OffscreenContext>& ShotContext() {
+  static std::unique_ptr<OffscreenContext> context;
+  return context;
+}
+}  // namespace
+
+bool PrepareShot(World& world, int width, int height, std::string* error) {
+  auto& ctx = ShotContext();
+  if (!ctx || ctx->width() != width || ctx->height() != height) {
+    ctx.reset();
+    ctx = OffscreenContext::Create(width, height, error);
+    if (!ctx) return false;
+  }
+  ctx->Attach(world);
+  return true;
+}
+
+bool RenderShot(World& world, const std::string& png, int width, int height) {
+  Renderer& r = world.Get<Renderer>();
+  const bool drawn = ShotContext() && r.hasContext() && r.framesDrawn() > 0 &&
+                     Screen::width() == width && Screen::height() == height;
+  if (!drawn) {
+    std::string error;
+    if (!PrepareShot(world, width, height, &error)) {
+      Log::Error("no offscreen context for the screenshot: " + error);
+      return false;
+    }
+    r.Render();
+  }
+  return r.SaveScreenshot(png);
 }
 
 }  // namespace sw

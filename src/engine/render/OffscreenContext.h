@@ -39,4 +39,11 @@ class OffscreenContext {
 // False when no context is attached or the file cannot be written.
 bool RenderToPng(World& world, const std::string& path);
 
+// Headless screenshots (the runner's --shot): PrepareShot before the first frame makes a
+// process-wide offscreen context of that size and attaches the world's renderer, so every
+// frame is really drawn, GUI pass included. RenderShot after the chosen frame writes it; if
+// PrepareShot was not called it prepares now and draws the world once (without the GUI pass).
+bool PrepareShot(World& world, int width, int height, std::string* error = nullptr);
+bool RenderShot(World& world, const std::string& png, int width, int height);
+
 }  // namespace sw

@@ -457,6 +457,7 @@ void Renderer::AttachContext() {
   }
   gpu_ = std::make_unique<Gpu>();
   gpu_->Create();
+  framesDrawn_ = 0;
 }
 
 void Renderer::DetachContext() {
@@ -535,6 +536,7 @@ void Renderer::Render() {
   glBindVertexArray(0);
   glUseProgram(0);
   gpu_->lines.clear();
+  ++framesDrawn_;
 }
 
 void Renderer::RenderCamera(Camera& cam) {
@@ -626,7 +628,7 @@ void Renderer::RenderCamera(Camera& cam) {
   g.points.clear();
   for (const Light* l : lights_) {
     if (!l->isActiveAndEnabled()) continue;
-    if (l->type == LightType::Directional) {
+    if (l->lightType == LightType::Directional) {
       if (!sun) sun = l;
     } else if (l->range > 0 && l->intensity > 0) {
       g.points.push_back(
@@ -771,7 +773,7 @@ void Renderer::RenderCamera(Camera& cam) {
     if (!f->isActiveAndEnabled()) continue;
     const Light* light = f->GetComponent<Light>();
     Vector3 source = f->transform()->position();
-    if (light && light->type == LightType::Directional)
+    if (light && light->lightType == LightType::Directional)
       source = camPos - light->transform()->forward() * (cam.farClipPlane * 0.5f);
     const Vector3 vp = cam.WorldToViewportPoint(source);
     const bool onScreen = vp.z > 0 && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
@@ -784,10 +786,10 @@ void Renderer::RenderCamera(Camera& cam) {
       Color tint;
     };
     static const Ghost kGhosts[] = {
-        {0.0f, 0.45f, 0.55f, {1, 1, 1, 1}},        {0.0f, 0.12f, 0.8f, {1, 1, 1, 1}},
-        {0.45f, 0.05f, 0.25f, {1, 0.8f, 0.5f, 1}}, {0.7f, 0.09f, 0.18f, {0.6f, 1, 0.7f, 1}},
-        {1.1f, 0.04f, 0.3f, {0.7f, 0.8f, 1, 1}},   {1.35f, 0.14f, 0.12f, {1, 0.6f, 0.8f, 1}},
-        {1.8f, 0.22f, 0.08f, {0.6f, 0.7f, 1, 1}}};
+        {0.0f, 0.38f, 0.45f, {1, 1, 1, 1}},        {0.0f, 0.1f, 0.8f, {1, 1, 1, 1}},
+        {0.45f, 0.04f, 0.16f, {1, 0.8f, 0.5f, 1}}, {0.7f, 0.07f, 0.1f, {0.6f, 1, 0.7f, 1}},
+        {1.1f, 0.03f, 0.2f, {0.7f, 0.8f, 1, 1}},   {1.35f, 0.11f, 0.07f, {1, 0.6f, 0.8f, 1}},
+        {1.8f, 0.18f, 0.05f, {0.6f, 0.7f, 1, 1}}};
     int first = int(g.sprites.size() / 4);
     GLuint lastTex = 0;
     for (size_t i = 0; i < std::size(kGhosts); ++i) {

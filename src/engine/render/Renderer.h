@@ -44,6 +44,8 @@ class Renderer final : public Subsystem {
   bool hasContext() const;
 
   const RenderStats& stats() const { return stats_; }
+  // Frames drawn with a context since the last AttachContext.
+  int64_t framesDrawn() const { return framesDrawn_; }
 
   // Reads what has been drawn into the current framebuffer (call after World::Step and before
   // swapping buffers). Rows from the top, RGBA8. False without a context.
@@ -79,6 +81,7 @@ class Renderer final : public Subsystem {
   World& world_;
   std::unique_ptr<Gpu> gpu_;
   RenderStats stats_;
+  int64_t framesDrawn_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshes_;
   std::vector<Light*> lights_;

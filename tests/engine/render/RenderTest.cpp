@@ -10,24 +10,32 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace sw {
 namespace {
 
 constexpr int kW = 320, kH = 200;
 
-// One context for the whole program: creating them is slow under llvmpipe.
-OffscreenContext* Context() {
-  static std::unique_ptr<OffscreenContext> ctx = [] {
+// One context at a time for the whole program: creating them is slow under llvmpipe.
+OffscreenContext* Context(int width = kW, int height = kH) {
+  static std::unique_ptr<OffscreenContext> ctx;
+  static bool failed = false;
+  if (failed) return nullptr;
+  if (!ctx || ctx->width() != width || ctx->height() != height) {
+    ctx.reset();
     std::string error;
-    auto c = OffscreenContext::Create(kW, kH, &error);
-    if (!c) std::fprintf(stderr, "no GL context: %s\n", error.c_str());
-    return c;
-  }();
+    ctx = OffscreenContext::Create(width, height, &error);
+    if (!ctx) {
+      std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+      failed = true;
+    }
+  }
   return ctx.get();
 }
 
@@ -158,6 +166,36 @@ TEST_F(Render, LitCubeFacesTheSunAndSortsByMaterial) {
   EXPECT_GT(lit[0], 200);  // the sun hits the camera-facing side straight on
   EXPECT_EQ(world.Get<Renderer>().stats().meshesDrawn, 6);
   EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 6);
+}
+
+// The demo scene renders at the two reference sizes with sky, fog, lit models, particles and
+// the sun's flare; the pictures land in the build folder (docs/screenshots has copies).
+TEST(RenderDemo, DrawsTheShowcaseScene) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 480}}) {
+    if (!Context(width, height)) GTEST_SKIP() << "no GL context";
+    RegisterRenderTypes();
+    World world;
+    world.MakeCurrent();
+    Context(width, height)->Attach(world);
+    LoadedObjects loaded = LoadSceneFile(world, Assets::DataPath("scenes/engine_demo.json"));
+    world.AwakeObjects(loaded.roots);
+    for (int i = 0; i < 60; ++i) world.Step(1.0f / 60);
+    Renderer& r = world.Get<Renderer>();
+    EXPECT_GE(r.stats().meshesDrawn, 15);
+    EXPECT_GT(r.stats().particles, 50);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r.ReadPixels(px, w, h));
+    EXPECT_EQ(w, width);
+    // Sky at the top centre is blue over red.
+    const uint8_t* sky = &px[(size_t(2) * w + w / 2) * 4];
+    EXPECT_GT(sky[2], sky[0] + 20);
+    const std::string name = std::string(SW_BINARY_DIR) + "/engine-demo-" + std::to_string(width) +
+                             "x" + std::to_string(height) + ".png";
+    EXPECT_TRUE(r.SaveScreenshot(name));
+    r.DetachContext();
+  }
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace
