@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/DebugDraw.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -342,6 +343,49 @@ TEST_F(PhysicsTest, TriggerEntersOncePerVisitAndNotForIgnoredPair) {
   EXPECT_EQ(zoneEar->triggerExits, 3);
   Steps(2);
   EXPECT_EQ(zoneEar->triggerEnters, 3);
+}
+
+TEST_F(PhysicsTest, IgnoredLayersAndPairsFallThrough) {
+  enum class Rule { None, Layers, Pair };
+  for (Rule rule : {Rule::None, Rule::Layers, Rule::Pair}) {
+    SCOPED_TRACE(static_cast<int>(rule));
+    World w;
+    w.MakeCurrent();
+    GameObject* ground = w.CreateObject("ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    auto* groundCollider = ground->AddComponent<BoxCollider>();
+    groundCollider->size = {20, 1, 20};
+    ground->SetLayer(9);
+    GameObject* box = w.CreateObject("box");
+    box->transform()->SetPosition({0, 1, 0});
+    box->SetLayer(8);
+    auto* boxCollider = box->AddComponent<BoxCollider>();
+    box->AddComponent<Rigidbody>();
+    auto* ear = box->AddComponent<Listener>();
+    if (rule == Rule::Layers) Physics::IgnoreLayerCollision(8, 9);
+    if (rule == Rule::Pair) Physics::IgnoreCollision(*groundCollider, *boxCollider);
+    for (int i = 0; i < 60; ++i) w.Step(kDt);
+    if (rule == Rule::None) {
+      EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.03f);
+      EXPECT_EQ(ear->enters, 1);
+    } else {
+      EXPECT_LT(box->transform()->position().y, -2.0f);
+      EXPECT_EQ(ear->enters, 0);
+    }
+    world.MakeCurrent();
+  }
+}
+
+TEST_F(PhysicsTest, DebugShapesLastTheirDuration) {
+  world.Get<PhysicsWorld>();
+  DebugDraw::Clear();
+  DebugDraw::Line({0, 0, 0}, {1, 0, 0});
+  DebugDraw::Sphere({0, 0, 0}, 1, Color::red(), 0.5f);
+  world.Step(kDt);
+  ASSERT_EQ(DebugDraw::primitives().size(), 1u);
+  EXPECT_EQ(DebugDraw::primitives()[0].kind, DebugDraw::Kind::Sphere);
+  Steps(30);
+  EXPECT_TRUE(DebugDraw::primitives().empty());
 }
 
 TEST_F(PhysicsTest, ContactsOfCompoundChildrenReachTheBodyObject) {
