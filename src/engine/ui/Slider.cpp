@@ -67,7 +67,22 @@ void Slider::Paint(UIPainter& p, const Rect& rect, float alpha) {
   fill.method = vertical ? FillMethod::Vertical : FillMethod::Horizontal;
   fill.amount = t;
   fill.origin = Reversed(direction) ? 1 : 0;
-  p.Picture(track, nullptr, mul(fillColor), radius, &fill);
+  const float len = vertical ? track.height : track.width;
+  if (t * len >= thickness) {
+    // Long enough to be a pill of its own, with both ends rounded.
+    const float f = t * len;
+    Rect bar = track;
+    if (vertical) {
+      bar.height = f;
+      if (Reversed(direction)) bar.y = track.yMax() - f;
+    } else {
+      bar.width = f;
+      if (Reversed(direction)) bar.x = track.xMax() - f;
+    }
+    p.RoundedRect(bar, mul(fillColor), radius);
+  } else {
+    p.Picture(track, nullptr, mul(fillColor), radius, &fill);
+  }
   if (!showHandle) return;
   const float along = Reversed(direction) ? 1 - t : t;
   const Vector2 at = vertical

@@ -22,7 +22,7 @@ inline constexpr Color kScrim = Rgb(6, 9, 16, 0.6f);  // dims the game behind a 
 inline constexpr Color kButton = Rgb(242, 160, 40);
 inline constexpr Color kButtonHighlighted = Rgb(250, 184, 82);
 inline constexpr Color kButtonPressed = Rgb(201, 122, 18);
-inline constexpr Color kButtonDisabled = Rgb(78, 86, 102, 0.85f);
+inline constexpr Color kButtonDisabled = Rgb(112, 121, 138);
 inline constexpr Color kButtonText = Rgb(28, 22, 14);
 
 // Text
@@ -44,6 +44,6 @@ inline constexpr float kPressedSink = 2;   // a pressed button moves down by thi
 inline constexpr float kTrackHeight = 10;
 inline constexpr float kKnobRadius = 13;
 inline constexpr float kDefaultFontSize = 24;
-inline constexpr float kDisabledContentAlpha = 0.45f;  // labels on a disabled button
+inline constexpr float kDisabledContentAlpha = 0.55f;  // labels on a disabled button
 
 }  // namespace sw::style

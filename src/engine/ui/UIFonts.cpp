@@ -8,13 +8,14 @@ namespace sw::uifonts {
 
 namespace {
 
-constexpr float kSmall = 20;
-constexpr float kLarge = 44;
+// Faces are picked so text is never magnified much: magnified glyphs blur, shrunk ones stay crisp.
+constexpr int kFaces = 3;
+constexpr float kSizes[kFaces] = {20, 34, 64};
 
 struct Fonts {
   ImFontAtlas atlas;
-  ImFont* regular[2] = {};
-  ImFont* bold[2] = {};
+  ImFont* regular[kFaces] = {};
+  ImFont* bold[kFaces] = {};
   bool trueType = false;
 
   Fonts() {
@@ -23,25 +24,28 @@ struct Fonts {
     const std::string boldPath = std::string(dir) + "DejaVuSans-Bold.ttf";
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190,
                                      0x2193, 0x2713, 0x2717, 0};
-    ImFontConfig cfg;
-    cfg.OversampleH = 2;
-    cfg.OversampleV = 2;
-    cfg.PixelSnapH = false;
+    // Horizontal oversampling keeps small text sharp at fractional positions; large glyphs
+    // don't need it, and it would double the atlas.
+    ImFontConfig small;
+    small.OversampleH = 2;
+    small.OversampleV = 1;
+    ImFontConfig large = small;
+    large.OversampleH = 1;
     std::error_code ec;
     if (std::filesystem::exists(regularPath, ec)) {
       trueType = true;
-      const float sizes[2] = {kSmall, kLarge};
-      for (int i = 0; i < 2; ++i) {
-        regular[i] = atlas.AddFontFromFileTTF(regularPath.c_str(), sizes[i], &cfg, ranges);
+      for (int i = 0; i < kFaces; ++i) {
+        ImFontConfig* cfg = i == 0 ? &small : &large;
+        regular[i] = atlas.AddFontFromFileTTF(regularPath.c_str(), kSizes[i], cfg, ranges);
         if (std::filesystem::exists(boldPath, ec))
-          bold[i] = atlas.AddFontFromFileTTF(boldPath.c_str(), sizes[i], &cfg, ranges);
+          bold[i] = atlas.AddFontFromFileTTF(boldPath.c_str(), kSizes[i], cfg, ranges);
         if (!bold[i]) bold[i] = regular[i];
       }
     }
     if (!regular[0]) {
       trueType = false;
       ImFont* f = atlas.AddFontDefault();
-      regular[0] = regular[1] = bold[0] = bold[1] = f;
+      for (int i = 0; i < kFaces; ++i) regular[i] = bold[i] = f;
     }
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     atlas.Build();
@@ -62,7 +66,8 @@ ImFontAtlas* Atlas() {
 
 ImFont* Pick(float px, bool bold) {
   Fonts& f = Get();
-  const int i = px > (kSmall * 1.3f) ? 1 : 0;
+  int i = 0;
+  while (i + 1 < kFaces && px > kSizes[i] * 1.15f) ++i;
   return bold ? f.bold[i] : f.regular[i];
 }
 
