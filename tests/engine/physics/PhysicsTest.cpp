@@ -430,12 +430,11 @@ TEST_F(PhysicsTest, CallbacksMayDestroyDisableOrSpawn) {
     int alive = 0;
     for (auto& b : boxes) alive += b != nullptr;
     switch (action) {
+      // Whichever side hears first ends the pair, so the other side may never hear.
       case A::DestroyOtherNow:
       case A::DestroyOtherLater:
-        EXPECT_TRUE(groundRef == nullptr || alive == 0);
-        break;
       case A::DestroySelfNow:
-        EXPECT_EQ(groundRef, nullptr);
+        EXPECT_TRUE(groundRef == nullptr || alive == 0);
         break;
       case A::DisableOther:
       case A::SpawnBody:
