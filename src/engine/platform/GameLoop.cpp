@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PhysicsDebugLines.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/Renderer.h"
 
@@ -43,6 +44,7 @@ int RunWindowed(World& world, const WindowedOptions& options) {
   }
   world.MakeCurrent();
   window->Attach(world);
+  InstallPhysicsDebugLines(world);
   SDL_Sensor* sensor = OpenAccelerometer();
   if (options.onStart) options.onStart(*window);
 

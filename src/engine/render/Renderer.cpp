@@ -526,6 +526,7 @@ void Renderer::DrawLine(const Vector3& from, const Vector3& to, const Color& col
 void Renderer::Render() {
   stats_ = {};
   if (!hasContext()) return;
+  if (debugSource_) debugSource_(*this);
   // Cameras draw in depth order; a stable sort keeps creation order among equals.
   std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

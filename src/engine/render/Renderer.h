@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class Renderer final : public Subsystem {
 
   // A line drawn in this frame's render pass only (debug drawing).
   void DrawLine(const Vector3& from, const Vector3& to, const Color& color);
+  // Called at the start of each drawn frame to add debug lines (the platform layer hands over
+  // the physics module's debug shapes here, so that rendering does not depend on physics).
+  void SetDebugSource(std::function<void(Renderer&)> source) { debugSource_ = std::move(source); }
 
   // Registration (components call these from OnEnable / OnDisable).
   void Add(Camera* c);
@@ -82,6 +86,7 @@ class Renderer final : public Subsystem {
   std::unique_ptr<Gpu> gpu_;
   RenderStats stats_;
   int64_t framesDrawn_ = 0;
+  std::function<void(Renderer&)> debugSource_;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshes_;
   std::vector<Light*> lights_;

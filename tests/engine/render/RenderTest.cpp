@@ -168,6 +168,15 @@ TEST_F(Render, LitCubeFacesTheSunAndSortsByMaterial) {
   EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 6);
 }
 
+TEST_F(Render, DebugLinesAreDrawnForOneFrame) {
+  world.Get<Renderer>().DrawLine({-10, 0, 5}, {10, 0, 5}, Color::green());
+  Frame();
+  auto green = [&](int x) { return At(x, kH / 2)[1] > 200 || At(x, kH / 2 - 1)[1] > 200; };
+  EXPECT_TRUE(green(10) && green(kW / 2) && green(kW - 10));
+  Frame();
+  EXPECT_FALSE(green(kW / 2));
+}
+
 // The demo scene renders at the two reference sizes with sky, fog, lit models, particles and
 // the sun's flare; the pictures land in the build folder (docs/screenshots has copies).
 TEST(RenderDemo, DrawsTheShowcaseScene) {

@@ -1,0 +1,128 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/base/Application.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/GameLoop.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace sw {
+namespace {
+
+class SdlInputFeed : public ::testing::Test {
+ protected:
+  void SetUp() override { Input::Get().Reset(); }
+  void TearDown() override { Input::Get().Reset(); }
+  void Feed(const SDL_Event& e) { feed.Handle(&e, Input::Get(), scale); }
+  void Key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    Feed(e);
+  }
+  void Finger(Uint32 type, int id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Feed(e);
+  }
+  void EndFrame() {
+    Input::Get().EndFrame();
+    feed.EndFrame();
+  }
+  SdlInput feed;
+  // A high-density window: 640 x 360 points drawn at 1280 x 720 pixels.
+  PixelScale scale{640, 360, 1280, 720};
+};
+
+TEST_F(SdlInputFeed, KeysUseLowerCaseNamesAndBackIsEscape) {
+  const std::pair<SDL_Keycode, const char*> names[] = {
+      {SDLK_a, "a"},           {SDLK_SPACE, "space"},   {SDLK_LSHIFT, "left shift"},
+      {SDLK_RETURN, "return"}, {SDLK_UP, "up"},         {SDLK_F12, "f12"},
+      {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"}};
+  for (const auto& [code, name] : names) EXPECT_EQ(SdlInput::KeyName(code), name);
+  Key(SDLK_AC_BACK, true);
+  EXPECT_TRUE(Input::BackPressed());
+  EndFrame();
+  EXPECT_FALSE(Input::BackPressed());
+  EXPECT_TRUE(Input::GetKey("escape"));
+}
+
+TEST_F(SdlInputFeed, PointerIsInPixelsFromTheBottomLeft) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 60;
+  Feed(e);
+  EXPECT_EQ(Input::mousePosition(), Vector2(200, 720 - 120));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+}
+
+TEST_F(SdlInputFeed, TouchesGoThroughTheirPhases) {
+  Finger(SDL_FINGERDOWN, 3, 0.25f, 0.25f);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Began);
+  EXPECT_EQ(Input::touches()[0].position, Vector2(320, 540));
+  EndFrame();
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Stationary);
+  EndFrame();
+  Finger(SDL_FINGERMOTION, 3, 0.5f, 0.25f);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::touches()[0].deltaPosition, Vector2(320, 0));
+  EndFrame();
+  Finger(SDL_FINGERUP, 3, 0.5f, 0.25f);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Ended);
+  EndFrame();
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlInputFeed, ShiftArrowsTiltTheEmulatedAccelerometer) {
+  feed.BeginFrame(Input::Get(), 0.1f);
+  EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1));
+  Key(SDLK_LSHIFT, true);
+  Key(SDLK_RIGHT, true);
+  for (int i = 0; i < 30; ++i) feed.BeginFrame(Input::Get(), 1.0f / 60);
+  const Vector3 a = Input::acceleration();
+  EXPECT_NEAR(a.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(glm::length(a), 1, 1e-4f);
+  Key(SDLK_RIGHT, false);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_LT(Input::acceleration().x, 0.5f);  // eases back, no jump
+  EXPECT_GT(Input::acceleration().x, 0.3f);
+}
+
+// The loop runs headless too (offscreen window): it steps the world and draws each frame.
+TEST(GameLoop, StepsAndDrawsUntilMaxFrames) {
+  RegisterRenderTypes();
+  Application::Reset();
+  World world;
+  world.MakeCurrent();
+  int starts = 0;
+  WindowedOptions o;
+  o.window.offscreen = true;
+  o.window.width = 160;
+  o.window.height = 96;
+  o.maxFrames = 5;
+  o.onStart = [&](Window&) { ++starts; };
+  if (RunWindowed(world, o) != 0) GTEST_SKIP() << "no GL context";
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(world.time().frameCount, 5);
+  EXPECT_EQ(Screen::width(), 160);
+  Screen::SetSize(1280, 720);
+}
+
+}  // namespace
+}  // namespace sw
