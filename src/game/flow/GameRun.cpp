@@ -1,0 +1,19 @@
+#include "game/flow/GameRun.h"
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelSelect.h"
+#include "game/flow/Preferences.h"
+#include "kits/ads/AdService.h"
+
+namespace sw::game {
+
+void StartNewRun() {
+  GameManager::instance().reset();
+  Preferences::instance().reset();
+  LevelSelect::selectedCharacter = 0;
+  kits::AdService::ResetForNewRun();
+  SavedData::Close();
+}
+
+}  // namespace sw::game

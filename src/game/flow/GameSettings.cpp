@@ -1,0 +1,124 @@
+#include "game/flow/GameSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace sw::game {
+
+namespace {
+
+struct Values {
+  bool loaded = false;
+  int music = 100, effects = 100, sensitivity = 100, invertY = 0;
+  int tiltX = 0, tiltY = 0, tiltZ = -1000;
+};
+
+Values& values() {
+  static Values v;
+  return v;
+}
+
+// Read lazily so that accessors called every frame cost a load and a compare.
+Values& Loaded() {
+  Values& v = values();
+  if (v.loaded) return v;
+  KeyValueStore& s = SavedData::Store();
+  v.music = std::clamp(s.GetInt(GameSettings::kMusicKey, 100), 0, 100);
+  v.effects = std::clamp(s.GetInt(GameSettings::kEffectsKey, 100), 0, 100);
+  v.sensitivity = std::clamp(s.GetInt(GameSettings::kSensitivityKey, 100),
+                             static_cast<int>(GameSettings::kMinSensitivity * 100),
+                             static_cast<int>(GameSettings::kMaxSensitivity * 100));
+  v.invertY = s.GetInt(GameSettings::kInvertYKey, 0) != 0 ? 1 : 0;
+  v.tiltX = s.GetInt(GameSettings::kTiltXKey, 0);
+  v.tiltY = s.GetInt(GameSettings::kTiltYKey, 0);
+  v.tiltZ = s.GetInt(GameSettings::kTiltZKey, -1000);
+  v.loaded = true;
+  return v;
+}
+
+int Percent(float v, float lo, float hi) {
+  return static_cast<int>(std::lround(std::clamp(v, lo, hi) * 100.0f));
+}
+
+void Store(const char* key, int value) {
+  SavedData::Store().SetInt(key, value);
+}
+
+void ApplyAudio(const Values& v) {
+  AudioSystem::SetCategoryVolume("music", v.music / 100.0f);
+  AudioSystem::SetCategoryVolume("effects", v.effects / 100.0f);
+}
+
+}  // namespace
+
+float GameSettings::musicVolume() {
+  return Loaded().music / 100.0f;
+}
+float GameSettings::effectsVolume() {
+  return Loaded().effects / 100.0f;
+}
+float GameSettings::sensitivity() {
+  return Loaded().sensitivity / 100.0f;
+}
+bool GameSettings::invertY() {
+  return Loaded().invertY != 0;
+}
+Vector3 GameSettings::tiltNeutral() {
+  const Values& v = Loaded();
+  return Vector3(v.tiltX, v.tiltY, v.tiltZ) / 1000.0f;
+}
+
+void GameSettings::SetMusicVolume(float v) {
+  Values& s = Loaded();
+  s.music = Percent(v, 0, 1);
+  Store(kMusicKey, s.music);
+  ApplyAudio(s);
+}
+
+void GameSettings::SetEffectsVolume(float v) {
+  Values& s = Loaded();
+  s.effects = Percent(v, 0, 1);
+  Store(kEffectsKey, s.effects);
+  ApplyAudio(s);
+}
+
+void GameSettings::SetSensitivity(float v) {
+  Values& s = Loaded();
+  s.sensitivity = Percent(v, kMinSensitivity, kMaxSensitivity);
+  Store(kSensitivityKey, s.sensitivity);
+}
+
+void GameSettings::SetInvertY(bool on) {
+  Values& s = Loaded();
+  s.invertY = on ? 1 : 0;
+  Store(kInvertYKey, s.invertY);
+}
+
+void GameSettings::SetTiltNeutral(const Vector3& g) {
+  Values& s = Loaded();
+  s.tiltX = static_cast<int>(std::lround(g.x * 1000.0f));
+  s.tiltY = static_cast<int>(std::lround(g.y * 1000.0f));
+  s.tiltZ = static_cast<int>(std::lround(g.z * 1000.0f));
+  Store(kTiltXKey, s.tiltX);
+  Store(kTiltYKey, s.tiltY);
+  Store(kTiltZKey, s.tiltZ);
+}
+
+void GameSettings::Calibrate() {
+  SetTiltNeutral(Input::acceleration());
+}
+
+void GameSettings::Apply() {
+  ApplyAudio(Loaded());
+}
+
+void GameSettings::Reload() {
+  values().loaded = false;
+}
+
+}  // namespace sw::game

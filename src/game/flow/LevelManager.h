@@ -1,0 +1,98 @@
+// Runs one mission inside the level scene: places the hero, shows the briefing, counts the
+// objectives and the optional timer down, decides won or lost, plays the result sound, shows
+// the result panel 2 s of game time later, saves progress and serves the panels' buttons.
+// On the object "GameController"; other code finds it as the scene's only LevelManager and
+// reports every destroyed objective or loss through OnLevelCheck.
+//
+// A CurrentLevel outside 1..number of missions is brought to the nearest mission (with a
+// warning in the debug log) and written back to GameManager, so NextLevel goes on from the
+// mission actually played.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace sw {
+class AudioSource;
+class Text;
+}  // namespace sw
+
+namespace sw::game {
+
+struct Level_Data {
+  Ref<GameObject> LevelObject;  // the mission's content, switched on when it starts
+  Ref<Transform> SpawnPoint;    // where the hero is placed
+  int Objective = 0;            // objectives to destroy
+  bool isTimeBased = false;
+  float LevelTime = 0;      // [s] timer start value
+  std::string Instruction;  // briefing text
+  static void Describe(RecordBuilder<Level_Data>& r);
+};
+
+struct Game_Dialogues {
+  Ref<GameObject> LevelComplete, FinalComplete, LevelFailed, GameExit, Instruction_Panel,
+      LoadingScreen, Timer;
+  Ref<Text> Timer_txt, InstructionText;
+  static void Describe(RecordBuilder<Game_Dialogues>& r);
+};
+
+struct SFX_Objects {
+  Ref<GameObject> Background_SFX;  // its sound is the mission music
+  Ref<AudioSource> FXAudioSource;  // one-shot effects
+  AssetRef<AudioClip> LevelCompleteSFX, LevelFailedSFX;
+  Ref<GameObject> CoundDownSFX;  // showing it starts the last-seconds countdown sound
+  static void Describe(RecordBuilder<SFX_Objects>& r);
+};
+
+class LevelManager : public Behaviour {
+ public:
+  static constexpr int kCountdownSeconds = 15;  // [s] left when the timer turns red
+  static constexpr float kResultDelay = 2.0f;   // [s] of game time from the decision to the panel
+
+  Ref<GameObject> PlayerMain;
+  Game_Dialogues Game_Elements;
+  SFX_Objects SFX_Elements;
+  std::vector<Level_Data> Levels;
+  float LevelTime = 0;  // [s] left on the mission timer
+  int Objectives = 0;   // still to destroy
+  Ref<GameObject> miniMap;
+
+  int current() const { return Current; }
+  bool timerEnabled() const { return isTimerEnabled; }
+
+  void OnLevelCheck();
+  void ShowInstruction();
+  void HideInstruction();
+  void PauseGame();
+  void ResumeGame();
+  void RetryLevel();
+  void NextLevel();
+  void MainMenu();
+
+  void Awake() override;
+  void Start() override;
+  static void Describe(TypeInfo<LevelManager>& t);
+
+  // "{0:00}:{1:00}": two-digit minutes and seconds of a whole number of seconds.
+  static std::string FormatTime(int seconds);
+
+ private:
+  void SpawnPlayer();
+  void ActivateLevel();
+  void GameTimer();
+  void StopAllSounds();
+  Routine OnLevelStatus();
+  void UpdateLevel();
+  void ReloadScene();
+  const Level_Data* mission() const;
+
+  int Current = 0;
+  bool isTimerEnabled = false;
+  std::vector<Ref<AudioSource>> allAudioSource;
+};
+
+}  // namespace sw::game

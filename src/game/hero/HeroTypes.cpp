@@ -1,0 +1,19 @@
+#include "game/hero/HeroTypes.h"
+
+#include "engine/core/Component.h"
+#include "game/hero/HeroCamera.h"
+#include "game/hero/SpawnPrefabs.h"
+#include "kits/ads/AdsTypes.h"
+
+namespace sw::game {
+
+void RegisterHeroTypes() {
+  kits::RegisterAdsTypes();
+  TypeRegistry& r = TypeRegistry::Get();
+  r.Register<Component>("Component");
+  r.Register<Behaviour, Component>("Behaviour");
+  r.Register<SpawnPrefabs, Behaviour>("SpawnPrefabs");
+  r.Register<HeroCamera, Behaviour>("HeroCamera");
+}
+
+}  // namespace sw::game

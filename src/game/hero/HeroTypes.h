@@ -1,0 +1,6 @@
+// Registers the hero components.
+#pragma once
+
+namespace sw::game {
+void RegisterHeroTypes();
+}  // namespace sw::game

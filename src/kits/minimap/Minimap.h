@@ -1,0 +1,33 @@
+// A round top-down map in a screen corner: the followed target at the centre, heading up, and a
+// dot for every marker within range (those beyond sit on the rim). A widget: it lives under a
+// canvas and shows and hides with its objects.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widget.h"
+
+namespace sw::kits {
+
+class Minimap : public Widget {
+ public:
+  Minimap() { raycastTarget = false; }
+
+  Ref<Transform> target;         // the followed object
+  float range = 80;              // [m] from the centre to the rim
+  bool rotateWithTarget = true;  // heading up; false: +z up
+  Color mapColor{0.08f, 0.16f, 0.12f, 0.85f};
+  Color ringColor{0.55f, 0.85f, 0.65f, 0.35f};
+  Color targetColor{1, 1, 1, 1};
+
+  void SetTarget(Transform* t) { target = t; }
+
+  // Map position of a world point, in [-1, 1] of the radius (x right, y up), and whether it
+  // lies within range. Points out of range are pulled onto the rim.
+  bool MapPoint(const Vector3& world, Vector2& out) const;
+
+  int paintLayer() const override { return 1; }
+  void Paint(UIPainter& p, const Rect& rect, float alpha) override;
+  static void Describe(TypeInfo<Minimap>& t);
+};
+
+}  // namespace sw::kits

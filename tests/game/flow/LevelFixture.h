@@ -1,0 +1,91 @@
+// The real level scene in a fresh world, on a temporary saved store, one run per test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameRun.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSelect.h"
+#include "game/flow/Preferences.h"
+#include "game/hero/SpawnPrefabs.h"
+
+namespace sw::game::testing {
+
+class LevelFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override {
+    RegisterAllTypes();
+    RegisterFlowTypes();
+    static int counter = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("sw_level_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    SavedData::SetDirectory(dir_.string());
+    StartNewRun();
+    AudioListener::SetPause(false);
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+  }
+
+  void TearDown() override {
+    world_.reset();
+    StartNewRun();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Loads the level scene (build index 3) for a mission and hero and runs its first frame.
+  LevelManager& Play(int mission, int hero = 0, bool firstFrame = true) {
+    GameManager::Instance().CurrentLevel = mission;
+    LevelSelect::selectedCharacter = hero;
+    world_->Get<SceneManager>().LoadNow(3);
+    if (firstFrame) Frames(1);
+    return level();
+  }
+
+  LevelManager& level() {
+    auto* lm = world_->FindObjectOfType<LevelManager>();
+    EXPECT_NE(lm, nullptr);
+    return *lm;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world_->Step(kFrame);
+  }
+  // Runs for this much game time at the current time scale (1 while playing).
+  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+
+  static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+  GameObject* At(const std::string& path) {
+    GameObject* go = nullptr;
+    for (GameObject* r : world_->roots()) {
+      std::string first = path.substr(1, path.find('/', 1) - 1);
+      if (r->name() != first) continue;
+      size_t slash = path.find('/', 1);
+      if (slash == std::string::npos) return r;
+      Transform* t = r->transform()->Find(path.substr(slash + 1));
+      go = t ? t->gameObject() : nullptr;
+    }
+    return go;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace sw::game::testing

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "game/flow/ObjectiveTarget.h"
+
+namespace sw::game::testing {
+namespace {
+
+using LevelFlow = LevelFixture;
+
+// Destroys the next n live objectives of the mission being played.
+void Kill(World& world, int n) {
+  for (ObjectiveTarget* t : world.FindObjectsOfType<ObjectiveTarget>()) {
+    if (n == 0) return;
+    if (t->destroyed()) continue;
+    t->Hit();
+    --n;
+  }
+  ASSERT_EQ(n, 0) << "not enough objectives left";
+}
+
+TEST_F(LevelFlow, BriefingFreezesTheMissionAtItsSpawnPoint) {
+  LevelManager& lm = Play(2, 1);
+  const Level_Data& m = lm.Levels[1];
+  EXPECT_EQ(lm.current(), 2);
+  EXPECT_EQ(lm.Objectives, m.Objective);
+  EXPECT_TRUE(Shown(m.LevelObject));
+  EXPECT_FALSE(Shown(lm.Levels[0].LevelObject));
+  EXPECT_TRUE(Shown(lm.Game_Elements.Instruction_Panel));
+  EXPECT_EQ(lm.Game_Elements.InstructionText->text, m.Instruction);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(AudioListener::pause());
+  EXPECT_TRUE(Shown(lm.miniMap));
+
+  ASSERT_TRUE(SpawnPrefabs::currentPlayer);
+  EXPECT_TRUE(lm.PlayerMain == SpawnPrefabs::currentPlayer);
+  const Vector3 p = lm.PlayerMain->transform()->position();
+  const Vector3 s = m.SpawnPoint->position();
+  EXPECT_NEAR(p.x, s.x, 1e-3f);
+  EXPECT_NEAR(p.z, s.z, 1e-3f);
+
+  // The first timer call comes at once, during the briefing, and the count then stands still.
+  EXPECT_TRUE(Shown(lm.Game_Elements.Timer));
+  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, "00:59");
+  Frames(120);
+  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, "00:59");
+
+  lm.HideInstruction();
+  EXPECT_FALSE(Shown(lm.Game_Elements.Instruction_Panel));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(LevelFlow, UntimedMissionHasNoTimer) {
+  LevelManager& lm = Play(1);
+  EXPECT_FALSE(lm.timerEnabled());
+  EXPECT_FALSE(Shown(lm.Game_Elements.Timer));
+  EXPECT_FALSE(lm.IsInvoking());
+  lm.HideInstruction();
+  Seconds(120);
+  EXPECT_FALSE(GameManager::Instance().IsLost());
+  EXPECT_FALSE(Shown(lm.Game_Elements.LevelFailed));
+}
+
+TEST_F(LevelFlow, TimerTurnsRedAtFifteenSecondsAndLosesAtZero) {
+  LevelManager& lm = Play(2);
+  lm.HideInstruction();
+  Text& label = *lm.Game_Elements.Timer_txt;
+  const Color start = label.color;
+  Seconds(43.5f);
+  EXPECT_EQ(label.text, "00:16");
+  EXPECT_EQ(label.color, start);
+  EXPECT_FALSE(Shown(lm.SFX_Elements.CoundDownSFX));
+  Seconds(1);
+  EXPECT_EQ(label.text, "00:15");
+  EXPECT_EQ(label.color, Color(1, 0, 0, 1));
+  EXPECT_TRUE(Shown(lm.SFX_Elements.CoundDownSFX));
+
+  Log::Capture log;
+  Seconds(15);  // 59.5 s after the start: the count has reached 0
+  EXPECT_EQ(label.text, "00:00");
+  EXPECT_TRUE(GameManager::Instance().IsLost());
+  EXPECT_FALSE(Shown(lm.SFX_Elements.CoundDownSFX));
+  EXPECT_TRUE(log.Contains("failed sound"));
+  EXPECT_FALSE(Shown(lm.Game_Elements.LevelFailed));
+  Seconds(2.1f);
+  EXPECT_TRUE(Shown(lm.Game_Elements.LevelFailed));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(lm.IsInvoking());
+  EXPECT_EQ(Preferences::Instance().Level(), 1);
+}
+
+TEST_F(LevelFlow, FractionalTimeNeverLosesByTime) {
+  LevelManager& lm = Play(2, 0, false);
+  lm.Levels[1].LevelTime = 20.5f;
+  Frames(1);
+  lm.HideInstruction();
+  Seconds(40);
+  EXPECT_LT(lm.LevelTime, 0.0f);
+  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, "00:00");
+  EXPECT_FALSE(GameManager::Instance().IsLost());
+  EXPECT_FALSE(Shown(lm.Game_Elements.LevelFailed));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(LevelFlow, LastObjectiveSoundsAtOnceAndShowsThePanelTwoSecondsLater) {
+  LevelManager& lm = Play(1);
+  lm.HideInstruction();
+  Log::Capture log;
+  Kill(*world_, 2);
+  Seconds(3);
+  EXPECT_FALSE(log.Contains("complete sound"));
+  EXPECT_TRUE(Shown(lm.SFX_Elements.Background_SFX));
+
+  Kill(*world_, 1);
+  EXPECT_EQ(lm.Objectives, 0);
+  EXPECT_TRUE(log.Contains("complete sound"));
+  EXPECT_FALSE(Shown(lm.SFX_Elements.Background_SFX));
+  // Every other sound stops; the effects source stays on for the result.
+  for (auto* src : world_->FindObjectsOfType<AudioSource>(true))
+    EXPECT_EQ(src->isActiveAndEnabled(), src == lm.SFX_Elements.FXAudioSource.get()) << src->name();
+
+  Seconds(1.9f);
+  EXPECT_FALSE(Shown(lm.Game_Elements.LevelComplete));
+  EXPECT_EQ(Time::timeScale(), 1.0f);  // play goes on while the result waits
+  Seconds(0.2f);
+  EXPECT_TRUE(Shown(lm.Game_Elements.LevelComplete));
+  EXPECT_FALSE(Shown(lm.Game_Elements.FinalComplete));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  const double frozen = world_->time().time;
+  Frames(60);
+  EXPECT_EQ(world_->time().time, frozen);
+}
+
+TEST_F(LevelFlow, LossWithinTheWaitTurnsTheResultIntoFailed) {
+  LevelManager& lm = Play(1);
+  lm.HideInstruction();
+  Log::Capture log;
+  Kill(*world_, 3);
+  Seconds(1);
+  GameManager::Instance().GameStatus = GameManager::kLoose;  // the hero dies
+  lm.OnLevelCheck();
+  // Objectives are 0, so the second report plays the complete sound too.
+  EXPECT_EQ(log.Count("complete sound"), 2u);
+  Seconds(1.1f);
+  EXPECT_TRUE(Shown(lm.Game_Elements.LevelFailed));
+  EXPECT_FALSE(Shown(lm.Game_Elements.LevelComplete));
+  EXPECT_EQ(Preferences::Instance().Level(), 1);
+}
+
+TEST_F(LevelFlow, StatusIsComparedExactly) {
+  LevelManager& lm = Play(1);
+  lm.HideInstruction();
+  Log::Capture log;
+  for (const char* status : {"loose", "LOOSE", "Lose", "Loose "}) {
+    GameManager::Instance().GameStatus = status;
+    lm.OnLevelCheck();
+  }
+  Seconds(3);
+  EXPECT_FALSE(log.Contains("sound"));
+  EXPECT_TRUE(Shown(lm.SFX_Elements.Background_SFX));
+  EXPECT_FALSE(Shown(lm.Game_Elements.LevelFailed));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
+  struct Case {
+    int unlocked, played, expected;
+  } cases[] = {{1, 1, 2}, {2, 2, 3}, {3, 1, 3}, {3, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("unlocked " + std::to_string(c.unlocked) + ", played " + std::to_string(c.played));
+    world_.reset();
+    StartNewRun();
+    Preferences::Instance().SetLevel(c.unlocked);
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+    LevelManager& lm = Play(c.played);
+    lm.HideInstruction();
+    Kill(*world_, lm.Objectives);
+    Seconds(2.1f);
+    EXPECT_EQ(Preferences::Instance().Level(), c.expected);
+    EXPECT_EQ(Shown(lm.Game_Elements.FinalComplete), c.played == 3);
+    EXPECT_EQ(Shown(lm.Game_Elements.LevelComplete), c.played != 3);
+    // A new run reads it back from the store on disk.
+    StartNewRun();
+    EXPECT_EQ(Preferences::Instance().Level(), c.expected);
+  }
+}
+
+TEST_F(LevelFlow, NextLevelOnTheLastMissionOnlyHidesTheMinimap) {
+  Preferences::Instance().SetLevel(3);
+  LevelManager& lm = Play(3);
+  lm.HideInstruction();
+  Kill(*world_, 5);
+  Seconds(2.1f);
+  ASSERT_TRUE(Shown(lm.Game_Elements.FinalComplete));
+  lm.NextLevel();
+  Frames(2);
+  EXPECT_FALSE(Shown(lm.miniMap));
+  EXPECT_FALSE(Shown(lm.Game_Elements.LoadingScreen));
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+  EXPECT_EQ(&level(), &lm);  // no reload
+}
+
+TEST_F(LevelFlow, NextLevelReloadsWithTheFollowingMission) {
+  LevelManager& lm = Play(1);
+  lm.HideInstruction();
+  Kill(*world_, 3);
+  Seconds(2.1f);
+  lm.NextLevel();
+  EXPECT_TRUE(Shown(lm.Game_Elements.LoadingScreen));
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+  Frames(2);
+  LevelManager& next = level();
+  EXPECT_EQ(next.current(), 2);
+  EXPECT_TRUE(Shown(next.Game_Elements.Instruction_Panel));
+  EXPECT_TRUE(Shown(next.Levels[1].LevelObject));
+}
+
+TEST_F(LevelFlow, RetrySpawnsAFreshHero) {
+  LevelManager& lm = Play(1, 1);
+  lm.HideInstruction();
+  Ref<GameObject> first = SpawnPrefabs::currentPlayer;
+  ASSERT_TRUE(first);
+  lm.RetryLevel();
+  EXPECT_FALSE(Shown(lm.miniMap));
+  EXPECT_TRUE(Shown(lm.Game_Elements.LoadingScreen));
+  Frames(2);
+  EXPECT_FALSE(first);
+  ASSERT_TRUE(SpawnPrefabs::currentPlayer);
+  EXPECT_EQ(SpawnPrefabs::currentPlayer->name(), "Skyhero(Clone)");
+  EXPECT_TRUE(level().PlayerMain == SpawnPrefabs::currentPlayer);
+  EXPECT_EQ(level().current(), 1);
+  EXPECT_EQ(level().Objectives, 3);
+}
+
+TEST_F(LevelFlow, PauseAndResume) {
+  LevelManager& lm = Play(2);
+  lm.HideInstruction();
+  Seconds(2);
+  lm.PauseGame();
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(AudioListener::pause());
+  const float left = lm.LevelTime;
+  Frames(300);
+  EXPECT_EQ(lm.LevelTime, left);
+  lm.ResumeGame();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(AudioListener::pause());
+  Seconds(1);
+  EXPECT_EQ(lm.LevelTime, left - 1);
+}
+
+TEST_F(LevelFlow, OutOfRangeMissionPlaysTheNearestOne) {
+  struct Case {
+    int asked, played;
+  } cases[] = {{0, 1}, {-4, 1}, {4, 3}, {99, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    LevelManager& lm = Play(c.asked);
+    EXPECT_EQ(lm.current(), c.played);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, c.played);
+    EXPECT_TRUE(Shown(lm.Levels[c.played - 1].LevelObject));
+  }
+}
+
+TEST_F(LevelFlow, AdsAreAskedForAtTheirMoments) {
+  Log::Capture log;
+  auto calls = [&] {
+    std::string out;
+    for (const auto& l : log.lines())
+      if (l.text.rfind("AdService: ", 0) == 0 && l.text.find("Consent") == std::string::npos) {
+        std::string call = l.text.substr(11);
+        out += call.substr(0, call.find('(')) + ";";
+      }
+    log.Clear();
+    return out;
+  };
+  LevelManager& lm = Play(1);
+  EXPECT_EQ(calls(), "ShowBanner;HideBanner;ShowInterstitial;");
+  lm.HideInstruction();
+  Frames(10);
+  EXPECT_EQ(calls(), "");
+  lm.PauseGame();
+  EXPECT_EQ(calls(), "HideBanner;ShowInterstitial;");
+  lm.ResumeGame();
+  Kill(*world_, 3);
+  Seconds(1.9f);
+  EXPECT_EQ(calls(), "");
+  Seconds(0.2f);
+  EXPECT_EQ(calls(), "HideBanner;ShowInterstitial;");
+}
+
+TEST_F(LevelFlow, GameStatusIsClearedAtStartAndHealthIsKept) {
+  GameManager& gm = GameManager::Instance();
+  gm.GameStatus = GameManager::kLoose;
+  gm.playerhealthamount = 40;
+  Play(1);
+  EXPECT_TRUE(gm.GameStatus.empty());
+  EXPECT_EQ(gm.playerhealthamount, 40.0f);
+}
+
+}  // namespace
+}  // namespace sw::game::testing
