@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Play.h"
 #include "app/Runner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Assets.h"
@@ -16,8 +17,9 @@ int main(int argc, char** argv) {
   app.set_help_flag();
   app.set_help_all_flag("-h,--help", "Print this help (all commands) and exit");
   std::string dataDir, assets;
-  app.add_option("--data-dir", dataDir, "Folder for saved progress (default: $STORMWING_DATA_DIR, "
-                                        "$XDG_DATA_HOME/stormwing or ~/.local/share/stormwing)");
+  app.add_option("--data-dir", dataDir,
+                 "Folder for saved progress (default: $STORMWING_DATA_DIR, "
+                 "$XDG_DATA_HOME/stormwing or ~/.local/share/stormwing)");
   app.add_option("--assets", assets, "The game's data folder (scenes, templates, sounds)");
 
   sw::RunOptions sim;
@@ -33,23 +35,40 @@ int main(int argc, char** argv) {
   simCmd->add_option("--shot", sim.shotFile, "Render a frame to this PNG");
   simCmd->add_option("--shot-frame", sim.shotFrame, "Frame to render (default: the last)");
   simCmd->add_option("--width", sim.width, "Screen width for --shot [px]")->capture_default_str();
-  simCmd->add_option("--height", sim.height, "Screen height for --shot [px]")->capture_default_str();
+  simCmd->add_option("--height", sim.height, "Screen height for --shot [px]")
+      ->capture_default_str();
 
-  auto* playCmd = app.add_subcommand("play", "Play in a window");
+  sw::PlayOptions play;
+  auto* playCmd = app.add_subcommand("play", "Play in a window (the default)");
+  playCmd->add_option("--scene", play.scene, "Build index or scene file to start in")
+      ->capture_default_str();
+  playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
+  playCmd->add_option("--width", play.width, "Window width [px]")->capture_default_str();
+  playCmd->add_option("--height", play.height, "Window height [px]")->capture_default_str();
+  playCmd->add_option("--seed", play.seed, "Random seed (default: from the clock)");
+  playCmd->add_option("--frames", play.maxFrames, "Quit after this many frames (smoke tests)");
 
   CLI11_PARSE(app, argc, argv);
   if (!dataDir.empty()) sw::SavedData::SetDirectory(dataDir);
   if (!assets.empty()) sw::Assets::SetDataRoot(assets);
   sw::game::RegisterAllTypes();
 
-  if (*simCmd) return sw::RunHeadless(sim, std::cout, std::cerr);
-  if (*playCmd || app.get_subcommands().empty()) {
-    std::cout << "The window is not built yet: running the demo scene headless.\n";
-    sim.scene = sw::Assets::DataPath("scenes/demo.json");
-    sim.frames = 120;
-    sim.every = 30;
-    sim.dump = {"/Spinner:Transform.rotation"};
+  if (*simCmd) {
+    sw::InstallEngineHooks(sim);
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
-  return 0;
+  int status = sw::RunWindowedGame(play);
+  if (status != 0) {
+    // No display: show that the game runs, headless, rather than nothing at all.
+    std::cout << "No window could be opened; running the start scene headless instead.\n";
+    sim.scene = play.scene;
+    sim.frames = 120;
+    sim.every = 0;
+    sw::InstallEngineHooks(sim);
+    int headless = sw::RunHeadless(sim, std::cout, std::cerr);
+    if (headless == 0)
+      std::cout << "Ran " << sim.frames << " frames of scene " << sim.scene << ".\n";
+    return headless;
+  }
+  return status;
 }

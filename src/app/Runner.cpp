@@ -154,7 +154,8 @@ bool Apply(World& world, const json& j, std::string& error) {
       error = "no object at " + path;
       return false;
     }
-    go->SendMessage(j.value("method", std::string()), j.contains("arg") ? ToArg(j["arg"], world) : Arg{});
+    go->SendMessage(j.value("method", std::string()),
+                    j.contains("arg") ? ToArg(j["arg"], world) : Arg{});
     return true;
   }
   if (j.contains("set")) {
@@ -196,8 +197,10 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   auto& scenes = world->Get<SceneManager>();
   try {
     bool isIndex = !o.scene.empty() && o.scene.find_first_not_of("0123456789") == std::string::npos;
-    if (isIndex) scenes.LoadNow(std::stoi(o.scene));
-    else scenes.LoadFileNow(o.scene);
+    if (isIndex)
+      scenes.LoadNow(std::stoi(o.scene));
+    else
+      scenes.LoadFileNow(o.scene);
   } catch (const std::exception& e) {
     err << e.what() << "\n";
     return 1;

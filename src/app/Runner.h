@@ -20,7 +20,7 @@ struct RunOptions {
   uint64_t seed = 1;
   float dt = 1.0f / 60.0f;
   int frames = 600;
-  std::string inputFile;  // JSON lines
+  std::string inputFile;          // JSON lines
   std::vector<std::string> dump;  // "PATH:Component.field"
   int every = 1;
   bool log = false;

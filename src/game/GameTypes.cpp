@@ -1,6 +1,15 @@
 #include "game/GameTypes.h"
 
-#include "engine/core/World.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UITypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/hero/HeroTypes.h"
+#include "kits/ads/AdsTypes.h"
+#include "kits/minimap/MinimapTypes.h"
 
 namespace sw::game {
 
@@ -8,6 +17,17 @@ void RegisterAllTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  // Engine first: game types name engine types as their bases and field types.
+  RegisterPhysicsTypes();
+  RegisterNavTypes();
+  RegisterAnimTypes();
+  RegisterAudioTypes();
+  RegisterRenderTypes();
+  RegisterUITypes();
+  kits::RegisterAdsTypes();
+  kits::RegisterMinimapTypes();
+  RegisterHeroTypes();
+  RegisterFlowTypes();
 }
 
 }  // namespace sw::game

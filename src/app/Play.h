@@ -1,0 +1,25 @@
+// Wiring of the presentation layers into the command line: the runner's clicks and
+// screenshots, and the windowed game.
+#pragma once
+
+#include <string>
+
+#include "app/Runner.h"
+
+namespace sw {
+
+// Connects the runner's hooks to the user interface and the offscreen renderer.
+void InstallEngineHooks(const RunOptions& options);
+
+struct PlayOptions {
+  std::string scene = "0";  // build index or file
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  uint64_t seed = 0;   // 0: from the clock
+  long maxFrames = 0;  // smoke tests: stop after this many frames
+};
+
+// Opens the window and plays until quit. Returns the exit status.
+int RunWindowedGame(const PlayOptions& options);
+
+}  // namespace sw
