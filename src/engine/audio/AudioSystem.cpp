@@ -131,11 +131,30 @@ struct AudioSystem::Impl {
   std::vector<int> freeVoices;
   std::vector<AudioSource*> sources;
   std::vector<AudioListener*> listeners;
+  std::vector<ALuint> draining;  // device sources finishing a clip that ran out
   Vector3 listenerPosition{0, 0, 0};
+  Vector3 listenerForward{0, 0, 1};
 
   explicit Impl(World& w) : world(w) {
     voices.reserve(64);
     freeVoices.reserve(64);
+    draining.reserve(kMaxDeviceSources);
+  }
+
+  void CollectDrained(bool all) {
+    for (size_t i = 0; i < draining.size();) {
+      ALint state = AL_STOPPED;
+      if (!all) alGetSourcei(draining[i], AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) {
+        ++i;
+        continue;
+      }
+      alSourceStop(draining[i]);
+      alSourcei(draining[i], AL_BUFFER, 0);
+      gDevice.freeSources.push_back(draining[i]);
+      draining[i] = draining.back();
+      draining.pop_back();
+    }
   }
 
   bool EnsureDevice() {
@@ -189,8 +208,11 @@ struct AudioSystem::Impl {
       gain *= CategoryVolume("effects");
     }
     // Partly 2D sources sit on the line to the listener: nearer means louder and more central.
+    // One right at the listener has no direction to pan by, so it goes a hair in front.
+    Vector3 offset = (pos - listenerPosition) * blend;
+    if (SqrMagnitude(offset) < 1e-6f) offset = listenerForward * 1e-3f;
     ALfloat p[3];
-    ToAL(listenerPosition + (pos - listenerPosition) * blend, p);
+    ToAL(listenerPosition + offset, p);
     alSourcefv(v.al, AL_POSITION, p);
     alSourcef(v.al, AL_GAIN, gain);
     alSourcef(v.al, AL_PITCH, pitch);
@@ -206,13 +228,20 @@ struct AudioSystem::Impl {
     }
   }
 
-  void End(int index) {
+  // A clip that ran out lets the device play its last samples (its clock may lag ours by a
+  // few milliseconds); a stopped one falls silent at once.
+  void End(int index, bool ranOut = false) {
     Voice& v = voices[index];
     if (!v.active) return;
     if (v.al) {
-      alSourceStop(v.al);
-      alSourcei(v.al, AL_BUFFER, 0);
-      gDevice.freeSources.push_back(v.al);
+      if (ranOut && v.alRunning) {
+        alSourcei(v.al, AL_LOOPING, AL_FALSE);
+        draining.push_back(v.al);
+      } else {
+        alSourceStop(v.al);
+        alSourcei(v.al, AL_BUFFER, 0);
+        gDevice.freeSources.push_back(v.al);
+      }
       v.al = 0;
     }
     if (v.owner) {
@@ -231,12 +260,13 @@ struct AudioSystem::Impl {
         break;
       }
     listenerPosition = active ? active->transform()->position() : Vector3{0, 0, 0};
+    listenerForward = active ? active->transform()->forward() : vec::forward;
     if (!usingDevice) return;
     ALfloat p[3];
     ToAL(listenerPosition, p);
     alListenerfv(AL_POSITION, p);
     ALfloat orientation[6];
-    ToAL(active ? active->transform()->forward() : vec::forward, orientation);
+    ToAL(listenerForward, orientation);
     ToAL(active ? active->transform()->up() : vec::up, orientation + 3);
     alListenerfv(AL_ORIENTATION, orientation);
     alListenerf(AL_GAIN, AudioListener::volume());
@@ -247,6 +277,7 @@ AudioSystem::AudioSystem(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 AudioSystem::~AudioSystem() {
   for (size_t i = 0; i < impl_->voices.size(); ++i) impl_->End(static_cast<int>(i));
+  impl_->CollectDrained(true);
   for (AudioSource* s : impl_->sources) s->system_ = nullptr;
   for (AudioListener* l : impl_->listeners) l->system_ = nullptr;
   if (impl_->usingDevice) ReleaseDevice();
@@ -256,6 +287,7 @@ void AudioSystem::Update(float) {
   Impl& m = *impl_;
   const float dt = m.world.time().unscaledDeltaTime;
   m.UpdateListener();
+  if (!m.draining.empty()) m.CollectDrained(false);
   for (size_t i = 0; i < m.voices.size(); ++i) {
     Impl::Voice& v = m.voices[i];
     if (!v.active) continue;
@@ -264,7 +296,7 @@ void AudioSystem::Update(float) {
       const float length = v.clip->length();
       if (v.time >= length) {
         if (!m.Loops(v) || length <= 0) {
-          m.End(static_cast<int>(i));
+          m.End(static_cast<int>(i), true);
           continue;
         }
         v.time = std::fmod(v.time, length);

@@ -114,6 +114,17 @@ TEST_F(AudioTest, ClipEndsAfterItsLengthUnlessLooping) {
   EXPECT_EQ(world.Get<AudioSystem>().playingCount(), 1);
 }
 
+TEST_F(AudioTest, ClipsPlayOnWhileGameTimeStands) {
+  Time::SetTimeScale(0);  // menus and panels sound while the game is frozen
+  AudioSource* s = MakeSource(Tone(0.5f));
+  s->Play();
+  Run(0.3f);
+  EXPECT_NEAR(s->time(), 0.3f, 0.02f);
+  Run(0.3f);
+  EXPECT_FALSE(s->isPlaying());
+  Time::SetTimeScale(1);
+}
+
 TEST_F(AudioTest, HalfPitchTakesTwiceAsLong) {
   AudioSource* s = MakeSource(Tone(0.5f));
   s->pitch = 0.5f;
