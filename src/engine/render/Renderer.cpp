@@ -172,6 +172,30 @@ void main() {
 }
 )";
 
+// The scene-wide look, from the scene's RenderSettings or the defaults when it has none.
+struct SceneLook {
+  Color ambientLight = look::kAmbient;
+  bool fog = false;
+  FogMode fogMode = FogMode::ExponentialSquared;
+  Color fogColor = look::kFog;
+  float fogDensity = 0, fogStartDistance = 0, fogEndDistance = 0;
+  Color skyTopColor = look::kSkyTop;
+  Color skyHorizonColor = look::kSkyHorizon;
+  Color skyGroundColor = look::kSkyGround;
+  SceneLook() = default;
+  explicit SceneLook(const RenderSettings& s)
+      : ambientLight(s.ambientLight),
+        fog(s.fog),
+        fogMode(s.fogMode),
+        fogColor(s.fogColor),
+        fogDensity(s.fogDensity),
+        fogStartDistance(s.fogStartDistance),
+        fogEndDistance(s.fogEndDistance),
+        skyTopColor(s.skyTopColor),
+        skyHorizonColor(s.skyHorizonColor),
+        skyGroundColor(s.skyGroundColor) {}
+};
+
 struct SpriteVertex {
   float x, y, z;
   float u, v;
@@ -527,12 +551,22 @@ void Renderer::Render() {
   stats_ = {};
   if (!hasContext()) return;
   if (debugSource_) debugSource_(*this);
-  // Cameras draw in depth order; a stable sort keeps creation order among equals.
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Cameras draw in depth order, creation order among equals: an insertion sort is stable
+  // and, unlike std::stable_sort, needs no buffer.
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   glBindVertexArray(0);
   for (Camera* cam : cameras_)
     if (cam->isActiveAndEnabled()) RenderCamera(*cam);
+  if (stats_.cameras == 0) {
+    // Nothing looks at the world (menus drawn by the GUI pass only): a clean black frame.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glUseProgram(0);
@@ -543,8 +577,7 @@ void Renderer::Render() {
 void Renderer::RenderCamera(Camera& cam) {
   Gpu& g = *gpu_;
   ++stats_.cameras;
-  static const RenderSettings kDefaults;
-  const RenderSettings& rs = settings() ? *settings() : kDefaults;
+  const SceneLook rs = settings() ? SceneLook(*settings()) : SceneLook();
   const PixelRect pr = cam.pixelRect();
   glViewport(pr.x, pr.y, pr.width, pr.height);
   glEnable(GL_SCISSOR_TEST);
