@@ -146,6 +146,11 @@ const TypeRecord& TypeRegistry::Register(std::string name) {
   rec.hooks.onGUI = SW_HOOK_OVERRIDDEN(T, OnGUI);
   rec.hooks.onDisable = SW_HOOK_OVERRIDDEN(T, OnDisable);
   rec.hooks.onDestroy = SW_HOOK_OVERRIDDEN(T, OnDestroy);
+  rec.hooks.collision = SW_HOOK_OVERRIDDEN(T, OnCollisionEnter) ||
+                        SW_HOOK_OVERRIDDEN(T, OnCollisionStay) ||
+                        SW_HOOK_OVERRIDDEN(T, OnCollisionExit);
+  rec.hooks.trigger = SW_HOOK_OVERRIDDEN(T, OnTriggerEnter) || SW_HOOK_OVERRIDDEN(T, OnTriggerStay) ||
+                      SW_HOOK_OVERRIDDEN(T, OnTriggerExit);
   slot<T>() = &rec;
   TypeInfo<T> info(rec);
   T::Describe(info);

@@ -64,11 +64,13 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   Quaternion n = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -128,6 +130,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
+  Touch();
   gameObject()->world().OnParentChanged(*gameObject(), old);
 }
 

@@ -67,7 +67,18 @@ class Transform final : public Component {
 
   static void Describe(TypeInfo<Transform>&) {}
 
+  // Bumped by every change of this transform's pose or parent, and (process-wide) of any
+  // transform: systems that mirror poses (physics) can skip work when nothing moved.
+  uint32_t version() const { return version_; }
+  static uint64_t anyVersion() { return anyVersion_; }
+
  private:
+  void Touch() {
+    ++version_;
+    ++anyVersion_;
+  }
+  static inline uint64_t anyVersion_ = 0;
+  uint32_t version_ = 0;
   friend class GameObject;
   friend class World;
   Vector3 localPosition_{0, 0, 0};

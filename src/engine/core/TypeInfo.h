@@ -144,6 +144,8 @@ struct RecordInfo {
 struct HookMask {
   bool awake = false, onEnable = false, start = false, fixedUpdate = false, update = false,
        lateUpdate = false, onGUI = false, onDisable = false, onDestroy = false;
+  bool collision = false;  // any of OnCollisionEnter/Stay/Exit
+  bool trigger = false;    // any of OnTriggerEnter/Stay/Exit
 };
 
 struct TypeRecord {
