@@ -131,8 +131,11 @@ void Animation::Rebind() {
 }
 
 void Animation::EnsureBound() {
-  if (boundStates_ == states.size()) return;
+  size_t tracks = 0;
+  for (const AnimationState& st : states) tracks += st.tracks.size();
+  if (boundStates_ == states.size() && boundTracks_ == tracks) return;
   boundStates_ = states.size();
+  boundTracks_ = tracks;
   bindings_.clear();
   trackBinding_.assign(states.size(), {});
   for (size_t s = 0; s < states.size(); ++s) {
@@ -304,7 +307,8 @@ void Animation::ApplyPose() {
   const float t = static_cast<float>(s.loop && s.length > 0 ? std::fmod(time_, s.length)
                                                             : std::min<double>(time_, s.length));
   std::fill(driven_.begin(), driven_.end(), 0);
-  for (size_t i = 0; i < s.tracks.size(); ++i) {
+  const size_t bound = std::min(s.tracks.size(), trackBinding_[current_].size());
+  for (size_t i = 0; i < bound; ++i) {
     const int bi = trackBinding_[current_][i];
     if (bi < 0) continue;
     Binding& b = bindings_[bi];

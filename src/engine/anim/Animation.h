@@ -35,7 +35,8 @@ class Animation : public Behaviour {
   float time() const;            // [s] into the playing state; keeps growing over loops
   float normalizedTime() const;  // time / length: 2.5 is half way through the third loop
   AnimationState* GetState(std::string_view name);
-  // Call after changing the tracks of states in code: resolves the child paths again.
+  // Call after changing the tracks of states in code (Play notices added states and tracks):
+  // resolves the child paths again.
   void Rebind();
 
   void Start() override;
@@ -61,7 +62,7 @@ class Animation : public Behaviour {
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> trackBinding_;  // per state, per track: binding or -1
   std::vector<uint8_t> driven_;                 // per binding, scratch of ApplyPose
-  size_t boundStates_ = SIZE_MAX;
+  size_t boundStates_ = SIZE_MAX, boundTracks_ = 0;
   int current_ = -1;
   double time_ = 0;  // [s] unwrapped state time
   bool playing_ = false;
