@@ -1,0 +1,69 @@
+// Whole missions through the real binary: the input timeline plays a mission from the briefing
+// to its result panel, and the dump and the saved store say how it ended.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+std::string RunGame(const std::string& args) {
+  std::string cmd = "STORMWING_NO_ADS=1 " SW_BINARY_DIR "/stormwing " + args + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  std::string out;
+  char buf[4096];
+  while (pipe && fgets(buf, sizeof buf, pipe.get())) out += buf;
+  return out;
+}
+
+nlohmann::json LastLine(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty() && line.front() == '{') last = line;
+  return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
+}
+
+class MissionFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("sw_flow_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
+  const std::string out =
+      RunGame("--data-dir " + dir_.string() +
+          " sim --scene 3 --no-ads --frames 300 --every 300"
+          " --input " SW_SOURCE_DIR "/tests/flows/mission1.jsonl"
+          " --dump /GameController:LevelManager.Objectives,/GameController:LevelManager.Current,"
+          "/Panels/Instruction_Panel:GameObject.active,/Panels/LevelComplete:GameObject.active,"
+          "/Panels/LevelFailed:GameObject.active");
+  nlohmann::json last = LastLine(out);
+  ASSERT_TRUE(last.is_object()) << out;
+  const auto& v = last["values"];
+  EXPECT_EQ(v["/GameController:LevelManager.Current"], 1) << out;
+  EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0);
+  EXPECT_EQ(v["/Panels/Instruction_Panel:GameObject.active"], false);
+  EXPECT_EQ(v["/Panels/LevelComplete:GameObject.active"], true);
+  EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+  // Game time stopped with the panel: the kills end at 1.5 s, the panel comes 2 s later.
+  EXPECT_NEAR(last["time"].get<double>(), 3.5, 0.05);
+
+  sw::KeyValueStore store((dir_ / "saved.db").string());
+  EXPECT_EQ(store.GetInt("level", 1), 2);
+}
+
+}  // namespace
