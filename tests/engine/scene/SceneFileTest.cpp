@@ -154,34 +154,49 @@ TEST_F(SceneFileTest, MistakesStopTheLoadWithFileObjectAndField) {
 }
 
 TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
+  // A data folder of its own: a build list of two scenes.
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "sw_scene_manager_test";
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "build.json") << R"({"scenes": ["scenes/first.json", "scenes/second.json"]})";
+  std::ofstream(root / "scenes/first.json") << R"({"objects": [{"name": "Spinner"}]})";
+  std::ofstream(root / "scenes/second.json") << R"({"objects": [{"name": "Other"}]})";
+  std::ofstream(root / "broken.json") << R"({ "objects": [ { "name": )";
+  Assets::SetDataRoot(root.string());
+
   auto& sm = world.Get<SceneManager>();
-  const std::string demo = Assets::DataPath("scenes/demo.json");
-  sm.LoadFileNow(demo);
-  EXPECT_EQ(sm.active().name, "demo");
+  sm.LoadNow(0);
+  EXPECT_EQ(sm.active().buildIndex, 0);
+  EXPECT_EQ(sm.active().name, "first");
   EXPECT_NE(world.Find("Spinner"), nullptr);
   GameObject* keeper = world.CreateObject("Keeper");
   world.DontDestroyOnLoad(keeper);
-  sm.LoadNow(0);
-  EXPECT_EQ(sm.active().buildIndex, 0);
-  EXPECT_EQ(world.Find("Spinner"), nullptr);
-  sm.LoadFileNow(demo);
-  auto op = sm.LoadAsync(3);
+
+  auto op = sm.LoadAsync(1);
   world.Step(1 / 60.0f);
   EXPECT_FLOAT_EQ(op->progress, 0.3f);
+  EXPECT_FALSE(op->isDone);
   world.Step(1 / 60.0f);
   world.Step(1 / 60.0f);
   EXPECT_TRUE(op->isDone);
   EXPECT_FLOAT_EQ(op->progress, 1.0f);
   EXPECT_NE(world.Find("Keeper"), nullptr);
+  EXPECT_NE(world.Find("Other"), nullptr);
   EXPECT_EQ(world.Find("Spinner"), nullptr) << "the old scene is gone";
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 3);
-  sm.LoadFileNow(demo);
-  // A broken scene file leaves the running scene alone.
-  std::string broken = (std::filesystem::temp_directory_path() / "sw_broken_scene.json").string();
-  std::ofstream(broken) << "{ \"objects\": [ { \"name\": ";
-  EXPECT_THROW(sm.LoadFileNow(broken), SceneError);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+
+  // Loads asked for during a frame happen at its end.
+  SceneManager::LoadScene("first");
+  EXPECT_NE(world.Find("Other"), nullptr);
+  world.Step(1 / 60.0f);
   EXPECT_NE(world.Find("Spinner"), nullptr);
-  std::filesystem::remove(broken);
+
+  // A broken scene file leaves the running scene alone.
+  EXPECT_THROW(sm.LoadFileNow((root / "broken.json").string()), SceneError);
+  EXPECT_NE(world.Find("Spinner"), nullptr);
+  EXPECT_EQ(sm.active().name, "first");
+  fs::remove_all(root);
+  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }
 
 }  // namespace
