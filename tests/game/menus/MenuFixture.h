@@ -1,0 +1,71 @@
+// A fresh run on an empty saved store in a temp folder, with recorded application services.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/base/Application.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/GameTypes.h"
+#include "game/flow/GameRun.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/MenuSettings.h"
+#include "game/flow/MenuTypes.h"
+
+namespace sw::game::test {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAllTypes();
+    RegisterMenuTypes();
+    dir = std::filesystem::temp_directory_path() /
+          ("sw_menus_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    SavedData::SetDirectory(dir.string());
+    NewRun();
+    Screen::SetSize(800, 480);
+  }
+  void TearDown() override {
+    world.reset();
+    StartNewRun();
+    Application::Reset();
+    Input::Get().Reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  // What a new launch of the app on the same store starts from.
+  void NewRun() {
+    world.reset();
+    StartNewRun();
+    GameSettings::Reload();
+    MenuSettings::Reload();
+    Application::Reset();
+    Input::Get().Reset();
+    world = std::make_unique<World>();
+    world->MakeCurrent();
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world->Step(1.0f / 60);
+      Input::Get().EndFrame();
+    }
+  }
+
+  RecordingServices& app() { return static_cast<RecordingServices&>(Application::Services()); }
+  KeyValueStore& store() { return SavedData::Store(); }
+
+  std::filesystem::path dir;
+  std::unique_ptr<World> world;
+};
+
+}  // namespace sw::game::test

@@ -1,0 +1,320 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/flow/ExitDialog.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelSelect.h"
+#include "game/flow/MainMenu.h"
+#include "game/flow/MyAddScript.h"
+#include "game/flow/Preferences.h"
+#include "game/flow/PrivacyPolicy.h"
+#include "game/flow/RatingDialog.h"
+#include "game/menus/MenuFixture.h"
+#include "kits/ads/AdService.h"
+
+namespace sw::game::test {
+
+namespace {
+
+// One start of the main menu's rating component on the saved store; whether it prompted.
+struct RatingRun {
+  GameObject* prompt = nullptr;
+  RatingDialog* rating = nullptr;
+};
+
+RatingRun StartRating(World& world) {
+  RatingRun r;
+  GameObject* go = world.CreateObject("Rating");
+  r.prompt = world.CreateObject("RateUsDilog", go->transform());
+  r.rating = go->AddComponent<RatingDialog>();
+  r.rating->RateUsDilog = r.prompt;
+  return r;
+}
+
+}  // namespace
+
+TEST_F(MenuTest, RatingPromptComesAtExactCountsPerAnswer) {
+  // Each answer sets how many starts later the prompt comes back.
+  struct Case {
+    const char* answer;
+    int gap;
+  };
+  const Case cases[] = {{nullptr, 3}, {"later", 3}, {"no", 6}, {"yes", 10}, {"later", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "no answer stored");
+    for (int start = 1; start <= c.gap; ++start) {
+      NewRun();
+      RatingRun r = StartRating(*world);
+      Step();
+      ASSERT_EQ(r.prompt->activeSelf(), start == c.gap) << "start " << start;
+      if (start == c.gap) {
+        EXPECT_EQ(store().GetInt("NO_OF_TIMES_PLAYED", -1), 0);
+        const Case* next = &c + 1;
+        if (next != std::end(cases)) {
+          r.rating->eventHandler(next->answer);
+          EXPECT_FALSE(r.prompt->activeSelf());
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MenuTest, RatingYesOpensTheStorePageWithTheEncodedIdentifier) {
+  RatingRun r = StartRating(*world);
+  Step();
+  Application::SetIdentifier("com.storm wing&co");
+  r.rating->eventHandler("yes");
+  ASSERT_EQ(app().openedUrls.size(), 1u);
+  EXPECT_EQ(app().openedUrls[0], MenuSettings::Get().storeDetailsUrl + "?id=com.storm%20wing%26co");
+  EXPECT_EQ(store().GetInt("RATING_RESPONSE", 0), RatingDialog::RATING_RESPONSE_RATEUS);
+}
+
+TEST_F(MenuTest, RatingCountPastItsMarkNeverPrompts) {
+  store().SetInt("NO_OF_TIMES_PLAYED", 7);  // past the 6 of "no"
+  store().SetInt("RATING_RESPONSE", RatingDialog::RATING_RESPONSE_NO);
+  for (int start = 0; start < 20; ++start) {
+    NewRun();
+    RatingRun r = StartRating(*world);
+    Step();
+    ASSERT_FALSE(r.prompt->activeSelf()) << "start " << start;
+  }
+  EXPECT_EQ(store().GetInt("NO_OF_TIMES_PLAYED", 0), 27);
+}
+
+TEST_F(MenuTest, UnknownRatingTagsDoNothing) {
+  RatingRun r = StartRating(*world);
+  Step();
+  r.rating->showDilaog();
+  for (const char* tag : {"", "Yes", "NO", "later ", "rate"}) {
+    r.rating->eventHandler(tag);
+    EXPECT_TRUE(r.prompt->activeSelf()) << '"' << tag << '"';
+  }
+  EXPECT_FALSE(store().HasKey("RATING_RESPONSE"));
+  EXPECT_TRUE(app().openedUrls.empty());
+}
+
+namespace {
+struct SelectScreen {
+  LevelSelect* select = nullptr;
+  std::vector<Button*> buttons;
+  GameObject *heroes = nullptr, *missions = nullptr, *loading = nullptr;
+  Slider* bar = nullptr;
+};
+
+SelectScreen MakeSelect(World& world, bool locked, int missions) {
+  SelectScreen s;
+  GameObject* root = world.CreateObject("Select");
+  s.heroes = world.CreateObject("Heroes", root->transform());
+  s.missions = world.CreateObject("Missions", root->transform());
+  s.loading = world.CreateObject("Loading", root->transform());
+  s.missions->SetActive(false);
+  s.loading->SetActive(false);
+  s.bar = world.CreateObject("Bar", s.loading->transform())->AddComponent<Slider>();
+  s.select = root->AddComponent<LevelSelect>();
+  s.select->Locked = locked;
+  s.select->characterSelection = s.heroes;
+  s.select->levelSelection = s.missions;
+  s.select->Load_Screen = s.loading;
+  s.select->FillBar = s.bar;
+  for (int i = 0; i < missions; ++i) {
+    s.buttons.push_back(
+        world.CreateObject("Mission" + std::to_string(i + 1), s.missions->transform())
+            ->AddComponent<Button>());
+    s.select->LevelButtons.push_back(s.buttons.back());
+  }
+  return s;
+}
+
+std::vector<bool> Interactable(const SelectScreen& s) {
+  std::vector<bool> out;
+  for (Button* b : s.buttons) out.push_back(b->interactable);
+  return out;
+}
+}  // namespace
+
+TEST_F(MenuTest, LockedMissionsFollowTheSavedProgress) {
+  {
+    SelectScreen s = MakeSelect(*world, true, 4);
+    Step();
+    EXPECT_EQ(Interactable(s), (std::vector<bool>{true, false, false, false}));
+  }
+  NewRun();
+  {
+    SelectScreen s = MakeSelect(*world, false, 4);
+    Step();
+    EXPECT_EQ(Interactable(s), (std::vector<bool>{true, true, true, true}));
+  }
+  NewRun();
+  Preferences::Instance().SetLevel(3);
+  NewRun();
+  {
+    SelectScreen s = MakeSelect(*world, true, 4);
+    Step();
+    EXPECT_EQ(Interactable(s), (std::vector<bool>{true, true, true, false}));
+  }
+}
+
+TEST_F(MenuTest, HeroThenMissionPanels) {
+  SelectScreen s = MakeSelect(*world, true, 2);
+  Step();
+  s.select->LevelSelection(2);
+  EXPECT_EQ(LevelSelect::selectedCharacter, 2);
+  EXPECT_FALSE(s.heroes->activeSelf());
+  EXPECT_TRUE(s.missions->activeSelf());
+  s.select->LevelSelectionBack();
+  EXPECT_TRUE(s.heroes->activeSelf());
+  EXPECT_FALSE(s.missions->activeSelf());
+  EXPECT_EQ(LevelSelect::selectedCharacter, 2);
+}
+
+TEST_F(MenuTest, PlayLevelStartsTheLoadAndTheBarJumpsToFullAtNinetyPercent) {
+  SelectScreen s = MakeSelect(*world, false, 3);
+  Step();
+  s.select->PlayLevel(2);
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+  EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
+  EXPECT_TRUE(s.loading->activeSelf());
+  Step();  // the loading sequence asks for the level scene
+  ASSERT_TRUE(s.select->loading());
+  s.select->loading()->allowSceneActivation = false;  // hold the load at 90 %
+  std::vector<float> bar;
+  for (int i = 0; i < 5; ++i) {
+    Step();
+    bar.push_back(s.bar->value);
+  }
+  // The bar reads the progress of the frame before; once it reports 0.9 it shows full.
+  EXPECT_FLOAT_EQ(s.select->loading()->progress, 0.9f);
+  EXPECT_LT(bar[0], 0.9f);
+  EXPECT_FLOAT_EQ(bar.back(), 1.0f);
+  for (size_t i = 1; i < bar.size(); ++i) EXPECT_GE(bar[i], bar[i - 1]);
+}
+
+TEST_F(MenuTest, SelectionBackKeyAsksForTheMenuWhileHeld) {
+  auto& scenes = world->Get<SceneManager>();
+  scenes.LoadNow(2);
+  Step();
+  Input::Get().SetKey("escape", true);
+  Step();
+  EXPECT_EQ(scenes.active().buildIndex, 1);
+}
+
+namespace {
+ExitDialog* MakeExitDialog(World& world, int ads) {
+  GameObject* dialog = world.CreateObject("ExitDialog");
+  dialog->SetActive(false);
+  Image* image = world.CreateObject("Ad", dialog->transform())->AddComponent<Image>();
+  auto* exit = dialog->AddComponent<ExitDialog>();
+  exit->_adsImage = image;
+  const char* textures[] = {"white", "circle", "bar_fill", "radar_back"};
+  for (int i = 0; i < ads; ++i)
+    exit->adsArray.push_back(
+        Ads{Texture::Generate(textures[i]), "https://games.example.com/" + std::to_string(i)});
+  return exit;
+}
+}  // namespace
+
+TEST_F(MenuTest, ExitDialogDrawsAHouseAdEachTimeItOpens) {
+  ExitDialog* exit = MakeExitDialog(*world, 4);
+  std::set<int> seen;
+  for (int open = 0; open < 40; ++open) {
+    exit->gameObject()->SetActive(true);
+    const int i = exit->current();
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, 4);
+    seen.insert(i);
+    EXPECT_EQ(exit->_adsImage->texture, exit->adsArray[i]._image);
+    exit->OnAdsButtonClick();
+    ASSERT_FALSE(app().openedUrls.empty());
+    EXPECT_EQ(app().openedUrls.back(), exit->adsArray[i]._url);
+    exit->gameObject()->SetActive(false);
+  }
+  EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(MenuTest, ExitDialogWithoutAdsOpensNothing) {
+  ExitDialog* exit = MakeExitDialog(*world, 0);
+  exit->gameObject()->SetActive(true);
+  exit->OnAdsButtonClick();
+  EXPECT_TRUE(app().openedUrls.empty());
+}
+
+TEST_F(MenuTest, MainMenuGrantsConsentAndItsBackKeyOpensTheExitDialog) {
+  EXPECT_FALSE(kits::AdService::Instance().HasConsentChoice());
+  Time::SetTimeScale(0);
+  GameObject* dialog = world->CreateObject("ExitDialog");
+  dialog->SetActive(false);
+  auto* menu = world->CreateObject("Menu")->AddComponent<MainMenu>();
+  menu->ExitDialog = dialog;
+  Step();
+  EXPECT_TRUE(kits::AdService::Instance().HasConsentChoice());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(Application::targetFrameRate(), 60);
+  EXPECT_FALSE(dialog->activeSelf());
+  Input::Get().SetKey("escape", true);
+  Step();
+  EXPECT_TRUE(dialog->activeSelf());
+  menu->MoreFunBtn();
+  ASSERT_EQ(app().openedUrls.size(), 1u);
+  EXPECT_EQ(app().openedUrls[0], MenuSettings::Get().moreGamesUrl);
+  EXPECT_FALSE(app().openedUrls[0].empty());
+}
+
+TEST_F(MenuTest, AcceptingThePrivacyNoticeStoresItAndLoadsTheNextScene) {
+  auto& scenes = world->Get<SceneManager>();
+  scenes.LoadNow(0);
+  auto* pp = world->FindObjectOfType<PrivacyPolicy>();
+  ASSERT_NE(pp, nullptr);
+  Step();
+  pp->onAccept();
+  EXPECT_FALSE(pp->gameObject()->activeSelf());
+  EXPECT_EQ(store().GetInt(PrivacyPolicy::kAcceptedKey, 0), 1);
+  Step();
+  EXPECT_EQ(scenes.active().buildIndex, 1);
+}
+
+TEST_F(MenuTest, PolicyButtonOpensThePageOnlyForABrand) {
+  struct Case {
+    bool vellam, drossik, punteo;
+    bool opens;
+  };
+  for (const Case& c : {Case{false, false, false, false}, Case{true, false, false, true},
+                        Case{false, true, false, true}, Case{false, false, true, true}}) {
+    NewRun();
+    auto* pp = world->CreateObject("Notice")->AddComponent<PrivacyPolicy>();
+    pp->vellam = c.vellam;
+    pp->drossik = c.drossik;
+    pp->punteo = c.punteo;
+    pp->PP();
+    EXPECT_FALSE(pp->gameObject()->activeSelf());
+    ASSERT_EQ(app().openedUrls.size(), c.opens ? 1u : 0u);
+    if (c.opens) {
+      EXPECT_EQ(app().openedUrls[0], MenuSettings::Get().privacyPolicyUrl);
+    }
+  }
+  EXPECT_FALSE(store().HasKey(PrivacyPolicy::kAcceptedKey));
+}
+
+TEST_F(MenuTest, RewardIsLoggedOnlyWhenTheVideoWasWatched) {
+  auto* ads = world->CreateObject("Ads")->AddComponent<MyAddScript>();
+  Log::Capture log;
+  ads->CompleteMethod(false);
+  EXPECT_FALSE(log.Contains("Reward Given"));
+  ads->CompleteMethod(true);
+  EXPECT_EQ(log.Count("Reward Given"), 1u);
+}
+
+TEST(MenuLinks, UrlEncodingKeepsOnlyUnreservedCharacters) {
+  EXPECT_EQ(UrlEncode("com.stormwing.game"), "com.stormwing.game");
+  EXPECT_EQ(UrlEncode("a b&c=d/e?f#g%h+"), "a%20b%26c%3Dd%2Fe%3Ff%23g%25h%2B");
+  EXPECT_EQ(UrlEncode("~_-."), "~_-.");
+  EXPECT_EQ(UrlEncode("\xc3\xa9"), "%C3%A9");
+}
+
+}  // namespace sw::game::test

@@ -1,0 +1,70 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/SettingsPanel.h"
+#include "game/menus/MenuFixture.h"
+
+namespace sw::game::test {
+
+TEST_F(MenuTest, SettingsAreAppliedAtOnceAndKeptForTheNextRun) {
+  EXPECT_FLOAT_EQ(GameSettings::musicVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(GameSettings::sensitivity(), 1.0f);
+  EXPECT_FALSE(GameSettings::invertY());
+  EXPECT_EQ(GameSettings::tiltNeutral(), Vector3(0, 0, -1));
+
+  GameSettings::SetMusicVolume(0.3f);
+  EXPECT_FLOAT_EQ(AudioSystem::CategoryVolume("music"), 0.3f);
+  GameSettings::SetEffectsVolume(1.7f);  // clamped
+  EXPECT_FLOAT_EQ(AudioSystem::CategoryVolume("effects"), 1.0f);
+  GameSettings::SetSensitivity(1.5f);
+  GameSettings::SetInvertY(true);
+  Input::Get().SetAcceleration({0.2f, -0.6f, -0.77f});
+  GameSettings::Calibrate();
+
+  NewRun();
+  AudioSystem::SetCategoryVolume("music", 1);
+  GameSettings::Apply();
+  EXPECT_FLOAT_EQ(AudioSystem::CategoryVolume("music"), 0.3f);
+  EXPECT_FLOAT_EQ(GameSettings::effectsVolume(), 1.0f);
+  EXPECT_FLOAT_EQ(GameSettings::sensitivity(), 1.5f);
+  EXPECT_TRUE(GameSettings::invertY());
+  EXPECT_NEAR(GameSettings::tiltNeutral().x, 0.2f, 1e-3f);
+  EXPECT_NEAR(GameSettings::tiltNeutral().y, -0.6f, 1e-3f);
+  EXPECT_NEAR(GameSettings::tiltNeutral().z, -0.77f, 1e-3f);
+  // The keys are the settings' own: the saved progress is untouched.
+  EXPECT_FALSE(store().HasKey("level"));
+  AudioSystem::SetCategoryVolume("music", 1);
+  AudioSystem::SetCategoryVolume("effects", 1);
+}
+
+TEST_F(MenuTest, SettingsPanelShowsSavedValuesAndWritesThroughItsWidgets) {
+  GameSettings::SetMusicVolume(0.25f);
+  GameSettings::SetInvertY(true);
+  GameObject* root = world->CreateObject("Settings");
+  GameObject* panel = world->CreateObject("Panel", root->transform());
+  panel->SetActive(false);
+  auto* music = world->CreateObject("Music", panel->transform())->AddComponent<Slider>();
+  auto* invert = world->CreateObject("Invert", panel->transform())->AddComponent<Toggle>();
+  auto* sp = root->AddComponent<SettingsPanel>();
+  sp->panel = panel;
+  sp->music = music;
+  sp->invertY = invert;
+  music->onValueChanged.push_back(UICall(root, "SetMusicVolume"));
+  Time::SetTimeScale(0);  // a paused level
+  Step();
+  sp->Show();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FLOAT_EQ(music->value, 0.25f);
+  EXPECT_TRUE(invert->isOn);
+  music->SetValue(0.8f);
+  EXPECT_FLOAT_EQ(GameSettings::musicVolume(), 0.8f);
+  EXPECT_EQ(store().GetInt(GameSettings::kMusicKey, 0), 80);
+  sp->Hide();
+  EXPECT_FALSE(panel->activeSelf());
+  Time::SetTimeScale(1);
+  AudioSystem::SetCategoryVolume("music", 1);
+}
+
+}  // namespace sw::game::test
