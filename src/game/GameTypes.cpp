@@ -7,6 +7,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/flow/MenuTypes.h"
 #include "game/hero/HeroTypes.h"
 #include "kits/ads/AdsTypes.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
   kits::RegisterMinimapTypes();
   RegisterHeroTypes();
   RegisterFlowTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace sw::game
