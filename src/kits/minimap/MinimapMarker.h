@@ -20,6 +20,7 @@ class MinimapMarker : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  ~MinimapMarker() override;  // a world torn down without disabling its objects
   static void Describe(TypeInfo<MinimapMarker>& t);
 
  private:
