@@ -27,6 +27,10 @@ void MinimapMarker::OnDisable() {
   Unlist();
 }
 
+MinimapMarker::~MinimapMarker() {
+  Unlist();
+}
+
 void MinimapMarker::Unlist() {
   if (!listed_) return;
   auto& list = List();
