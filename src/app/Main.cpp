@@ -9,6 +9,9 @@
 #include "engine/scene/Assets.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/GameTypes.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelSelect.h"
+#include "kits/ads/AdService.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Stormwing: super-powered heroes on foot and jets in the air."};
@@ -48,10 +51,22 @@ int main(int argc, char** argv) {
   playCmd->add_option("--seed", play.seed, "Random seed (default: from the clock)");
   playCmd->add_option("--frames", play.maxFrames, "Quit after this many frames (smoke tests)");
 
+  // The level scene started directly: mission and hero as the selection screen would set them.
+  int mission = 0, hero = -1;
+  bool noAds = false;
+  for (CLI::App* cmd : {simCmd, playCmd}) {
+    cmd->add_option("--mission", mission, "Mission number to play, from 1");
+    cmd->add_option("--hero", hero, "Hero to play, from 0");
+    cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
+  }
+
   CLI11_PARSE(app, argc, argv);
   if (!dataDir.empty()) sw::SavedData::SetDirectory(dataDir);
   if (!assets.empty()) sw::Assets::SetDataRoot(assets);
   sw::game::RegisterAllTypes();
+  if (noAds) sw::kits::AdService::SetDisabled(true);
+  if (mission > 0) sw::game::GameManager::Instance().CurrentLevel = mission;
+  if (hero >= 0) sw::game::LevelSelect::selectedCharacter = hero;
 
   if (*simCmd) {
     sw::InstallEngineHooks(sim);
