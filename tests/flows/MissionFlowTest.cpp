@@ -44,13 +44,14 @@ class MissionFlow : public ::testing::Test {
 };
 
 TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
-  const std::string out =
-      RunGame("--data-dir " + dir_.string() +
-          " sim --scene 3 --no-ads --frames 300 --every 300"
-          " --input " SW_SOURCE_DIR "/tests/flows/mission1.jsonl"
-          " --dump /GameController:LevelManager.Objectives,/GameController:LevelManager.Current,"
-          "/Panels/Instruction_Panel:GameObject.active,/Panels/LevelComplete:GameObject.active,"
-          "/Panels/LevelFailed:GameObject.active");
+  const std::string out = RunGame(
+      "--data-dir " + dir_.string() +
+      " sim --scene 3 --no-ads --frames 300 --every 300"
+      " --input " SW_SOURCE_DIR
+      "/tests/flows/mission1.jsonl"
+      " --dump /GameController:LevelManager.Objectives,/GameController:LevelManager.Current,"
+      "/Panels/Instruction_Panel:GameObject.active,/Panels/LevelComplete:GameObject.active,"
+      "/Panels/LevelFailed:GameObject.active");
   nlohmann::json last = LastLine(out);
   ASSERT_TRUE(last.is_object()) << out;
   const auto& v = last["values"];
