@@ -6,24 +6,29 @@
 //     ...
 //   }
 //   StartCoroutine(OnLevelStatus());
+//
+// Keep temporaries with destructors out of co_await expressions (no lambdas with captures, no
+// strings): the GCC 12 we build with destroys such temporaries twice. The awaitables below
+// are trivially destructible for that reason; to wait for a condition, poll it:
+//   while (!op->isDone) co_await NextFrame();
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace sw {
 
-enum class WaitKind : uint8_t { NextFrame, GameTime, RealTime, EndOfFrame, Until, Routine };
+enum class WaitKind : uint8_t { NextFrame, GameTime, RealTime, EndOfFrame, Routine };
 
 struct WaitState {
   WaitKind kind = WaitKind::NextFrame;
-  double seconds = 0;  // relative until the scheduler turns it into a deadline
-  std::function<bool()> until;
+  double seconds = 0;    // relative until the scheduler turns it into a deadline
   uint64_t childId = 0;  // WaitKind::Routine
 };
+static_assert(std::is_trivially_destructible_v<WaitState>);
 
 class Routine {
  public:
@@ -66,7 +71,7 @@ namespace detail {
 struct WaitAwaiter {
   WaitState state;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(state); }
+  void await_suspend(Routine::Handle h) { h.promise().wait = state; }
   void await_resume() const noexcept {}
 };
 // Starts a nested routine on the current owner and returns its id (for `co_await Routine`).
@@ -74,25 +79,16 @@ uint64_t StartNested(Routine&& r);
 }  // namespace detail
 
 // Waits this many seconds of game time (scaled).
-inline detail::WaitAwaiter WaitForSeconds(float s) {
-  return {WaitState{WaitKind::GameTime, s, {}, 0}};
-}
+inline detail::WaitAwaiter WaitForSeconds(float s) { return {WaitState{WaitKind::GameTime, s, 0}}; }
 // Waits real time, for menus and overlays that run while game time stands still.
 inline detail::WaitAwaiter WaitForSecondsRealtime(float s) {
-  return {WaitState{WaitKind::RealTime, s, {}, 0}};
+  return {WaitState{WaitKind::RealTime, s, 0}};
 }
-inline detail::WaitAwaiter WaitForEndOfFrame() {
-  return {WaitState{WaitKind::EndOfFrame, 0, {}, 0}};
-}
-inline detail::WaitAwaiter NextFrame() {
-  return {WaitState{WaitKind::NextFrame, 0, {}, 0}};
-}
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
-  return {WaitState{WaitKind::Until, 0, std::move(pred), 0}};
-}
+inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitState{WaitKind::EndOfFrame, 0, 0}}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitState{WaitKind::NextFrame, 0, 0}}; }
 // co_await Wait(StartedRoutine()) - waits for a nested routine of the same owner to finish.
 inline detail::WaitAwaiter Wait(Routine&& child) {
-  return {WaitState{WaitKind::Routine, 0, {}, detail::StartNested(std::move(child))}};
+  return {WaitState{WaitKind::Routine, 0, detail::StartNested(std::move(child))}};
 }
 
 }  // namespace sw

@@ -31,7 +31,6 @@ struct World::RoutineEntry {
   double wakeAt = 0;
   int64_t frame = 0;
   uint64_t waitingFor = 0;
-  std::function<bool()> until;
   bool running = false;
   bool stop = false;
   bool done = false;
@@ -758,9 +757,6 @@ bool World::ResumeRoutine(RoutineEntry& e) {
     case WaitKind::RealTime:
       e.wakeAt = time_.unscaledTime + w.seconds;
       break;
-    case WaitKind::Until:
-      e.until = std::move(w.until);
-      break;
     case WaitKind::Routine:
       e.waitingFor = w.childId;
       break;
@@ -794,9 +790,6 @@ void World::RunScheduler(bool endOfFrame) {
         break;
       case WaitKind::RealTime:
         wake = !endOfFrame && time_.unscaledTime + kTimeEpsilon >= e.wakeAt;
-        break;
-      case WaitKind::Until:
-        wake = !endOfFrame && (!e.until || e.until());
         break;
       case WaitKind::Routine: {
         wake = !endOfFrame;

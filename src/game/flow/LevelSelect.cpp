@@ -67,7 +67,7 @@ Routine LevelSelect::LoadingSequence() {
   async = SceneManager::LoadSceneAsync(kLevelScene);
   SetShown(Load_Screen, true);
   std::shared_ptr<AsyncOperation> op = async;
-  co_await WaitUntil([op] { return op->isDone; });
+  while (!op->isDone) co_await NextFrame();
   AdService::Instance().HideBanner();
 }
 
