@@ -23,7 +23,15 @@ const std::vector<std::string>& SceneManager::buildList() {
   }
   try {
     auto doc = nlohmann::json::parse(in, nullptr, true, true);
-    for (const auto& s : doc.at("scenes")) build_.push_back(s.get<std::string>());
+    for (const auto& s : doc.at("scenes")) {
+      if (s.is_object()) {
+        build_.push_back(s.at("path").get<std::string>());
+        names_.push_back(s.value("name", std::string()));
+      } else {
+        build_.push_back(s.get<std::string>());
+        names_.emplace_back();
+      }
+    }
   } catch (const std::exception& e) {
     Log::Error(path + ": " + e.what());
   }
@@ -34,7 +42,8 @@ int SceneManager::BuildIndexOf(const std::string& nameOrPath) {
   const auto& list = buildList();
   for (size_t i = 0; i < list.size(); ++i) {
     std::filesystem::path p(list[i]);
-    if (list[i] == nameOrPath || p.stem().string() == nameOrPath) return static_cast<int>(i);
+    if (list[i] == nameOrPath || names_[i] == nameOrPath || p.stem().string() == nameOrPath)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -49,14 +58,20 @@ void SceneManager::Replace(const std::string& path, int buildIndex) {
   std::vector<Ref<GameObject>> oldRefs(old.begin(), old.end());
   for (auto& r : oldRefs)
     if (GameObject* go = r.get(); go && !go->dontDestroyOnLoadFlag()) world_.DestroyImmediate(go);
-  std::filesystem::path p(path);
   active_.buildIndex = buildIndex;
-  active_.name = p.stem().string();
+  active_.name = NameOf(path, buildIndex);
   active_.path = path;
   active_.isLoaded = true;
   world_.AwakeObjects(loaded.roots);
   world_.NotifySceneLoaded();
   Log::Info("scene " + active_.name + " loaded");
+}
+
+std::string SceneManager::NameOf(const std::string& path, int buildIndex) {
+  buildList();
+  if (buildIndex >= 0 && buildIndex < static_cast<int>(names_.size()) && !names_[buildIndex].empty())
+    return names_[buildIndex];
+  return std::filesystem::path(path).stem().string();
 }
 
 void SceneManager::LoadNow(int buildIndex) {

@@ -12,7 +12,7 @@ namespace sw {
 
 struct Scene {
   int buildIndex = -1;
-  std::string name;  // the file's stem: "level"
+  std::string name;  // as the build list names it ("main menu"), else the file's stem
   std::string path;  // relative to the data folder: "scenes/level.json"
   bool isLoaded = false;
 };
@@ -31,7 +31,8 @@ class SceneManager : public Subsystem {
   int order() const override { return -1000; }
   void Update(float dt) override;
 
-  // The build list from data/build.json ({"scenes": ["scenes/start.json", ...]}).
+  // The build list from data/build.json: {"scenes": ["scenes/start.json",
+  // {"path": "scenes/menu.json", "name": "main menu"}, ...]}.
   const std::vector<std::string>& buildList();
   int sceneCountInBuildSettings() { return static_cast<int>(buildList().size()); }
   int BuildIndexOf(const std::string& nameOrPath);
@@ -53,9 +54,11 @@ class SceneManager : public Subsystem {
 
  private:
   void Replace(const std::string& path, int buildIndex);
+  std::string NameOf(const std::string& path, int buildIndex);
   World& world_;
   Scene active_;
   std::vector<std::string> build_;
+  std::vector<std::string> names_;
   bool buildRead_ = false;
   struct AsyncLoad {
     std::shared_ptr<AsyncOperation> op;

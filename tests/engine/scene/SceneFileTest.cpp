@@ -158,7 +158,7 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / "sw_scene_manager_test";
   fs::create_directories(root / "scenes");
-  std::ofstream(root / "build.json") << R"({"scenes": ["scenes/first.json", "scenes/second.json"]})";
+  std::ofstream(root / "build.json") << R"({"scenes": ["scenes/first.json", {"path": "scenes/second.json", "name": "the second"}]})";
   std::ofstream(root / "scenes/first.json") << R"({"objects": [{"name": "Spinner"}]})";
   std::ofstream(root / "scenes/second.json") << R"({"objects": [{"name": "Other"}]})";
   std::ofstream(root / "broken.json") << R"({ "objects": [ { "name": )";
@@ -184,6 +184,9 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   EXPECT_NE(world.Find("Other"), nullptr);
   EXPECT_EQ(world.Find("Spinner"), nullptr) << "the old scene is gone";
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "the second");
+  EXPECT_EQ(sm.BuildIndexOf("the second"), 1);
+  EXPECT_EQ(sm.BuildIndexOf("second"), 1);
 
   // Loads asked for during a frame happen at its end.
   SceneManager::LoadScene("first");
