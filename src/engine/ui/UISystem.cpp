@@ -47,6 +47,16 @@ void RemoveItem(std::vector<Ref<T>>& list, T* item) {
   std::erase_if(list, [item](const Ref<T>& r) { return r.get() == item || r == nullptr; });
 }
 
+// Forgets the GL backend of a context that is gone: its GL objects died with it, and shutting
+// the backend down would delete names that may belong to the new context. Its state is plain
+// data (names and sizes), so freeing the block is all that is left to do.
+void DropBackend(ImGuiIO& io) {
+  ImGui::MemFree(io.BackendRendererUserData);
+  io.BackendRendererUserData = nullptr;
+  io.BackendRendererName = nullptr;
+  io.BackendFlags &= ~ImGuiBackendFlags_RendererHasVtxOffset;
+}
+
 bool Usable(const Component* c) {
   return c && c->isActiveAndEnabled();
 }
@@ -162,7 +172,7 @@ UISystem::~UISystem() {
     if (m.backendGeneration == gpu::generation())
       ImGui_ImplOpenGL3_Shutdown();
     else
-      ImGui::GetIO().BackendRendererUserData = nullptr;  // its context is gone already
+      DropBackend(ImGui::GetIO());
   }
   m.overlayList.reset();
   m.guiList.reset();
@@ -216,8 +226,7 @@ void UISystem::BeginFrameIfNeeded() {
   const uint32_t generation = gpu::generation();
   if (generation != 0 && drawEnabled_) {
     if (!m.backendReady || m.backendGeneration != generation) {
-      // The old context died with its objects; its backend state can only be dropped.
-      if (m.backendReady) io.BackendRendererUserData = nullptr;
+      if (m.backendReady) DropBackend(io);
       m.backendReady = ImGui_ImplOpenGL3_Init(kGlslVersion);
       m.backendGeneration = generation;
     }

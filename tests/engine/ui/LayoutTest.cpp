@@ -1,4 +1,7 @@
 // Canvas scaling and widget rectangles on different screens.
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
@@ -38,98 +41,37 @@ TEST_P(Layout, RectangleOnScreen) {
 // 1920 x 1080: width scale 2.4, height scale 2.25, halfway in log space sqrt(2.4 * 2.25).
 const float kMid = std::sqrt(2.4f * 2.25f);
 
-INSTANTIATE_TEST_SUITE_P(Screens, Layout,
-                         ::testing::Values(LayoutCase{"centred, reference screen",
-                                                      800,
-                                                      480,
-                                                      0,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {200, 100},
-                                                      {300, 190, 200, 100}},
-                                           LayoutCase{"bottom-left corner",
-                                                      800,
-                                                      480,
-                                                      0,
-                                                      {0, 0},
-                                                      {0, 0},
-                                                      {0, 0},
-                                                      {10, 20},
-                                                      {50, 40},
-                                                      {10, 20, 50, 40}},
-                                           LayoutCase{"top-right corner, pivot top-right",
-                                                      800,
-                                                      480,
-                                                      0,
-                                                      {1, 1},
-                                                      {1, 1},
-                                                      {1, 1},
-                                                      {-10, -10},
-                                                      {100, 50},
-                                                      {690, 420, 100, 50}},
-                                           LayoutCase{"stretched with insets",
-                                                      800,
-                                                      480,
-                                                      0,
-                                                      {0, 0},
-                                                      {1, 1},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {-40, -20},
-                                                      {20, 10, 760, 460}},
-                                           LayoutCase{"centred, full HD, match width",
-                                                      1920,
-                                                      1080,
-                                                      0,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {200, 100},
-                                                      {720, 420, 480, 240}},
-                                           LayoutCase{"centred, full HD, match height",
-                                                      1920,
-                                                      1080,
-                                                      1,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {200, 100},
-                                                      {735, 427.5f, 450, 225}},
-                                           LayoutCase{"offset, full HD, halfway",
-                                                      1920,
-                                                      1080,
-                                                      0.5f,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {100, 0},
-                                                      {100, 100},
-                                                      {960 + 100 * kMid - 50 * kMid,
-                                                       540 - 50 * kMid, 100 * kMid, 100 * kMid}},
-                                           LayoutCase{"top bar, full HD",
-                                                      1920,
-                                                      1080,
-                                                      0,
-                                                      {0, 1},
-                                                      {1, 1},
-                                                      {0.5f, 1},
-                                                      {0, 0},
-                                                      {0, 60},
-                                                      {0, 1080 - 144, 1920, 144}},
-                                           LayoutCase{"bottom-right button, full HD",
-                                                      1920,
-                                                      1080,
-                                                      0,
-                                                      {1, 0},
-                                                      {1, 0},
-                                                      {1, 0},
-                                                      {-20, 20},
-                                                      {120, 80},
-                                                      {1920 - 48 - 288, 48, 288, 192}}));
+// clang-format off
+const LayoutCase kCases[] = {
+  // what, screen, match, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, expected
+  {"centred, reference screen", 800, 480, 0, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+   {200, 100}, {300, 190, 200, 100}},
+  {"bottom-left corner", 800, 480, 0, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 40},
+   {10, 20, 50, 40}},
+  {"top-right corner, pivot top-right", 800, 480, 0, {1, 1}, {1, 1}, {1, 1}, {-10, -10},
+   {100, 50}, {690, 420, 100, 50}},
+  {"stretched with insets", 800, 480, 0, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20},
+   {20, 10, 760, 460}},
+  {"centred, full HD, match width", 1920, 1080, 0, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+   {0, 0}, {200, 100}, {720, 420, 480, 240}},
+  {"centred, full HD, match height", 1920, 1080, 1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+   {0, 0}, {200, 100}, {735, 427.5f, 450, 225}},
+  {"offset, full HD, halfway", 1920, 1080, 0.5f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+   {100, 0}, {100, 100}, {960 + 100 * kMid - 50 * kMid, 540 - 50 * kMid, 100 * kMid, 100 * kMid}},
+  {"top bar, full HD", 1920, 1080, 0, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60},
+   {0, 1080 - 144, 1920, 144}},
+  {"bottom-right button, full HD", 1920, 1080, 0, {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {120, 80},
+   {1920 - 48 - 288, 48, 288, 192}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
 
 TEST_F(UITest, ChildRectanglesNestInTheirParents) {
   GameObject* panel = MakeWidget("Panel", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 200});

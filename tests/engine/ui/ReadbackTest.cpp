@@ -181,13 +181,14 @@ TEST_F(Readback, SamplePanelScreenshot) {
 
 // Last in this file: it replaces the GL context, which the UI system must notice.
 TEST_F(Readback, SamplePanelOnAFullHdScreenAfterTheContextChanged) {
+  Step();  // the interface starts drawing under the first context
+  ASSERT_TRUE(world.Get<UISystem>().lastFrame().submitted);
   static std::unique_ptr<OffscreenContext> hd;
   hd = OffscreenContext::Create(1920, 1080);
   ASSERT_TRUE(hd);
   hd->MakeCurrent();
   Screen::SetSize(1920, 1080);
   BuildSamplePanel(canvas->transform());
-  Step();  // the UI system of this world was made under the old context
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   Step();
