@@ -1,5 +1,6 @@
 // Canvas scaling and widget rectangles on different screens.
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@ struct LayoutCase {
   Vector2 anchorMin, anchorMax, pivot, position, size;
   Rect expected;  // [screen px, origin bottom-left]
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Layout : public UITest, public ::testing::WithParamInterface<LayoutCase> {};
 
