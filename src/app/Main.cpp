@@ -1,4 +1,5 @@
 // stormwing: the game in a window (`play`) or the headless runner (`sim`).
+#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   if (hero >= 0) sw::game::LevelSelect::selectedCharacter = hero;
 
   if (*simCmd) {
+    // Headless runs make no sound; keep the audio library from probing sound cards.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     sw::InstallEngineHooks(sim);
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
