@@ -1,0 +1,64 @@
+#include "kits/character/LevelLink.h"
+
+#include "engine/core/World.h"
+
+namespace sw::kits {
+
+namespace {
+LevelLink::StatusHandler gStatusHandler = nullptr;
+
+const TypeRecord* LevelType() {
+  return TypeRegistry::Get().Find(LevelLink::kTypeName);
+}
+
+int* ObjectivesField(const Component* lm) {
+  if (!lm || !lm->type()) return nullptr;
+  const FieldInfo* f = lm->type()->fields.FindField("Objectives");
+  if (!f || f->type->kind != FieldKind::Int) return nullptr;
+  return static_cast<int*>(const_cast<void*>(f->Ptr(static_cast<const void*>(lm))));
+}
+}  // namespace
+
+Component* LevelLink::OnGameController(World& world) {
+  const TypeRecord* type = LevelType();
+  GameObject* go = world.Find(kObjectName);
+  return type && go ? go->GetComponent(*type) : nullptr;
+}
+
+Component* LevelLink::InScene(World& world) {
+  const TypeRecord* type = LevelType();
+  return type ? world.FindObjectOfType(*type) : nullptr;
+}
+
+bool LevelLink::LowerObjectives(Component* lm) {
+  int* objectives = ObjectivesField(lm);
+  if (!objectives) return false;
+  *objectives -= 1;
+  return true;
+}
+
+int LevelLink::Objectives(const Component* lm) {
+  const int* objectives = ObjectivesField(lm);
+  return objectives ? *objectives : -1;
+}
+
+bool LevelLink::OnLevelCheck(Component* lm) {
+  const MethodInfo* m = lm && lm->type() ? lm->type()->FindMethod("OnLevelCheck") : nullptr;
+  return m && m->invoke(*m, static_cast<void*>(lm), Arg{});
+}
+
+void LevelLink::SetRunStatusHandler(StatusHandler handler) {
+  gStatusHandler = handler;
+}
+
+void LevelLink::SetRunStatus(const char* status) {
+  if (gStatusHandler) {
+    gStatusHandler(status);
+    return;
+  }
+  static bool warned = false;
+  if (!warned) Log::Warning(std::string("Character kit: no run status handler for ") + status);
+  warned = true;
+}
+
+}  // namespace sw::kits

@@ -1,0 +1,31 @@
+// How the character kit reaches the game's level controller and run state. The kit sits below
+// the game, so it finds the controller by its registered type name ("LevelManager") and uses
+// its described members ("Objectives", "OnLevelCheck"); the run status ("Loose") goes through a
+// handler that the game installs when it registers its types.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace sw::kits {
+
+class LevelLink {
+ public:
+  static constexpr const char* kTypeName = "LevelManager";
+  static constexpr const char* kObjectName = "GameController";
+
+  // The level controller on the object named "GameController"; null without one.
+  static Component* OnGameController(World& world);
+  // The scene's level controller, wherever it sits.
+  static Component* InScene(World& world);
+  // Objectives - 1; false without a controller.
+  static bool LowerObjectives(Component* levelManager);
+  static bool OnLevelCheck(Component* levelManager);
+  static int Objectives(const Component* levelManager);  // -1 without a controller
+
+  using StatusHandler = void (*)(const char* status);
+  static void SetRunStatusHandler(StatusHandler handler);
+  // Hands the status to the game; logs once when no handler is installed.
+  static void SetRunStatus(const char* status);
+};
+
+}  // namespace sw::kits

@@ -1,0 +1,99 @@
+#include "kits/character/ThirdPersonCamera.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "kits/touch/TouchController.h"
+
+namespace sw::kits {
+
+bool ThirdPersonCamera::Resolve() {
+  if (!target) {
+    if (GameObject* p = world().FindWithTag("Player")) {
+      target = p->transform();
+      placed_ = false;
+    }
+  }
+  if (!touchCtrl) touchCtrl = world().FindObjectOfType<TouchController>();
+  return target != nullptr;
+}
+
+void ThirdPersonCamera::Start() {
+  if (Resolve()) {
+    yaw = target->eulerAngles().y;
+    Snap();
+  }
+}
+
+Vector3 ThirdPersonCamera::Desired(const Vector3& pivot) const {
+  const Quaternion view = Euler(pitch, yaw, 0);
+  return pivot - view * vec::forward * distance;
+}
+
+void ThirdPersonCamera::Snap() {
+  if (!target) return;
+  pivot_ = target->position() + Vector3(0, pivotHeight, 0);
+  transform()->SetPosition(Desired(pivot_));
+  transform()->SetRotation(Euler(pitch, yaw, 0));
+  placed_ = true;
+}
+
+void ThirdPersonCamera::LateUpdate() {
+  if (!Resolve()) return;
+  const float dt = Time::deltaTime();
+  if (touchCtrl) {
+    yaw += touchCtrl->GetAxis("Mouse X") * lookDegrees;
+    pitch -= touchCtrl->GetAxis("Mouse Y") * lookDegrees;
+  }
+  if (lockTarget) {
+    const Vector3 to = lockTarget->position() - target->position();
+    if (to.x * to.x + to.z * to.z > 0.01f) {
+      const float want = std::atan2(to.x, to.z) * kRad2Deg;
+      yaw = MoveTowardsAngle(yaw, want, lockTurnSpeed * dt);
+    }
+  }
+  yaw = Repeat(yaw, 360);
+  pitch = Clamp(pitch, minPitch, maxPitch);
+  if (!placed_) Snap();
+
+  const Vector3 want = target->position() + Vector3(0, pivotHeight, 0);
+  // A teleport (spawn point, respawn) is not followed through the city: jump there.
+  if (SqrMagnitude(want - pivot_) > 15 * 15) pivot_ = want;
+  pivot_ = Lerp(pivot_, want, 1 - std::exp(-followSharpness * dt));
+  Vector3 eye = Desired(pivot_);
+  // Walls between the hero and the eye pull the camera in; the hero's own colliders don't.
+  const Vector3 ray = eye - pivot_;
+  const float len = Magnitude(ray);
+  if (len > 0.01f && world().Find<PhysicsWorld>()) {
+    Physics::RaycastAll(pivot_, ray, hits_, len);
+    for (const RaycastHit& h : hits_) {
+      if (h.transform && (h.transform == target.get() || h.transform->IsChildOf(target.get())))
+        continue;
+      if (h.gameObject && h.gameObject->CompareTag("Enemy")) continue;
+      eye = pivot_ + ray * (std::max(0.3f, h.distance - 0.25f) / len);
+      break;
+    }
+  }
+  transform()->SetPosition(eye);
+  transform()->SetRotation(LookRotation(pivot_ - eye));
+}
+
+void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
+  t.Field("target", &ThirdPersonCamera::target)
+      .Field("touchCtrl", &ThirdPersonCamera::touchCtrl)
+      .Field("distance", &ThirdPersonCamera::distance)
+      .Field("pivotHeight", &ThirdPersonCamera::pivotHeight)
+      .Field("yaw", &ThirdPersonCamera::yaw)
+      .Field("pitch", &ThirdPersonCamera::pitch)
+      .Field("minPitch", &ThirdPersonCamera::minPitch)
+      .Field("maxPitch", &ThirdPersonCamera::maxPitch)
+      .Field("lookDegrees", &ThirdPersonCamera::lookDegrees)
+      .Field("followSharpness", &ThirdPersonCamera::followSharpness)
+      .Field("lockTurnSpeed", &ThirdPersonCamera::lockTurnSpeed)
+      .Field("lockTarget", &ThirdPersonCamera::lockTarget)
+      .Method("ClearTargetLock", &ThirdPersonCamera::ClearTargetLock)
+      .Method("Snap", &ThirdPersonCamera::Snap);
+}
+
+}  // namespace sw::kits

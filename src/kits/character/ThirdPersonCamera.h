@@ -1,0 +1,47 @@
+// The character kit's orbit camera: follows the hero from behind and above, turns with the look
+// axes ("Mouse X", "Mouse Y"), pulls in when a wall is in the way, and while a target is locked
+// swings round so that the hero and the target are both in view.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace sw::kits {
+
+class TouchController;
+
+class ThirdPersonCamera : public Behaviour {
+ public:
+  Ref<Transform> target;               // followed; the object tagged "Player" when unset
+  Ref<TouchController> touchCtrl;      // source of the look axes; the scene's one when unset
+  float distance = 6.5f;               // [m] from the pivot
+  float pivotHeight = 1.6f;            // [m] above the target's feet
+  float yaw = 0;                       // [deg] bearing of the view, 0 looks along +z
+  float pitch = 18;                    // [deg] down from level
+  float minPitch = -5, maxPitch = 65;  // [deg]
+  float lookDegrees = 5;               // [deg] per unit of look axis in a frame
+  float followSharpness = 10;          // [1/s] how fast the camera catches up
+  float lockTurnSpeed = 180;           // [deg/s] swing toward a locked target
+  Ref<Transform> lockTarget;
+
+  void SetTargetLock(Transform* t) { lockTarget = t; }
+  void ClearTargetLock() { lockTarget.Reset(); }
+  bool hasTargetLock() const { return lockTarget != nullptr; }
+  // Puts the camera at its place behind the target at once (spawns, respawns).
+  void Snap();
+
+  void Start() override;
+  void LateUpdate() override;
+  static void Describe(TypeInfo<ThirdPersonCamera>& t);
+
+ private:
+  bool Resolve();
+  Vector3 Desired(const Vector3& pivot) const;
+  Vector3 pivot_{0, 0, 0};
+  bool placed_ = false;
+  std::vector<RaycastHit> hits_;
+};
+
+}  // namespace sw::kits

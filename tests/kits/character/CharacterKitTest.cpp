@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/GameTypes.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameRun.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSelect.h"
+#include "game/hero/SpawnPrefabs.h"
+#include "kits/character/CharacterHUD.h"
+#include "kits/character/CharacterKitTypes.h"
+#include "kits/character/CharacterPoses.h"
+#include "kits/character/EnemyAI.h"
+#include "kits/character/KitGameController.h"
+#include "kits/character/LevelLink.h"
+#include "kits/character/PlayerController.h"
+#include "kits/minimap/MinimapMarker.h"
+
+namespace sw::kits {
+
+// Counts the weapon-drop messages the hero's death sends to its root.
+class DropProbe : public Behaviour {
+ public:
+  int right = 0, left = 0;
+  void DropRightWeapon() { ++right; }
+  void DropLeftWeapon() { ++left; }
+  static void Describe(TypeInfo<DropProbe>& t) {
+    t.Method("DropRightWeapon", &DropProbe::DropRightWeapon)
+        .Method("DropLeftWeapon", &DropProbe::DropLeftWeapon);
+  }
+};
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game::RegisterAllTypes();
+    RegisterCharacterKitTypes();
+    TypeRegistry::Get().Register<DropProbe, Behaviour>("DropProbe");
+    dir_ = std::filesystem::temp_directory_path() / ("sw_kit_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    SavedData::SetDirectory(dir_.string());
+    game::StartNewRun();
+    Input::Get().Reset();
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+  }
+  void TearDown() override {
+    world_.reset();
+    Input::Get().Reset();
+    game::StartNewRun();
+    SavedData::Close();
+    std::filesystem::remove_all(dir_);
+  }
+  void Seconds(float s) {
+    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) {
+      world_->Step(kFrame);
+      Input::Get().EndFrame();
+    }
+  }
+  // The level scene with mission 1 playing (briefing closed).
+  game::LevelManager& PlayLevel() {
+    game::GameManager::Instance().CurrentLevel = 1;
+    game::LevelSelect::selectedCharacter = 0;
+    world_->Get<SceneManager>().LoadNow(3);
+    Seconds(kFrame);
+    auto* lm = world_->FindObjectOfType<game::LevelManager>();
+    EXPECT_NE(lm, nullptr);
+    lm->HideInstruction();
+    return *lm;
+  }
+  // The spawned hero with the kit's controller (added here when the template has none).
+  PlayerController& Hero() {
+    GameObject* hero = game::SpawnPrefabs::currentPlayer.get();
+    EXPECT_NE(hero, nullptr);
+    auto* pc = hero->GetComponent<PlayerController>();
+    if (!pc) pc = hero->AddComponent<PlayerController>();
+    return *pc;
+  }
+  GameObject* Ground(float size = 40) {
+    GameObject* g = world_->CreateObject("Ground");
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = {size, 1, size};
+    box->center = {0, -0.5f, 0};
+    return g;
+  }
+  GameObject* Walker(const char* name, const char* tag, Vector3 at) {
+    GameObject* go = world_->CreateObject(name);
+    go->SetTag(tag);
+    go->transform()->SetPosition(at);
+    return go;
+  }
+  GameObject* MeleeEnemy(Vector3 at) {
+    GameObject* e = Walker("Brute", "Enemy", at);
+    auto* rb = e->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    auto* cap = e->AddComponent<CapsuleCollider>();
+    cap->center = {0, 1, 0};
+    cap->radius = 0.4f;
+    e->AddComponent<NavMeshAgent>();
+    e->AddComponent<MinimapMarker>();
+    e->AddComponent<EnemyAI>();
+    return e;
+  }
+  GameObject* PlainHero(Vector3 at) {
+    GameObject* h = Walker("Player", "Player", at);
+    auto* rb = h->AddComponent<Rigidbody>();
+    rb->mass = 70;
+    rb->freezeRotation = true;
+    auto* box = h->AddComponent<BoxCollider>();
+    box->size = {0.8f, 1.9f, 0.5f};
+    box->center = {0, 0.95f, 0};
+    h->AddComponent<PlayerController>();
+    return h;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<World> world_;
+};
+
+TEST_F(KitTest, HeroDeathLosesTheMissionOnceAndReloadsThroughTheKitController) {
+  game::LevelManager& lm = PlayLevel();
+  PlayerController& hero = Hero();
+  auto* probe = hero.gameObject()->AddComponent<DropProbe>();
+  hero.gameObject()->AddComponent<CharacterHUD>();
+  auto* kit = world_->CreateObject("KitController")->AddComponent<KitGameController>();
+  kit->respawnDelay = 1;
+  Seconds(0.1f);
+  EXPECT_EQ(PlayerController::levelManager.get(), &lm);
+  Ref<GameObject> firstLevel = lm.gameObject();
+
+  hero.currentHealth = 0;
+  Seconds(0.1f);
+  EXPECT_EQ(game::GameManager::Instance().GameStatus, "Loose");
+  EXPECT_TRUE(hero.isDead);
+  EXPECT_EQ(probe->right, 1);
+  EXPECT_EQ(probe->left, 1);
+  ASSERT_NE(hero.display, nullptr);
+  EXPECT_EQ(hero.display->message(), "You are Dead!");
+  // The level saw the loss when it checked: it plays the failed sequence.
+  hero.currentHealth = -5;
+  Seconds(0.5f);
+  EXPECT_EQ(probe->right, 1);  // once only
+  // Without a player template the kit controller reloads the scene after its delay.
+  Ref<KitGameController> kitRef = kit;
+  Seconds(0.6f);
+  EXPECT_EQ(kitRef, nullptr);  // gone with the old scene
+  EXPECT_EQ(firstLevel, nullptr);
+  auto* again = world_->FindObjectOfType<game::LevelManager>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, &lm);
+}
+
+TEST_F(KitTest, LevelFailsWhenTheHeroDies) {
+  game::LevelManager& lm = PlayLevel();
+  PlayerController& hero = Hero();
+  Seconds(0.1f);
+  hero.currentHealth = 0;
+  Seconds(2.2f);
+  ASSERT_TRUE(lm.Game_Elements.LevelFailed);
+  EXPECT_TRUE(lm.Game_Elements.LevelFailed->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(KitTest, RespawnsFromThePlayerTemplate) {
+  Ground();
+  GameObject* hero = PlainHero({0, 0, 0});
+  GameObject* tmpl = world_->CreateTemplate("Hero");
+  tmpl->SetTag("Player");
+  tmpl->AddComponent<PlayerController>();
+  GameObject* spawn = world_->CreateObject("Spawn");
+  spawn->transform()->SetPosition({5, 0, 5});
+  auto* kit = world_->CreateObject("KitController")->AddComponent<KitGameController>();
+  kit->playerTemplate = tmpl;
+  kit->spawnPoint = spawn->transform();
+  kit->respawnDelay = 1.5f;
+  Seconds(0.1f);
+  Ref<GameObject> dead = hero;
+  hero->GetComponent<PlayerController>()->currentHealth = 0;
+  Seconds(1.0f);
+  EXPECT_EQ(kit->respawns(), 0);
+  Seconds(0.6f);
+  EXPECT_EQ(kit->respawns(), 1);
+  EXPECT_EQ(dead, nullptr);
+  ASSERT_NE(kit->lastSpawned(), nullptr);
+  EXPECT_EQ(kit->lastSpawned()->name(), "Hero(Clone)");
+  EXPECT_NEAR(Distance(kit->lastSpawned()->transform()->position(), {5, 0, 5}), 0, 1e-4f);
+  EXPECT_FALSE(kit->lastSpawned()->GetComponent<PlayerController>()->isDead);
+}
+
+TEST_F(KitTest, EnemyDeathCountsOnEveryPassAndGoesAfterThreeSeconds) {
+  game::LevelManager& lm = PlayLevel();
+  lm.Objectives = 10;
+  GameObject* enemy = MeleeEnemy({0, 0, 30});
+  auto* ai = enemy->GetComponent<EnemyAI>();
+  Seconds(0.1f);
+  ASSERT_EQ(MinimapMarker::active().size() > 0, true);
+  const size_t markers = MinimapMarker::active().size();
+  Ref<GameObject> ref = enemy;
+
+  ai->currentHealth = 0;
+  Seconds(0.3f);  // the state loop's next pass
+  EXPECT_EQ(lm.Objectives, 9);
+  EXPECT_EQ(ai->deathPasses(), 1);
+  EXPECT_EQ(ai->state, EnemyState::Dead);
+  EXPECT_EQ(ai->target, nullptr);
+  EXPECT_EQ(MinimapMarker::active().size(), markers - 1);
+  Seconds(0.5f);
+  EXPECT_EQ(lm.Objectives, 9);  // the kit stops the passes of a dead enemy
+  // A pass run again (as when something switches the controller back on) repeats the hook.
+  ai->SelectTarget();
+  EXPECT_EQ(lm.Objectives, 8);
+  EXPECT_EQ(ai->deathPasses(), 2);
+  Seconds(2.0f);  // 2.8 s after the first pass
+  EXPECT_NE(ref, nullptr);
+  Seconds(0.4f);
+  EXPECT_EQ(ref, nullptr);
+}
+
+TEST_F(KitTest, EnemyDeathReportsTheLastObjectiveToTheLevel) {
+  game::LevelManager& lm = PlayLevel();
+  lm.Objectives = 1;
+  auto* ai = MeleeEnemy({0, 0, 30})->GetComponent<EnemyAI>();
+  Seconds(0.1f);
+  ai->currentHealth = -20;
+  ai->SelectTarget();
+  EXPECT_EQ(lm.Objectives, 0);
+  Seconds(2.2f);
+  ASSERT_TRUE(lm.Game_Elements.LevelComplete);
+  EXPECT_TRUE(lm.Game_Elements.LevelComplete->activeSelf());
+}
+
+TEST_F(KitTest, EnemyChasesTheHeroOverTheNavmeshAndHitsIt) {
+  Ground();
+  // A wall between them makes the path bend.
+  GameObject* wall = world_->CreateObject("Wall");
+  wall->transform()->SetPosition({4, 1, 0});
+  wall->AddComponent<BoxCollider>()->size = {1, 2, 6};
+  GameObject* hero = PlainHero({0, 0, 0});
+  GameObject* enemy = MeleeEnemy({9, 0, 0});
+  world_->NotifySceneLoaded();
+  auto* pc = hero->GetComponent<PlayerController>();
+  auto* ai = enemy->GetComponent<EnemyAI>();
+  Seconds(1.0f);
+  EXPECT_EQ(ai->target.get(), hero->transform());
+  EXPECT_EQ(ai->state, EnemyState::Chase);
+  Seconds(7.0f);
+  Vector3 d = enemy->transform()->position() - hero->transform()->position();
+  d.y = 0;
+  EXPECT_LT(Magnitude(d), ai->attackRange + 0.2f);
+  EXPECT_LT(pc->currentHealth, 100);
+  const float after = pc->currentHealth;
+  // Hits come no faster than the cooldown.
+  Seconds(ai->attackCooldown * 2 + 0.05f);
+  EXPECT_LE(after - pc->currentHealth, ai->attackDamage * 3);
+  EXPECT_GE(after - pc->currentHealth, ai->attackDamage * 1);
+}
+
+TEST_F(KitTest, EnemyIgnoresAHeroOutsideItsSenses) {
+  Ground(80);
+  PlainHero({0, 0, 0});
+  GameObject* enemy = MeleeEnemy({30, 0, 0});
+  world_->NotifySceneLoaded();
+  Seconds(2.0f);
+  auto* ai = enemy->GetComponent<EnemyAI>();
+  EXPECT_EQ(ai->target, nullptr);
+  EXPECT_EQ(ai->state, EnemyState::Idle);
+  EXPECT_NEAR(enemy->transform()->position().x, 30, 0.05f);
+}
+
+TEST_F(KitTest, HeroWalksWithKeysAndPunchesAnEnemyToDeath) {
+  Ground();
+  GameObject* hero = PlainHero({0, 0, 0});
+  auto* pc = hero->GetComponent<PlayerController>();
+  Seconds(0.5f);
+  Input::Get().SetKey("w", true);
+  Seconds(1.0f);
+  Input::Get().SetKey("w", false);
+  const Vector3 p = hero->transform()->position();
+  EXPECT_GT(p.z, pc->runSpeed * 0.7f);  // ran forward
+  EXPECT_NEAR(p.x, 0, 0.05f);
+  EXPECT_NEAR(p.y, 0, 0.1f);  // gravity kept it on the ground
+  EXPECT_TRUE(pc->grounded());
+
+  // An enemy standing right in front, switched off so it doesn't fight back.
+  GameObject* enemy = MeleeEnemy(p + Vector3(0, 0, 1.2f));
+  auto* ai = enemy->GetComponent<EnemyAI>();
+  ai->attackDamage = 0;
+  Seconds(0.3f);
+  int punches = 0;
+  while (!ai->dead() && punches < 10) {
+    pc->Punch();
+    Seconds(pc->punchTime + 0.05f);
+    ++punches;
+  }
+  EXPECT_EQ(punches, 3);  // 34 a punch against 100
+  Seconds(0.3f);
+  EXPECT_EQ(ai->state, EnemyState::Dead);
+
+  // Jump leaves the ground and comes back.
+  pc->Jump();
+  Seconds(0.2f);
+  EXPECT_GT(hero->transform()->position().y, 0.5f);
+  Seconds(2.0f);
+  EXPECT_NEAR(hero->transform()->position().y, 0, 0.1f);
+}
+
+TEST_F(KitTest, PosesSwingLimbsAboutTheirJointsAndKeepBoundEvents) {
+  GameObject* c = world_->CreateObject("Figure");
+  auto part = [&](const char* name, Vector3 at, Vector3 scale) {
+    GameObject* go = world_->CreateObject(name, c->transform());
+    go->transform()->SetLocalPosition(at);
+    go->transform()->SetLocalScale(scale);
+    go->AddComponent<MeshRenderer>();
+    return go->transform();
+  };
+  part("LegL", {-0.17f, 0.45f, 0}, {0.26f, 0.9f, 0.3f});
+  part("LegR", {0.17f, 0.45f, 0}, {0.26f, 0.9f, 0.3f});
+  part("Torso", {0, 1.22f, 0}, {0.62f, 0.68f, 0.36f});
+  part("ArmL", {-0.42f, 1.18f, 0}, {0.2f, 0.7f, 0.24f});
+  Transform* armR = part("ArmR", {0.42f, 1.18f, 0}, {0.2f, 0.7f, 0.24f});
+  part("Head", {0, 1.78f, 0}, {0.34f, 0.36f, 0.34f});
+  auto* anim = c->AddComponent<Animation>();
+  AnimationState punch;
+  punch.name = "Punch";
+  punch.length = 0.5f;
+  punch.events.push_back({0.2f, "EnableCollider", "rightHand"});
+  anim->states.push_back(punch);
+  c->AddComponent<CharacterPoses>();
+
+  for (const char* name : {"Idle", "Walk", "Run", "FastRun", "Punch", "Kick", "Throw", "FlyMagic",
+                           "GetHit", "Jump", "die_knees"}) {
+    AnimationState* s = anim->GetState(name);
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_FALSE(s->tracks.empty()) << name;
+  }
+  EXPECT_EQ(anim->GetState("Punch")->events.size(), 1u);
+  EXPECT_FLOAT_EQ(anim->GetState("Punch")->length, 0.5f);
+
+  const Vector3 shoulder = c->transform()->TransformPoint({0.42f, 1.18f + 0.3f, 0});
+  Seconds(kFrame);  // Start plays the idle first
+  anim->Play("Punch");
+  Seconds(0.2f);
+  // The fist (the arm's far end) is out in front at shoulder height; the shoulder stays put.
+  const Vector3 fist = armR->TransformPoint({0, -0.5f, 0});
+  EXPECT_GT(fist.z - shoulder.z, 0.5f);
+  EXPECT_NEAR(fist.y, shoulder.y, 0.15f);
+  EXPECT_NEAR(Distance(armR->TransformPoint({0, 0.5f, 0}), shoulder), 0.05f, 0.1f);
+
+  anim->Play("die_knees");
+  Seconds(1.2f);
+  // Kneeling: the head comes down by most of a leg.
+  EXPECT_LT(c->transform()->Find("Head")->position().y, 1.2f);
+}
+
+}  // namespace
+}  // namespace sw::kits
