@@ -9,8 +9,12 @@
 #include "game/flow/FlowTypes.h"
 #include "game/flow/MenuTypes.h"
 #include "game/hero/HeroTypes.h"
+#include "game/flow/GameManager.h"
 #include "kits/ads/AdsTypes.h"
+#include "kits/character/CharacterKitTypes.h"
+#include "kits/character/LevelLink.h"
 #include "kits/minimap/MinimapTypes.h"
+#include "kits/touch/TouchTypes.h"
 
 namespace sw::game {
 
@@ -27,6 +31,10 @@ void RegisterAllTypes() {
   RegisterUITypes();
   kits::RegisterAdsTypes();
   kits::RegisterMinimapTypes();
+  kits::RegisterTouchTypes();
+  kits::RegisterCharacterKitTypes();
+  kits::LevelLink::SetRunStatusHandler(
+      [](const char* status) { GameManager::Instance().GameStatus = status; });
   RegisterHeroTypes();
   RegisterFlowTypes();
   RegisterMenuTypes();
