@@ -616,9 +616,12 @@ void World::RunStarts() {
 }
 
 void World::Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
+  // runningOwner_ tells per-behaviour state (the GUI pass's colour and matrix) whose call it is.
+  Component* previous = runningOwner_;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    runningOwner_ = c;
     try {
       (c->*hook)();
     } catch (const std::exception& e) {
@@ -627,6 +630,7 @@ void World::Dispatch(std::vector<Component*>& list, void (Component::*hook)(), c
       ReportHookError(*c, name, "unknown exception");
     }
   }
+  runningOwner_ = previous;
 }
 
 void World::SortSubsystems() {
