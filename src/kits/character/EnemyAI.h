@@ -27,8 +27,8 @@ class EnemyAI : public Behaviour {
   float sensorRadius = 11;      // [m] the hero is noticed this close
   float loseRadius = 22;        // [m] a chased hero farther than this is let go
   float attackRange = 1.6f;     // [m] centre to centre, across the ground
-  float attackDamage = 8;       // health taken from the hero per hit
-  float attackCooldown = 1.3f;  // [s] between swings
+  float attackDamage = 6;       // health taken from the hero per hit
+  float attackCooldown = 1.5f;  // [s] between swings
   float attackWindup = 0.3f;    // [s] from the start of a swing to its hit
   float chaseSpeed = 3.2f;      // [m/s]
   float thinkInterval = 0.2f;   // [s] one pass of the state loop

@@ -148,11 +148,39 @@ void PlayerController::Jump() {
 void PlayerController::Attack(const std::string& state, float duration, float damage) {
   if (isDead || attacking() || !isActiveAndEnabled()) return;
   attackLeft_ = duration;
+  FaceNearestEnemy();
   if (anim_) {
     anim_->Stop();  // a second punch starts the state again
     anim_->CrossFade(state, 0.06f);
   }
   StartCoroutine(MeleeHit(duration * 0.4f, damage));
+}
+
+void PlayerController::FaceNearestEnemy() {
+  if (!world().Find<PhysicsWorld>()) return;
+  // Melee snaps toward the closest enemy within a step or two, as players expect on a phone.
+  const Vector3 at = transform()->position();
+  Physics::OverlapSphere(at + Vector3(0, 1, 0), meleeReach + autoAimRadius, overlap_, kAllLayers,
+                         QueryTriggers::Ignore);
+  float best = kInfinity;
+  Vector3 dir{0, 0, 0};
+  for (Collider* c : overlap_) {
+    const EnemyAI* enemy = c->GetComponentInParent<EnemyAI>();
+    if (!enemy || enemy->dead()) continue;
+    Vector3 d = enemy->transform()->position() - at;
+    d.y = 0;
+    const float dist = SqrMagnitude(d);
+    if (dist < best && dist > 1e-4f) {
+      best = dist;
+      dir = d;
+    }
+  }
+  if (best == kInfinity) return;
+  const Quaternion face = LookRotation(dir);
+  if (rb_)
+    rb_->SetRotation(face);
+  else
+    transform()->SetRotation(face);
 }
 
 Routine PlayerController::MeleeHit(float delay, float damage) {
@@ -222,6 +250,7 @@ void PlayerController::Describe(TypeInfo<PlayerController>& t) {
       .Field("kickDamage", &PlayerController::kickDamage)
       .Field("meleeReach", &PlayerController::meleeReach)
       .Field("meleeRadius", &PlayerController::meleeRadius)
+      .Field("autoAimRadius", &PlayerController::autoAimRadius)
       .Field("punchTime", &PlayerController::punchTime)
       .Field("kickTime", &PlayerController::kickTime)
       .Field("punchState", &PlayerController::punchState)

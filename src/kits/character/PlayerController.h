@@ -42,10 +42,11 @@ class PlayerController : public Behaviour {
   Ref<CharacterHUD> display;  // the hero's own one when unset
   float punchDamage = 34;     // health taken from a kit enemy per punch
   float kickDamage = 50;
-  float meleeReach = 1.1f;   // [m] ahead of the hero's centre
-  float meleeRadius = 0.9f;  // [m]
-  float punchTime = 0.45f;   // [s] a punch lasts; the hit lands at 40 %
-  float kickTime = 0.6f;     // [s]
+  float meleeReach = 1.1f;     // [m] ahead of the hero's centre
+  float meleeRadius = 0.9f;    // [m]
+  float autoAimRadius = 1.6f;  // [m] beyond the reach: an attack turns to an enemy this close
+  float punchTime = 0.45f;     // [s] a punch lasts; the hit lands at 40 %
+  float kickTime = 0.6f;       // [s]
   std::string punchState = "Punch", kickState = "Kick", idleState = "Idle", walkState = "Walk",
               runState = "Run", hitState = "GetHit", deathState = "die_knees", jumpState = "Jump";
 
@@ -70,6 +71,7 @@ class PlayerController : public Behaviour {
   void CheckHealth();
   void Die();
   void Attack(const std::string& state, float duration, float damage);
+  void FaceNearestEnemy();
   Routine MeleeHit(float delay, float damage);
   Vector2 ReadMove();
   bool ProbeGround();

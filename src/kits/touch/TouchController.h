@@ -41,9 +41,9 @@ struct TouchZone {
   std::string verticalAxis = "Vertical";
   Rect area{0, 0.35f, 0.5f, 0.65f};  // [0, 1] of the screen, origin top-left
   TouchZoneMode mode = TouchZoneMode::Stick;
-  Vector2 restCenter{0.14f, 0.76f};  // [0, 1] of the screen, origin top-left: the idle stick
-  float radius = 64;                 // [reference px] stick travel for full deflection
-  bool lookAxes = false;             // sensitivity and inverted Y apply to its axes
+  Vector2 restCenter{0.31f, 0.8f};  // [0, 1] of the screen, origin top-left: the idle stick
+  float radius = 64;                // [reference px] stick travel for full deflection
+  bool lookAxes = false;            // sensitivity and inverted Y apply to its axes
   bool visible = true;
   static void Describe(RecordBuilder<TouchZone>& r);
 };
