@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "kits/character/EnemyAI.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowTypes.h"
@@ -54,6 +55,8 @@ class LevelFixture : public ::testing::Test {
     GameManager::Instance().CurrentLevel = mission;
     LevelSelect::selectedCharacter = hero;
     world_->Get<SceneManager>().LoadNow(3);
+    // These tests are about the flow: the melee enemies chase but do not hurt the hero.
+    for (kits::EnemyAI* e : world_->FindObjectsOfType<kits::EnemyAI>(true)) e->attackDamage = 0;
     if (firstFrame) Frames(1);
     return level();
   }

@@ -4,14 +4,23 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "game/flow/ObjectiveTarget.h"
+#include "kits/character/EnemyAI.h"
 
 namespace sw::game::testing {
 namespace {
 
 using LevelFlow = LevelFixture;
 
-// Destroys the next n live objectives of the mission being played.
+// Destroys the next n live objectives of the mission being played: melee enemies first (their
+// death pass counts them at once), then targets.
 void Kill(World& world, int n) {
+  for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>()) {
+    if (n == 0) return;
+    if (e->dead()) continue;
+    e->currentHealth = 0;
+    e->SelectTarget();
+    --n;
+  }
   for (ObjectiveTarget* t : world.FindObjectsOfType<ObjectiveTarget>()) {
     if (n == 0) return;
     if (t->destroyed()) continue;
@@ -109,7 +118,7 @@ TEST_F(LevelFlow, LastObjectiveSoundsAtOnceAndShowsThePanelTwoSecondsLater) {
   LevelManager& lm = Play(1);
   lm.HideInstruction();
   Log::Capture log;
-  Kill(*world_, 2);
+  Kill(*world_, lm.Objectives - 1);
   Seconds(3);
   EXPECT_FALSE(log.Contains("complete sound"));
   EXPECT_TRUE(Shown(lm.SFX_Elements.Background_SFX));
@@ -138,7 +147,7 @@ TEST_F(LevelFlow, LossWithinTheWaitTurnsTheResultIntoFailed) {
   LevelManager& lm = Play(1);
   lm.HideInstruction();
   Log::Capture log;
-  Kill(*world_, 3);
+  Kill(*world_, lm.Objectives);
   Seconds(1);
   GameManager::Instance().GameStatus = GameManager::kLoose;  // the hero dies
   lm.OnLevelCheck();
@@ -207,7 +216,7 @@ TEST_F(LevelFlow, NextLevelOnTheLastMissionOnlyHidesTheMinimap) {
 TEST_F(LevelFlow, NextLevelReloadsWithTheFollowingMission) {
   LevelManager& lm = Play(1);
   lm.HideInstruction();
-  Kill(*world_, 3);
+  Kill(*world_, lm.Objectives);
   Seconds(2.1f);
   lm.NextLevel();
   EXPECT_TRUE(Shown(lm.Game_Elements.LoadingScreen));
@@ -233,7 +242,7 @@ TEST_F(LevelFlow, RetrySpawnsAFreshHero) {
   EXPECT_EQ(SpawnPrefabs::currentPlayer->name(), "Skyhero(Clone)");
   EXPECT_TRUE(level().PlayerMain == SpawnPrefabs::currentPlayer);
   EXPECT_EQ(level().current(), 1);
-  EXPECT_EQ(level().Objectives, 3);
+  EXPECT_EQ(level().Objectives, level().Levels[0].Objective);
 }
 
 TEST_F(LevelFlow, PauseAndResume) {
@@ -286,7 +295,7 @@ TEST_F(LevelFlow, AdsAreAskedForAtTheirMoments) {
   lm.PauseGame();
   EXPECT_EQ(calls(), "HideBanner;ShowInterstitial;");
   lm.ResumeGame();
-  Kill(*world_, 3);
+  Kill(*world_, lm.Objectives);
   Seconds(1.9f);
   EXPECT_EQ(calls(), "");
   Seconds(0.2f);
