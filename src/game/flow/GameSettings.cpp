@@ -6,7 +6,9 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "kits/touch/TouchController.h"
 
 namespace sw::game {
 
@@ -39,6 +41,19 @@ Values& Loaded() {
   v.tiltZ = s.GetInt(GameSettings::kTiltZKey, -1000);
   v.loaded = true;
   return v;
+}
+
+// The touch controls keep their own copy under their keys; the settings screen is what the
+// player sees, so it writes through to them and to any controller already running.
+void ApplyControls(const Values& s) {
+  KeyValueStore& store = SavedData::Store();
+  store.SetInt(kits::TouchController::kSensitivityKey, s.sensitivity);
+  store.SetInt(kits::TouchController::kInvertYKey, s.invertY);
+  if (World* w = World::current())
+    for (kits::TouchController* tc : w->FindObjectsOfType<kits::TouchController>(true)) {
+      tc->sensitivity = static_cast<float>(s.sensitivity) / 100.0f;
+      tc->invertY = s.invertY != 0;
+    }
 }
 
 int Percent(float v, float lo, float hi) {
@@ -91,12 +106,14 @@ void GameSettings::SetSensitivity(float v) {
   Values& s = Loaded();
   s.sensitivity = Percent(v, kMinSensitivity, kMaxSensitivity);
   Store(kSensitivityKey, s.sensitivity);
+  ApplyControls(s);
 }
 
 void GameSettings::SetInvertY(bool on) {
   Values& s = Loaded();
   s.invertY = on ? 1 : 0;
   Store(kInvertYKey, s.invertY);
+  ApplyControls(s);
 }
 
 void GameSettings::SetTiltNeutral(const Vector3& g) {

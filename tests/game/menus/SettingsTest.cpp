@@ -5,6 +5,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/SettingsPanel.h"
 #include "game/menus/MenuFixture.h"
+#include "kits/touch/TouchController.h"
 
 namespace sw::game::test {
 
@@ -37,6 +38,20 @@ TEST_F(MenuTest, SettingsAreAppliedAtOnceAndKeptForTheNextRun) {
   EXPECT_FALSE(store().HasKey("level"));
   AudioSystem::SetCategoryVolume("music", 1);
   AudioSystem::SetCategoryVolume("effects", 1);
+}
+
+TEST_F(MenuTest, ControlSettingsReachTheTouchControls) {
+  auto* touch = world->CreateObject("Touch")->AddComponent<kits::TouchController>();
+  Step();
+  GameSettings::SetSensitivity(1.5f);
+  GameSettings::SetInvertY(true);
+  EXPECT_FLOAT_EQ(touch->sensitivity, 1.5f);
+  EXPECT_TRUE(touch->invertY);
+  // A controller in the next scene reads the same from its own keys.
+  auto* next = world->CreateObject("Touch2")->AddComponent<kits::TouchController>();
+  Step();
+  EXPECT_FLOAT_EQ(next->sensitivity, 1.5f);
+  EXPECT_TRUE(next->invertY);
 }
 
 TEST_F(MenuTest, SettingsPanelShowsSavedValuesAndWritesThroughItsWidgets) {
