@@ -54,8 +54,18 @@ TEST(FullFlow, PlaysFromTheStartScreenToAWonMissionAndBackAndTheNextRunFindsItUn
   fs::remove_all(store);
   fs::create_directories(store);
 
-  SimResult first = Sim(store, "full_flow_run1.input", 250);
+  // Hero 2 of the selection screen is the level's second hero template.
+  SimResult first = Sim(store, "full_flow_run1.input", 250,
+                        "/Skyhero(Clone):Rigidbody.mass,/Nightwarden(Clone):Rigidbody.mass");
   ASSERT_EQ(first.status, 0) << first.text;
+  bool inLevel = false;
+  for (const auto& l : first.lines) {
+    if (!l.is_object() || l.value("frame", 0) != 40) continue;
+    inLevel = true;
+    EXPECT_FALSE(l["values"]["/Skyhero(Clone):Rigidbody.mass"].is_null());
+    EXPECT_TRUE(l["values"]["/Nightwarden(Clone):Rigidbody.mass"].is_null());
+  }
+  EXPECT_TRUE(inLevel) << first.text;
   {
     sw::KeyValueStore saved((store / "saved.db").string());
     EXPECT_EQ(saved.GetInt("level", 0), 2);

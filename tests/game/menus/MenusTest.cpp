@@ -1,9 +1,18 @@
+#include <cctype>
+#include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -266,17 +275,37 @@ TEST_F(MenuTest, MainMenuGrantsConsentAndItsBackKeyOpensTheExitDialog) {
   EXPECT_FALSE(app().openedUrls[0].empty());
 }
 
+TEST_F(MenuTest, MenuMusicPlaysAfterLeavingAPausedLevel) {
+  // The level's pause panel leaves game time frozen and the global audio pause on.
+  Time::SetTimeScale(0);
+  AudioListener::SetPause(true);
+  world->Get<SceneManager>().LoadNow(1);
+  Step();
+  AudioSource* music = nullptr;
+  for (AudioSource* s : world->FindObjectsOfType<AudioSource>())
+    if (s->category == "music") music = s;
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST_F(MenuTest, AcceptingThePrivacyNoticeStoresItAndLoadsTheNextScene) {
-  auto& scenes = world->Get<SceneManager>();
-  scenes.LoadNow(0);
-  auto* pp = world->FindObjectOfType<PrivacyPolicy>();
-  ASSERT_NE(pp, nullptr);
-  Step();
-  pp->onAccept();
-  EXPECT_FALSE(pp->gameObject()->activeSelf());
-  EXPECT_EQ(store().GetInt(PrivacyPolicy::kAcceptedKey, 0), 1);
-  Step();
-  EXPECT_EQ(scenes.active().buildIndex, 1);
+  // The start scene's own notice, and one placed in the main menu: "next" is relative.
+  for (int from : {0, 1}) {
+    SCOPED_TRACE(from);
+    NewRun();
+    auto& scenes = world->Get<SceneManager>();
+    scenes.LoadNow(from);
+    auto* pp = world->FindObjectOfType<PrivacyPolicy>();
+    if (!pp) pp = world->CreateObject("Notice")->AddComponent<PrivacyPolicy>();
+    Step();
+    pp->onAccept();
+    EXPECT_FALSE(pp->gameObject()->activeSelf());
+    EXPECT_EQ(store().GetInt(PrivacyPolicy::kAcceptedKey, 0), 1);
+    Step();
+    EXPECT_EQ(scenes.active().buildIndex, from + 1);
+  }
 }
 
 TEST_F(MenuTest, PolicyButtonOpensThePageOnlyForABrand) {
@@ -302,12 +331,106 @@ TEST_F(MenuTest, PolicyButtonOpensThePageOnlyForABrand) {
 }
 
 TEST_F(MenuTest, RewardIsLoggedOnlyWhenTheVideoWasWatched) {
+  kits::AdService::SetDisabled(false);
+  kits::AdService& service = kits::AdService::Instance();
   auto* ads = world->CreateObject("Ads")->AddComponent<MyAddScript>();
-  Log::Capture log;
-  ads->CompleteMethod(false);
-  EXPECT_FALSE(log.Contains("Reward Given"));
-  ads->CompleteMethod(true);
-  EXPECT_EQ(log.Count("Reward Given"), 1u);
+  Step();  // consent, then Initialize
+  ASSERT_TRUE(service.initialized());
+  struct Case {
+    const char* name;
+    float watched;  // [s] of the video before the player acts
+    bool skip;
+    size_t rewards;
+  };
+  const float length = service.settings().rewardedLength;
+  for (const Case& c : {Case{"skipped", service.settings().skipDelay, true, 0},
+                        Case{"watched to the end", length, false, 1}}) {
+    SCOPED_TRACE(c.name);
+    Log::Capture log;
+    ads->ShowRewardedVideo();
+    ASSERT_EQ(service.showing(), kits::AdService::Showing::Rewarded);
+    service.Tick(c.watched);
+    if (c.skip)
+      service.Skip();
+    else
+      service.Close();
+    EXPECT_EQ(service.showing(), kits::AdService::Showing::None);
+    EXPECT_EQ(log.Count("Reward Given"), c.rewards);
+  }
+  kits::AdService::SetDisabled(true);
+}
+
+TEST(MenuScenes, SelectionCardsFollowTheLevelScenesHeroesAndMissions) {
+  using nlohmann::json;
+  auto read = [](const char* file) {
+    std::ifstream in(Assets::DataPath(file));
+    return json::parse(in, nullptr, true, true);
+  };
+  // The first component of a type anywhere in a scene, and an object by its path.
+  std::function<const json*(const json&, const std::string&)> component =
+      [&](const json& objects, const std::string& type) -> const json* {
+    for (const json& o : objects) {
+      if (o.contains("components"))
+        for (const json& c : o["components"])
+          if (c.value("type", "") == type) return &c;
+      if (o.contains("children"))
+        if (const json* c = component(o["children"], type)) return c;
+    }
+    return nullptr;
+  };
+  auto object = [](const json& objects, const std::string& path) -> const json* {
+    const json* list = &objects;
+    const json* found = nullptr;
+    std::stringstream parts(path.substr(1));
+    for (std::string part; std::getline(parts, part, '/');) {
+      found = nullptr;
+      for (const json& o : *list)
+        if (o.value("name", "") == part) found = &o;
+      if (!found) return nullptr;
+      list = &(*found)["children"];
+    }
+    return found;
+  };
+  auto part = [](const json& o, const char* type) -> json {
+    for (const json& c : o["components"])
+      if (c.value("type", "") == type) return c;
+    return {};
+  };
+  auto click = [&](const json& o) { return part(o, "Button")["onClick"].at(0); };
+
+  const json level = read("scenes/level.json")["objects"];
+  const json select = read("scenes/select.json")["objects"];
+  const json* spawner = component(level, "SpawnPrefabs");
+  const json* levels = component(level, "LevelManager");
+  const json* screen = component(select, "LevelSelect");
+  ASSERT_TRUE(spawner && levels && screen);
+
+  const json& heroes = (*spawner)["players"];
+  for (size_t i = 0; i < heroes.size(); ++i) {
+    const std::string card = "/Canvas/Heroes/Hero" + std::to_string(i + 1);
+    SCOPED_TRACE(card);
+    const json* o = object(select, card);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(click(*o).value("method", ""), "LevelSelection");
+    EXPECT_EQ(click(*o).value("intArg", -1), static_cast<int>(i));
+    // "hero_skyhero" is the card named SKYHERO.
+    std::string name = heroes[i].get<std::string>().substr(5);
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const json* label = object(select, card + "/Name");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(part(*label, "Text").value("text", ""), name);
+  }
+  EXPECT_EQ(object(select, "/Canvas/Heroes/Hero" + std::to_string(heroes.size() + 1)), nullptr);
+
+  const json& buttons = (*screen)["LevelButtons"];
+  ASSERT_EQ(buttons.size(), (*levels)["Levels"].size());
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(buttons[i].get<std::string>());
+    const json* o = object(select, buttons[i].get<std::string>());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(click(*o).value("method", ""), "PlayLevel");
+    EXPECT_EQ(click(*o).value("intArg", -1), static_cast<int>(i + 1));
+  }
 }
 
 TEST(MenuLinks, UrlEncodingKeepsOnlyUnreservedCharacters) {
