@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/render/Camera.h"
 #include "game/flow/ObjectiveTarget.h"
 #include "kits/character/EnemyAI.h"
 
@@ -60,6 +61,20 @@ TEST_F(LevelFlow, BriefingFreezesTheMissionAtItsSpawnPoint) {
   EXPECT_FALSE(Shown(lm.Game_Elements.Instruction_Panel));
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(LevelFlow, BriefingIsSeenFromBehindTheHeroOnHisSpawnPoint) {
+  for (int mission = 1; mission <= 3; ++mission) {
+    SCOPED_TRACE(mission);
+    LevelManager& lm = Play(mission);
+    ASSERT_NE(Camera::main(), nullptr);
+    const Transform& eye = *Camera::main()->transform();
+    const Transform& spawn = *lm.Levels[mission - 1].SpawnPoint;
+    const Vector3 toHero = lm.PlayerMain->transform()->position() - eye.position();
+    EXPECT_LT(Magnitude(toHero), 10.0f);
+    EXPECT_GT(Dot(Normalized(toHero), eye.forward()), 0.9f);
+    EXPECT_GT(Dot(eye.forward(), spawn.forward()), 0.7f);
+  }
 }
 
 TEST_F(LevelFlow, UntimedMissionHasNoTimer) {
@@ -143,20 +158,52 @@ TEST_F(LevelFlow, LastObjectiveSoundsAtOnceAndShowsThePanelTwoSecondsLater) {
   EXPECT_EQ(world_->time().time, frozen);
 }
 
-TEST_F(LevelFlow, LossWithinTheWaitTurnsTheResultIntoFailed) {
-  LevelManager& lm = Play(1);
-  lm.HideInstruction();
-  Log::Capture log;
-  Kill(*world_, lm.Objectives);
-  Seconds(1);
-  GameManager::Instance().GameStatus = GameManager::kLoose;  // the hero dies
-  lm.OnLevelCheck();
-  // Objectives are 0, so the second report plays the complete sound too.
-  EXPECT_EQ(log.Count("complete sound"), 2u);
-  Seconds(1.1f);
-  EXPECT_TRUE(Shown(lm.Game_Elements.LevelFailed));
-  EXPECT_FALSE(Shown(lm.Game_Elements.LevelComplete));
-  EXPECT_EQ(Preferences::Instance().Level(), 1);
+TEST_F(LevelFlow, ResultFollowsTheStatusAtTheEndOfTheWait) {
+  // The sound follows Objectives at each report, the panel follows GameStatus 2 s after the
+  // first; on the timed mission the count stops with the last objective.
+  struct Case {
+    const char* name;
+    bool killFirst, loss;
+    const char* sounds;  // in the order played
+    bool failed;
+  } cases[] = {
+      {"won", true, false, "complete;", false},
+      {"hero dies within the wait", true, true, "complete;complete;", true},
+      // Every report after a loss gets past the check: three more failed sounds, then
+      // the complete one for the last objective.
+      {"objectives go after a loss", false, true, "failed;failed;failed;failed;complete;", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world_.reset();
+    StartNewRun();
+    Preferences::Instance().SetLevel(2);
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+    LevelManager& lm = Play(2);
+    lm.HideInstruction();
+    Seconds(3);
+    Log::Capture log;
+    auto die = [&] {
+      GameManager::Instance().GameStatus = GameManager::kLoose;
+      lm.OnLevelCheck();
+    };
+    if (!c.killFirst) die();
+    Kill(*world_, lm.Objectives);
+    const float left = lm.LevelTime;
+    Seconds(1);
+    EXPECT_EQ(lm.LevelTime, left);
+    if (c.killFirst && c.loss) die();
+    std::string sounds;
+    for (const auto& l : log.lines())
+      if (l.text.find(" sound") != std::string::npos)
+        sounds += l.text.find("complete") != std::string::npos ? "complete;" : "failed;";
+    EXPECT_EQ(sounds, c.sounds);
+    Seconds(1.1f);
+    EXPECT_EQ(Shown(lm.Game_Elements.LevelFailed), c.failed);
+    EXPECT_EQ(Shown(lm.Game_Elements.LevelComplete), !c.failed);
+    EXPECT_EQ(Preferences::Instance().Level(), c.failed ? 2 : 3);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+  }
 }
 
 TEST_F(LevelFlow, StatusIsComparedExactly) {
