@@ -19,7 +19,9 @@
 #include "engine/ui/Slider.h"
 #include "game/flow/ExitDialog.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/HideMouse.h"
 #include "game/flow/LevelSelect.h"
+#include "game/flow/LoadScene.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MyAddScript.h"
 #include "game/flow/Preferences.h"
@@ -306,6 +308,18 @@ TEST_F(MenuTest, AcceptingThePrivacyNoticeStoresItAndLoadsTheNextScene) {
     Step();
     EXPECT_EQ(scenes.active().buildIndex, from + 1);
   }
+}
+
+TEST_F(MenuTest, DirectLoaderGoesToTheMenuByNameAndHideMouseLocksTheCursor) {
+  auto& scenes = world->Get<SceneManager>();
+  scenes.LoadNow(2);
+  GameObject* go = world->CreateObject("Start");
+  go->AddComponent<LoadScene>();
+  go->AddComponent<HideMouse>();
+  Step(2);
+  EXPECT_EQ(scenes.active().buildIndex, 1);
+  EXPECT_FALSE(app().cursorVisible);
+  EXPECT_TRUE(app().cursorLocked);
 }
 
 TEST_F(MenuTest, PolicyButtonOpensThePageOnlyForABrand) {
