@@ -30,6 +30,9 @@ void PlayerController::Start() {
   if (!levelManager) levelManager = LevelLink::OnGameController(world());
   if (!touchCtrl) touchCtrl = world().FindObjectOfType<TouchController>();
   if (!cameraRig) cameraRig = world().FindObjectOfType<ThirdPersonCamera>();
+  // Components listed after this one on the hero were not there yet when it woke.
+  if (!rb_) rb_ = GetComponent<Rigidbody>();
+  if (!anim_) anim_ = GetComponent<Animation>();
   if (!display) display = GetComponent<CharacterHUD>();
   currentHealth = std::min(currentHealth, maxHealth);
 }

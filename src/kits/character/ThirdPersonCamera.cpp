@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "kits/character/EnemyAI.h"
 #include "kits/touch/TouchController.h"
 
 namespace sw::kits {
@@ -46,18 +47,29 @@ void ThirdPersonCamera::LateUpdate() {
     yaw += touchCtrl->GetAxis("Mouse X") * lookDegrees;
     pitch -= touchCtrl->GetAxis("Mouse Y") * lookDegrees;
   }
+  Vector3 focus{0, 0, 0};
   if (lockTarget) {
-    const Vector3 to = lockTarget->position() - target->position();
-    if (to.x * to.x + to.z * to.z > 0.01f) {
-      const float want = std::atan2(to.x, to.z) * kRad2Deg;
+    const EnemyAI* enemy = lockTarget->GetComponent<EnemyAI>();
+    Vector3 to = lockTarget->position() - target->position();
+    to.y = 0;
+    if ((enemy && enemy->dead()) || SqrMagnitude(to) > lockRange * lockRange) {
+      ClearTargetLock();
+    } else if (SqrMagnitude(to) > 0.01f) {
+      // Straight behind the hero the target would hide behind him: look past his shoulder,
+      // on whichever side the view is already nearer to.
+      const float line = std::atan2(to.x, to.z) * kRad2Deg;
+      const float left = line - lockSideAngle, right = line + lockSideAngle;
+      const float want =
+          std::fabs(DeltaAngle(yaw, left)) < std::fabs(DeltaAngle(yaw, right)) ? left : right;
       yaw = MoveTowardsAngle(yaw, want, lockTurnSpeed * dt);
+      focus = to * lockFocus;
     }
   }
   yaw = Repeat(yaw, 360);
   pitch = Clamp(pitch, minPitch, maxPitch);
   if (!placed_) Snap();
 
-  const Vector3 want = target->position() + Vector3(0, pivotHeight, 0);
+  const Vector3 want = target->position() + Vector3(0, pivotHeight, 0) + focus;
   // A teleport (spawn point, respawn) is not followed through the city: jump there.
   if (SqrMagnitude(want - pivot_) > 15 * 15) pivot_ = want;
   pivot_ = Lerp(pivot_, want, 1 - std::exp(-followSharpness * dt));
@@ -91,6 +103,9 @@ void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
       .Field("lookDegrees", &ThirdPersonCamera::lookDegrees)
       .Field("followSharpness", &ThirdPersonCamera::followSharpness)
       .Field("lockTurnSpeed", &ThirdPersonCamera::lockTurnSpeed)
+      .Field("lockSideAngle", &ThirdPersonCamera::lockSideAngle)
+      .Field("lockFocus", &ThirdPersonCamera::lockFocus)
+      .Field("lockRange", &ThirdPersonCamera::lockRange)
       .Field("lockTarget", &ThirdPersonCamera::lockTarget)
       .Method("ClearTargetLock", &ThirdPersonCamera::ClearTargetLock)
       .Method("Snap", &ThirdPersonCamera::Snap);

@@ -1,6 +1,7 @@
 // The character kit's orbit camera: follows the hero from behind and above, turns with the look
 // axes ("Mouse X", "Mouse Y"), pulls in when a wall is in the way, and while a target is locked
-// swings round so that the hero and the target are both in view.
+// swings round to look past the hero's shoulder at it, so that both are in view. A lock on an
+// enemy that has died or fallen far behind lets go by itself.
 #pragma once
 
 #include <vector>
@@ -24,6 +25,9 @@ class ThirdPersonCamera : public Behaviour {
   float lookDegrees = 5;               // [deg] per unit of look axis in a frame
   float followSharpness = 10;          // [1/s] how fast the camera catches up
   float lockTurnSpeed = 180;           // [deg/s] swing toward a locked target
+  float lockSideAngle = 50;            // [deg] the view looks this far beside the hero's line to it
+  float lockFocus = 0.5f;              // [0, 1] share of the way to the target the view centres on
+  float lockRange = 12;                // [m] a locked target farther away than this lets go
   Ref<Transform> lockTarget;
 
   void SetTargetLock(Transform* t) { lockTarget = t; }

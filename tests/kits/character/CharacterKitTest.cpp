@@ -26,6 +26,7 @@
 #include "kits/character/KitGameController.h"
 #include "kits/character/LevelLink.h"
 #include "kits/character/PlayerController.h"
+#include "kits/character/ThirdPersonCamera.h"
 #include "kits/minimap/MinimapMarker.h"
 
 namespace sw::kits {
@@ -42,6 +43,16 @@ class DropProbe : public Behaviour {
   }
 };
 
+// Records the hit-volume names that the hero's animation events switch on.
+class EventProbe : public Behaviour {
+ public:
+  std::vector<std::string> enabled;
+  void EnableCollider(std::string name) { enabled.push_back(name); }
+  static void Describe(TypeInfo<EventProbe>& t) {
+    t.Method("EnableCollider", &EventProbe::EnableCollider);
+  }
+};
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -52,6 +63,7 @@ class KitTest : public ::testing::Test {
     game::RegisterAllTypes();
     RegisterCharacterKitTypes();
     TypeRegistry::Get().Register<DropProbe, Behaviour>("DropProbe");
+    TypeRegistry::Get().Register<EventProbe, Behaviour>("EventProbe");
     dir_ = std::filesystem::temp_directory_path() / ("sw_kit_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
@@ -171,11 +183,34 @@ TEST_F(KitTest, LevelFailsWhenTheHeroDies) {
   game::LevelManager& lm = PlayLevel();
   PlayerController& hero = Hero();
   Seconds(0.1f);
+  ASSERT_NE(hero.cameraRig, nullptr);
+  GameObject* foe = world_->CreateObject("Foe");
+  foe->transform()->SetPosition(hero.transform()->position() + Vector3(0, 0, 2));
+  hero.cameraRig->SetTargetLock(foe->transform());
+  Log::Capture log;
   hero.currentHealth = 0;
+  Seconds(kFrame);
+  EXPECT_FALSE(hero.cameraRig->hasTargetLock());
+  // Nothing on the hero catches the weapon drops, and nothing needs to.
+  EXPECT_FALSE(log.Contains("no receiver"));
   Seconds(2.2f);
   ASSERT_TRUE(lm.Game_Elements.LevelFailed);
   EXPECT_TRUE(lm.Game_Elements.LevelFailed->activeSelf());
   EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(KitTest, DeathMessageHoldsTwoSecondsThenFadesOnRealTime) {
+  auto* hud = world_->CreateObject("Hud")->AddComponent<CharacterHUD>();
+  hud->ShowMessage("You are Dead!", 2.0f, 0.5f);
+  Time::SetTimeScale(0);  // the result panel stops game time; the message still goes
+  const struct { float at, alpha; } cases[] = {{1.9f, 1}, {2.25f, 0.5f}, {2.45f, 0.1f}, {2.6f, 0}};
+  float now = 0;
+  for (const auto& c : cases) {
+    Seconds(c.at - now);
+    now = c.at;
+    EXPECT_NEAR(hud->messageAlpha(), c.alpha, 0.04f) << "at " << c.at << " s";
+  }
+  Time::SetTimeScale(1);
 }
 
 TEST_F(KitTest, RespawnsFromThePlayerTemplate) {
@@ -319,6 +354,61 @@ TEST_F(KitTest, HeroWalksWithKeysAndPunchesAnEnemyToDeath) {
   EXPECT_GT(hero->transform()->position().y, 0.5f);
   Seconds(2.0f);
   EXPECT_NEAR(hero->transform()->position().y, 0, 0.1f);
+}
+
+TEST_F(KitTest, PunchAndKickFireTheEventsTheHeroBinds) {
+  Ground();
+  GameObject* hero = PlainHero({0, 0, 0});
+  GameObject* arm = world_->CreateObject("ArmR", hero->transform());
+  arm->transform()->SetLocalPosition({0.42f, 1.18f, 0});
+  arm->transform()->SetLocalScale({0.2f, 0.7f, 0.24f});
+  arm->AddComponent<MeshRenderer>();
+  // Added after the controller, as a scene may list them.
+  auto* anim = hero->AddComponent<Animation>();
+  AnimationState punch, kick;
+  punch.name = "Punch";
+  punch.length = 0.45f;
+  punch.events.push_back({0.2f, "EnableCollider", "rightHand"});
+  kick.name = "Kick";
+  kick.length = 0.6f;
+  kick.events.push_back({0.25f, "EnableCollider", "leftKick"});
+  anim->states = {punch, kick};
+  hero->AddComponent<CharacterPoses>();  // as on the hero templates: poses fill the bound states
+  auto* probe = hero->AddComponent<EventProbe>();
+  auto* pc = hero->GetComponent<PlayerController>();
+  Seconds(0.2f);
+
+  pc->Punch();
+  Seconds(pc->punchTime + 0.05f);
+  pc->Punch();  // the same state again starts from its top
+  Seconds(pc->punchTime + 0.05f);
+  pc->Kick();
+  Seconds(pc->kickTime + 0.05f);
+  EXPECT_EQ(probe->enabled, (std::vector<std::string>{"rightHand", "rightHand", "leftKick"}));
+}
+
+TEST_F(KitTest, LockedCameraKeepsHeroAndTargetApartAndLetsGoOfTheDead) {
+  Ground();
+  GameObject* hero = PlainHero({0, 0, 0});
+  GameObject* enemy = MeleeEnemy({0, 0, 1.5f});
+  auto* ai = enemy->GetComponent<EnemyAI>();
+  ai->attackDamage = 0;
+  auto* cam = world_->CreateObject("Main Camera")->AddComponent<ThirdPersonCamera>();
+  cam->target = hero->transform();
+  Seconds(0.1f);
+  cam->SetTargetLock(enemy->transform());
+  Seconds(1.5f);
+  // Seen from the camera, the enemy stands clear of the hero rather than behind him.
+  const Vector3 eye = cam->transform()->position();
+  Vector3 toHero = hero->transform()->position() - eye,
+          toEnemy = enemy->transform()->position() - eye;
+  toHero.y = toEnemy.y = 0;
+  EXPECT_GT(Angle(toHero, toEnemy), 9.0f);
+  EXPECT_TRUE(cam->hasTargetLock());
+
+  ai->currentHealth = 0;
+  Seconds(kFrame);
+  EXPECT_FALSE(cam->hasTargetLock());
 }
 
 TEST_F(KitTest, PosesSwingLimbsAboutTheirJointsAndKeepBoundEvents) {
