@@ -65,15 +65,15 @@ function(sw_tests root)
     target_compile_definitions(${exe} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                               SW_BINARY_DIR="${PROJECT_BINARY_DIR}")
     sw_warnings(${exe})
-    set(env "SW_TEST=1;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;STORMWING_NO_ADS=1")
     # The software GL driver keeps a few hundred bytes to the end of the process, in code
     # without frame pointers that no suppression can name: programs that draw skip the leak
     # check (they still get every other sanitizer check).
     if(SW_SANITIZE AND rel MATCHES "^tests/engine/(render|ui|platform)")
-      list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+      target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/NoLeakCheck.cpp)
     endif()
+    # The environment (offscreen video, silent audio, no ads) comes from `make test`.
     gtest_discover_tests(${exe} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                         PROPERTIES ENVIRONMENT "${env}"
+                         PROPERTIES ENVIRONMENT "SW_TEST=1"
                          DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
