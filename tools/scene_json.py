@@ -26,12 +26,20 @@ def _scalar(v):
     return not isinstance(v, (dict, list))
 
 
-def _inline(v):
+def _flat(v):
+    """Scalars, lists of scalars, and small records of those: what may share one line."""
+    if _scalar(v):
+        return True
     if isinstance(v, list):
-        return all(_scalar(x) for x in v) or (len(v) <= 2 and all(isinstance(x, dict) and _inline(x) for x in v))
+        return all(_scalar(x) or (isinstance(x, dict) and all(_flat(y) and not isinstance(y, dict) for y in x.values())) for x in v)
     if isinstance(v, dict):
-        return len(v) <= 4 and all(_scalar(x) or (isinstance(x, list) and all(_scalar(y) for y in x)) for x in v.values())
-    return True
+        return all(_scalar(x) or (isinstance(x, list) and all(_scalar(y) for y in x)) for x in v.values())
+    return False
+
+
+def _inline(v):
+    # A component or a call list on one line when it reads well there.
+    return _flat(v) and len(json.dumps(v, ensure_ascii=False, separators=(", ", ": "))) <= 150
 
 
 def _dump(v, indent):
