@@ -1,7 +1,6 @@
 #include "game/hero/HeroTypes.h"
 
 #include "engine/core/Component.h"
-#include "game/hero/HeroCamera.h"
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/ads/AdsTypes.h"
 
@@ -13,7 +12,6 @@ void RegisterHeroTypes() {
   r.Register<Component>("Component");
   r.Register<Behaviour, Component>("Behaviour");
   r.Register<SpawnPrefabs, Behaviour>("SpawnPrefabs");
-  r.Register<HeroCamera, Behaviour>("HeroCamera");
 }
 
 }  // namespace sw::game
