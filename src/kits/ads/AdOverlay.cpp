@@ -53,7 +53,7 @@ GameObject* AdOverlay::Create(World& w) {
   GameObject* banner = Child(w, root, "Banner");
   auto* bannerImage = banner->AddComponent<Image>();
   bannerImage->color = style::Rgb(24, 70, 140);
-  Text* headline = Label(w, banner, "Headline", "STORMWING  -  New missions every week!", 20,
+  Text* headline = Label(w, banner, "Headline", "STORMWING  -  New missions every week!", 16,
                          TextAnchor::MiddleCenter, style::kText);
   headline->bold = true;
   headline->gameObject()->GetComponent<UIRect>()->Stretch(4);
@@ -114,6 +114,10 @@ void AdOverlay::Update() {
   Sync();
 }
 
+// A landscape phone's banner is 32 to 50 density-independent pixels tall: the thin end keeps
+// the screens' titles clear.
+constexpr float kBannerHeight = 36;  // [reference px]
+
 void AdOverlay::Sync() {
   AdService& ads = AdService::Instance();
   const AdService::Showing showing = ads.showing();
@@ -127,10 +131,10 @@ void AdOverlay::Sync() {
       if (ads.bannerKind() == BannerKind::Smart) {
         r.anchorMin = {0, y};
         r.anchorMax = {1, y};
-        r.sizeDelta = {0, 50};
+        r.sizeDelta = {0, kBannerHeight};
       } else {
         r.anchorMin = r.anchorMax = {0.5f, y};
-        r.sizeDelta = {320, 50};
+        r.sizeDelta = {320, kBannerHeight};
       }
       r.pivot = {0.5f, y};
       r.anchoredPosition = {0, 0};
