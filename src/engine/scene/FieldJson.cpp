@@ -316,6 +316,25 @@ bool SplitField(std::string_view spec, std::string_view& comp, std::string_view&
   field = spec.substr(dot + 1);
   return true;
 }
+// The component of that type on go and its described field; f stays null for "enabled", which
+// every component answers.
+bool FindField(GameObject& go, std::string_view comp, std::string_view field, Component*& c,
+               const FieldInfo*& f, std::string& error) {
+  c = FindComponentByTypeName(go, comp);
+  f = nullptr;
+  if (!c) {
+    error = go.path() + " has no " + std::string(comp);
+    return false;
+  }
+  if (field == "enabled") return true;
+  f = c->type()->fields.FindField(field);
+  if (!f) {
+    error = std::string(comp) + " has no field " + std::string(field);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::string& error) {
@@ -361,19 +380,12 @@ bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::stri
     }
     return true;
   }
-  Component* c = FindComponentByTypeName(go, comp);
-  if (!c) {
-    error = go.path() + " has no " + std::string(comp);
-    return false;
-  }
-  if (field == "enabled") {
+  Component* c;
+  const FieldInfo* f;
+  if (!FindField(go, comp, field, c, f, error)) return false;
+  if (!f) {
     out = c->enabled();
     return true;
-  }
-  const FieldInfo* f = c->type()->fields.FindField(field);
-  if (!f) {
-    error = std::string(comp) + " has no field " + std::string(field);
-    return false;
   }
   out = WriteField(*f->type, f->Ptr(static_cast<const void*>(c)));
   return true;
@@ -416,23 +428,16 @@ bool WriteObjectField(GameObject& go, std::string_view spec, const json& value,
     }
     return true;
   }
-  Component* c = FindComponentByTypeName(go, comp);
-  if (!c) {
-    error = go.path() + " has no " + std::string(comp);
-    return false;
-  }
-  if (field == "enabled") {
+  Component* c;
+  const FieldInfo* f;
+  if (!FindField(go, comp, field, c, f, error)) return false;
+  if (!f) {
     if (!value.is_boolean()) {
       error = "expected true or false";
       return false;
     }
     c->SetEnabled(value.get<bool>());
     return true;
-  }
-  const FieldInfo* f = c->type()->fields.FindField(field);
-  if (!f) {
-    error = std::string(comp) + " has no field " + std::string(field);
-    return false;
   }
   World& w = go.world();
   ResolvePath resolve = [&w](std::string_view path, std::string& err) -> Object* {
