@@ -401,13 +401,15 @@ TEST(MenuScenes, SelectionCardsFollowTheLevelScenesHeroesAndMissions) {
       for (const json& o : *list)
         if (o.value("name", "") == part) found = &o;
       if (!found) return nullptr;
-      list = &(*found)["children"];
+      static const json none = json::array();
+      list = found->contains("children") ? &(*found)["children"] : &none;
     }
     return found;
   };
   auto part = [](const json& o, const char* type) -> json {
-    for (const json& c : o["components"])
-      if (c.value("type", "") == type) return c;
+    if (o.contains("components"))
+      for (const json& c : o["components"])
+        if (c.value("type", "") == type) return c;
     return {};
   };
   auto click = [&](const json& o) { return part(o, "Button")["onClick"].at(0); };
