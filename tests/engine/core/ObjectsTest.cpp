@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace sw {
@@ -50,6 +51,24 @@ TEST_F(ObjectsTest, DestroyIsDeferredToTheEndOfTheFrameAndKillsReferences) {
   EXPECT_EQ(Marker::destroyed, 1);
   EXPECT_EQ(world.Find("Doomed"), nullptr);
   EXPECT_THROW((void)ref->name(), DeadReferenceError);
+}
+
+TEST_F(ObjectsTest, DestroyingAComponentLeavesItsObject) {
+  GameObject* go = world.CreateObject("Keeps");
+  Ref<Marker> marker = go->AddComponent<Marker>();
+  auto* pointer = go->AddComponent<Pointer>();
+  world.Destroy(marker.get());
+  world.Step(1 / 60.0f);
+  EXPECT_TRUE(marker == nullptr);
+  EXPECT_EQ(Marker::destroyed, 1);
+  EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Pointer>(), pointer);
+  EXPECT_EQ(world.FindObjectOfType<Marker>(), nullptr);
+  Log::Capture log;
+  world.Destroy(go->transform());
+  world.Step(1 / 60.0f);
+  EXPECT_TRUE(log.Contains("a Transform cannot be destroyed"));
+  EXPECT_EQ(world.Find("Keeps"), go);
 }
 
 TEST_F(ObjectsTest, DelayedDestroyCountsGameTime) {
