@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
     sw::InstallEngineHooks(sim);
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
+  // A chosen mission starts in the level scene itself, as if picked on the selection screen.
+  if (mission > 0 && playCmd->count("--scene") == 0) play.scene = "3";
   int status = sw::RunWindowedGame(play);
   if (status != 0) {
     // No display: show that the game runs, headless, rather than nothing at all.
