@@ -21,7 +21,8 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop)
       .Method("Pause", &AudioSource::Pause)
-      .Method("UnPause", &AudioSource::UnPause);
+      .Method("UnPause", &AudioSource::UnPause)
+      .Method("SetVolume", &AudioSource::SetVolume);
 }
 
 void AudioSource::OnEnable() {

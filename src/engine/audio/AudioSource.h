@@ -32,6 +32,7 @@ class AudioSource : public Behaviour {
   void Stop();  // the clip and this source's one-shots
   void Pause();
   void UnPause();
+  void SetVolume(float v) { volume = v < 0 ? 0 : v > 1 ? 1 : v; }
   void PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale = 1);
   // True while the source's own clip plays: false once it ended, while paused by Pause or by
   // the global pause.

@@ -38,6 +38,9 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      // SDL's copies of touches: the primary finger drives the mouse below, on every platform
+      // and whatever SDL's hints say.
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
@@ -54,6 +57,7 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
       break;
     }
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       input.SetPointer(pointer(float(e.motion.x), float(e.motion.y)));
       dragNow_ = {float(e.motion.x), float(e.motion.y)};
       break;
@@ -82,6 +86,19 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
           it->phase = TouchPhase::Moved;
       }
       touchesChanged_ = true;
+      // The first finger down, until it lifts, is also the mouse's left button and the pointer.
+      if (e.type == SDL_FINGERDOWN && !primaryDown_) {
+        primaryDown_ = true;
+        primaryFinger_ = id;
+        input.SetPointer(p);
+        input.SetMouseButton(0, true);
+      } else if (primaryDown_ && id == primaryFinger_) {
+        input.SetPointer(p);
+        if (e.type == SDL_FINGERUP) {
+          primaryDown_ = false;
+          input.SetMouseButton(0, false);
+        }
+      }
       break;
     }
     case SDL_SENSORUPDATE: {

@@ -7,7 +7,8 @@
 //   mouse buttons   0 left (also "Fire1"), 1 right, 2 middle; wheel -> scroll (+ away from you)
 //   pointer         pixels of the drawable, origin bottom-left (high-density aware)
 //   touches         one Touch per finger, pixels from the bottom-left; phases Began, Moved,
-//                   Stationary, Ended (SDL also turns the first finger into the mouse)
+//                   Stationary, Ended. The first finger down is also mouse button 0 and the
+//                   pointer until it lifts; SDL's own mouse copies of touches are dropped
 //   accelerometer   in g, (0, 0, -1) lying flat face up. A device sensor when SDL finds one;
 //                   on desktop an emulated tilt:
 //                     Shift + Left / Right   roll: x goes to -0.5 / +0.5
@@ -48,6 +49,8 @@ class SdlInput {
  private:
   std::vector<Touch> touches_;
   bool touchesChanged_ = false;
+  bool primaryDown_ = false;  // a finger is acting as the mouse
+  int primaryFinger_ = 0;
   bool sensor_ = false;
   Vector3 sensorG_{0, 0, -1};
   bool shift_ = false, left_ = false, right_ = false, up_ = false, down_ = false;

@@ -11,6 +11,7 @@
 #include "engine/render/CameraOrbit.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
+#include "engine/render/LightFader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -165,6 +166,7 @@ void RegisterRenderTypes() {
   r.Register<ParticleSystem>("ParticleSystem");
   r.Register<LensFlare>("LensFlare");
   r.Register<CameraOrbit>("CameraOrbit");
+  r.Register<LightFader>("LightFader");
   if (!Assets::HasLoader("Texture")) Assets::RegisterLoader("Texture", LoadTexture);
   if (!Assets::HasLoader("Material")) Assets::RegisterLoader("Material", LoadMaterial);
   if (!Assets::HasLoader("Mesh")) Assets::RegisterLoader("Mesh", LoadMesh);

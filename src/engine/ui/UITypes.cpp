@@ -3,7 +3,10 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FillAnimator.h"
+#include "engine/ui/GUIPanel.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OverlayFader.h"
 #include "engine/ui/OverlayText.h"
 #include "engine/ui/OverlayTexture.h"
 #include "engine/ui/Selectable.h"
@@ -30,6 +33,9 @@ void RegisterUITypes() {
   r.Register<Toggle, Selectable>("Toggle");
   r.Register<OverlayTexture, Behaviour>("OverlayTexture");
   r.Register<OverlayText, Behaviour>("OverlayText");
+  r.Register<OverlayFader, Behaviour>("OverlayFader");
+  r.Register<FillAnimator, Behaviour>("FillAnimator");
+  r.Register<GUIPanel, Behaviour>("GUIPanel");
 }
 
 }  // namespace sw

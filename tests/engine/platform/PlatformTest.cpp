@@ -1,6 +1,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "engine/base/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -89,6 +94,54 @@ TEST_F(SdlInputFeed, TouchesGoThroughTheirPhases) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// SDL's mouse copies of touches are dropped; the first finger itself is the mouse (Fire1, taps
+// read as mouse clicks, the pointer) until it lifts, and a second finger never moves it.
+TEST_F(SdlInputFeed, FirstTouchIsTheMouseAndSdlsCopiesAreDropped) {
+  auto touchMouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = SDL_TOUCH_MOUSEID;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.which = SDL_TOUCH_MOUSEID;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    Feed(e);
+  };
+  Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+  touchMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_EQ(Input::mousePosition(), Vector2(320, 360));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  EndFrame();
+
+  Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
+  Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+  touchMouse(SDL_MOUSEMOTION, 20, 20);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_EQ(Input::mousePosition(), Vector2(640, 360));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EndFrame();
+
+  Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+  touchMouse(SDL_MOUSEBUTTONUP, 20, 20);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EndFrame();
+  Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+  feed.BeginFrame(Input::Get(), 1.0f / 60);
+  EXPECT_EQ(Input::mousePosition(), Vector2(640, 360)) << "the second finger is no mouse";
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetButton("Fire1")) << "Fire1 follows the first touch still down";
+  EndFrame();
+}
+
 TEST_F(SdlInputFeed, ShiftArrowsTiltTheEmulatedAccelerometer) {
   feed.BeginFrame(Input::Get(), 0.1f);
   EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1));
@@ -121,6 +174,56 @@ TEST(GameLoop, StepsAndDrawsUntilMaxFrames) {
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(world.time().frameCount, 5);
   EXPECT_EQ(Screen::width(), 160);
+  Screen::SetSize(1280, 720);
+}
+
+// Losing focus pauses: no world steps until focus returns, the time away is no frame time,
+// and onPause reports both edges. The window events go through SDL's queue like real ones.
+class FocusProbe : public Behaviour {
+ public:
+  int updates = 0;
+  float longestFrame = 0;  // [s] unscaled
+  void Update() override {
+    ++updates;
+    longestFrame = std::max(longestFrame, Time::unscaledDeltaTime());
+    if (updates == 3) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    if (updates == 5) PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  }
+  static void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  }
+  static void Describe(TypeInfo<FocusProbe>&) {}
+};
+
+TEST(GameLoop, FocusLossAndMinimisingPauseUntilFocusReturns) {
+  RegisterRenderTypes();
+  TypeRegistry::Get().Register<FocusProbe, Behaviour>("PlatformTestFocusProbe");
+  Application::Reset();
+  World world;
+  world.MakeCurrent();
+  FocusProbe* probe = world.CreateObject("Probe")->AddComponent<FocusProbe>();
+  std::vector<std::pair<bool, int>> pauses;  // (paused, updates so far)
+  WindowedOptions o;
+  o.window.offscreen = true;
+  o.window.width = 160;
+  o.window.height = 96;
+  o.maxFrames = 8;
+  o.onPause = [&](bool paused) {
+    pauses.emplace_back(paused, probe->updates);
+    if (paused) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      FocusProbe::PushWindowEvent(probe->updates == 3 ? SDL_WINDOWEVENT_FOCUS_GAINED
+                                                      : SDL_WINDOWEVENT_RESTORED);
+    }
+  };
+  if (RunWindowed(world, o) != 0) GTEST_SKIP() << "no GL context";
+  EXPECT_EQ(pauses,
+            (std::vector<std::pair<bool, int>>{{true, 3}, {false, 3}, {true, 5}, {false, 5}}));
+  EXPECT_EQ(probe->updates, 8);
+  EXPECT_LT(probe->longestFrame, 0.2f) << "the time away counted as a frame";
   Screen::SetSize(1280, 720);
 }
 

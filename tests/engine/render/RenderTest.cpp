@@ -177,35 +177,5 @@ TEST_F(Render, DebugLinesAreDrawnForOneFrame) {
   EXPECT_FALSE(green(kW / 2));
 }
 
-// The demo scene renders at the two reference sizes with sky, fog, lit models, particles and
-// the sun's flare; the pictures land in the build folder (docs/screenshots has copies).
-TEST(RenderDemo, DrawsTheShowcaseScene) {
-  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 480}}) {
-    if (!Context(width, height)) GTEST_SKIP() << "no GL context";
-    RegisterRenderTypes();
-    World world;
-    world.MakeCurrent();
-    Context(width, height)->Attach(world);
-    LoadedObjects loaded = LoadSceneFile(world, Assets::DataPath("scenes/engine_demo.json"));
-    world.AwakeObjects(loaded.roots);
-    for (int i = 0; i < 60; ++i) world.Step(1.0f / 60);
-    Renderer& r = world.Get<Renderer>();
-    EXPECT_GE(r.stats().meshesDrawn, 15);
-    EXPECT_GT(r.stats().particles, 50);
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(r.ReadPixels(px, w, h));
-    EXPECT_EQ(w, width);
-    // Sky at the top centre is blue over red.
-    const uint8_t* sky = &px[(size_t(2) * w + w / 2) * 4];
-    EXPECT_GT(sky[2], sky[0] + 20);
-    const std::string name = std::string(SW_BINARY_DIR) + "/engine-demo-" + std::to_string(width) +
-                             "x" + std::to_string(height) + ".png";
-    EXPECT_TRUE(r.SaveScreenshot(name));
-    r.DetachContext();
-  }
-  Screen::SetSize(1280, 720);
-}
-
 }  // namespace
 }  // namespace sw

@@ -1,5 +1,6 @@
-// Frame cost of the demo scene drawn offscreen at the two reference sizes: the median of 600
-// frames (world step with rendering, finished on the GPU) and the draw calls per frame.
+// Frame cost of the engine's demo scene drawn offscreen at the two reference sizes: the median of
+// 600 frames (world step with rendering and the interface, finished on the GPU) and the draw calls
+// per frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -7,12 +8,14 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/World.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UITypes.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ void DemoFrames(benchmark::State& state) {
     return;
   }
   sw::RegisterRenderTypes();
+  sw::RegisterUITypes();
+  sw::RegisterAudioTypes();
   sw::World world;
   world.MakeCurrent();
   ctx->Attach(world);

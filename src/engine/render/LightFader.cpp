@@ -1,0 +1,39 @@
+#include "engine/render/LightFader.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/render/Light.h"
+
+namespace sw {
+
+float FadeFactor(float elapsed, float duration, bool pingPong) {
+  if (duration <= 0) return 1;
+  const float t = elapsed / duration;
+  if (!pingPong) return Clamp01(t);
+  const float phase = Repeat(t, 2);
+  return phase <= 1 ? phase : 2 - phase;
+}
+
+void LightFader::Describe(TypeInfo<LightFader>& t) {
+  t.Field("fromIntensity", &LightFader::fromIntensity)
+      .Field("toIntensity", &LightFader::toIntensity)
+      .Field("duration", &LightFader::duration)
+      .Field("pingPong", &LightFader::pingPong);
+}
+
+void LightFader::Start() {
+  elapsed_ = 0;
+  if (Light* light = gameObject()->GetComponent<Light>()) light->intensity = fromIntensity;
+}
+
+void LightFader::Update() {
+  elapsed_ += Time::deltaTime();
+  Light* light = gameObject()->GetComponent<Light>();
+  if (!light) return;
+  light->intensity = Lerp(fromIntensity, toIntensity, FadeFactor(elapsed_, duration, pingPong));
+}
+
+}  // namespace sw
