@@ -45,6 +45,7 @@ struct Body {
   bool dirty = false;      // shape or kind needs rebuilding
   bool wasActive = false;  // awake before the step
   bool moving = false;     // a static body that has been moved by hand once: synced before queries
+  uint64_t chainVersion = 0;  // of the transform and its parents when a query last looked
   int layer = 0;
   uint32_t layerBits = 0;  // union of the colliders' layers
   // The pose last written to or read from the transform, to spot moves by hand.

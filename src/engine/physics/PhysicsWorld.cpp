@@ -126,8 +126,10 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<Body*> dirty;
-  std::vector<Body*> movers;  // synced before every query
+  std::vector<Body*> movers;   // synced before every query
+  std::vector<Body*> statics;  // never moved yet: looked at before a query when anything moved
   bool moversDirty = true;
+  uint64_t staticsVersion = ~uint64_t{0};  // Transform::anyVersion() at that last look
   std::vector<Collider*> reassign;
   uint32_t layerMatrix[32];
   std::vector<IgnoreKey> ignored;  // sorted
@@ -136,7 +138,6 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPoint> contacts, flipped;
   std::vector<Found> found;
   std::vector<Event> events;
-  std::vector<const TypeRecord*> deaf;  // component types that never take contact messages
 
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
@@ -528,14 +529,34 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Grows with every change of the transform or of any parent above it.
+  static uint64_t ChainVersion(const Transform* t) {
+    uint64_t v = 0;
+    for (; t; t = t->parent()) v += t->version();
+    return v;
+  }
+
   void SyncForQuery() {
     RebuildDirty();
     if (moversDirty) {
       movers.clear();
+      statics.clear();
       for (auto& b : bodies)
         if (b->kind == Kind::Kinematic || b->kind == Kind::Trigger || b->moving)
           movers.push_back(b.get());
+        else if (b->kind == Kind::Static)
+          statics.push_back(b.get());
       moversDirty = false;
+    }
+    // A static collider moved by hand for the first time (it becomes a mover then).
+    if (Transform::anyVersion() != staticsVersion) {
+      staticsVersion = Transform::anyVersion();
+      for (Body* b : statics) {
+        const uint64_t v = ChainVersion(b->transform);
+        if (v == b->chainVersion) continue;
+        b->chainVersion = v;
+        SyncPose(*b);
+      }
     }
     for (Body* b : movers) SyncPose(*b);
   }
@@ -650,13 +671,10 @@ struct PhysicsWorld::Impl {
     std::swap(pairs, nextPairs);
   }
 
-  bool Deaf(const Component& c) const {
-    return std::find(deaf.begin(), deaf.end(), c.type()) != deaf.end();
-  }
-
-  // Calls f on every component of go, stopping if go or `other` goes away meanwhile.
+  // Calls f on every component of go that listens for trigger (or collision) messages, stopping
+  // if go or `other` goes away meanwhile.
   template <class F>
-  void SendTo(GameObject* go, const Collider& other, const char* hook, F&& f) {
+  void SendTo(GameObject* go, const Collider& other, bool trigger, const char* hook, F&& f) {
     Ref<GameObject> self(go);
     Ref<Collider> alive(const_cast<Collider*>(&other));
     for (size_t i = 0;; ++i) {
@@ -665,7 +683,8 @@ struct PhysicsWorld::Impl {
       const auto& comps = g->components();
       if (i >= comps.size()) return;
       Component* c = comps[i].get();
-      if (Deaf(*c)) continue;
+      const TypeRecord* type = c->type();
+      if (!type || !(trigger ? type->hooks.trigger : type->hooks.collision)) continue;
       world.Guard(*c, hook, [&] { f(*c); });
     }
   }
@@ -682,7 +701,7 @@ struct PhysicsWorld::Impl {
       const int k = static_cast<int>(phase);
       for (int t = 0; t < 2; ++t) {
         GameObject* go = t == 0 ? targets[0] : second.get();
-        if (go) SendTo(go, other, kNames[k], [&](Component& c) { (c.*kHooks[k])(other); });
+        if (go) SendTo(go, other, true, kNames[k], [&](Component& c) { (c.*kHooks[k])(other); });
       }
       return;
     }
@@ -713,7 +732,7 @@ struct PhysicsWorld::Impl {
     const int k = static_cast<int>(phase);
     for (int t = 0; t < 2; ++t) {
       GameObject* go = t == 0 ? targets[0] : second.get();
-      if (go) SendTo(go, other, kNames[k], [&](Component& c) { (c.*kHooks[k])(col); });
+      if (go) SendTo(go, other, false, kNames[k], [&](Component& c) { (c.*kHooks[k])(col); });
     }
   }
 
@@ -756,12 +775,7 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
-  TypeRegistry& r = TypeRegistry::Get();
-  for (const char* name : {"Transform", "Rigidbody", "BoxCollider", "SphereCollider",
-                           "CapsuleCollider", "MeshCollider"})
-    if (const TypeRecord* t = r.Find(name)) impl_->deaf.push_back(t);
-}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

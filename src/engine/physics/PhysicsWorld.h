@@ -43,8 +43,7 @@ class PhysicsWorld : public Subsystem {
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
 
-  // Pushes every transform change to Bullet now. Queries do this for moving colliders already;
-  // a static collider moved for the first time is seen by the next step or this call.
+  // Pushes every transform change to Bullet now. Queries do this for moved colliders already.
   void SyncTransforms();
 
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,

@@ -45,8 +45,10 @@ class Rigidbody : public Component {
 
   Vector3 velocity() const;  // [m/s]
   void SetVelocity(const Vector3& v);
-  Vector3 angularVelocity() const;  // world axes [rad/s]
-  void SetAngularVelocity(const Vector3& w);
+  // World axes [rad/s]: the one radian quantity at the API (with torque, [N m]), kept in the
+  // physics engine's own measure so that reads and writes round-trip exactly.
+  Vector3 angularVelocity() const;
+  void SetAngularVelocity(const Vector3& w);                  // [rad/s]
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;  // [m/s]
 
   // The body's pose; setting it teleports the body and its transform.

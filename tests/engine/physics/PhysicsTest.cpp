@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ class Listener : public Behaviour {
   int enters = 0, stays = 0, exits = 0;
   int triggerEnters = 0, triggerExits = 0;
   std::vector<std::string> others;  // names of the other objects on enter
-  Vector3 lastNormal{0, 0, 0};
+  Vector3 lastNormal{0, 0, 0}, lastPoint{0, 0, 0}, lastRelative{0, 0, 0};  // on enter
   enum class Action {
     None,
     DestroyOtherNow,
@@ -35,6 +36,8 @@ class Listener : public Behaviour {
     ++enters;
     others.push_back(c.gameObject->name());
     if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
+    if (!c.contacts.empty()) lastPoint = c.contacts[0].point;
+    lastRelative = c.relativeVelocity;
     Act(*c.collider);
   }
   void OnCollisionStay(const Collision&) override { ++stays; }
@@ -401,6 +404,10 @@ TEST_F(PhysicsTest, ContactsOfCompoundChildrenReachTheBodyObject) {
   EXPECT_EQ(legEar->enters, 1);
   EXPECT_GT(bodyEar->stays, 10);
   EXPECT_NEAR(bodyEar->lastNormal.y, 1.0f, 1e-3f);  // from the ground toward the body
+  EXPECT_NEAR(bodyEar->lastPoint.y, 0.0f, 0.05f);
+  // The ground's velocity minus the body's on landing, after a fall of 1 m: about 4.4 m/s up.
+  EXPECT_NEAR(bodyEar->lastRelative.y, std::sqrt(2 * 9.81f), 0.3f);
+  EXPECT_EQ(legEar->lastRelative, bodyEar->lastRelative);
   EXPECT_EQ(bodyEar->others, std::vector<std::string>{"ground"});
 }
 
@@ -459,6 +466,20 @@ TEST_F(PhysicsTest, TransformMovedByHandMovesColliderBeforeTheNextQuery) {
   ASSERT_TRUE(Physics::Raycast(from, down, hit));
   EXPECT_EQ(hit.gameObject, lift);
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+
+  // A static collider moved for the first time, directly or through its parent.
+  GameObject* rig = Object("rig", {0, 0, 20});
+  GameObject* fence = StaticBox("fence", {0, 0, 20}, {1, 1, 1});
+  GameObject* panel = StaticBox("panel", {0, 0, 24}, {1, 1, 1});
+  panel->transform()->SetParent(rig->transform());
+  Steps(1);
+  fence->transform()->SetPosition({5, 0, 10});
+  ASSERT_TRUE(Physics::Raycast({5, 10, 10}, down, hit));
+  EXPECT_EQ(hit.gameObject, fence);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 20}, down));
+  rig->transform()->SetPosition({5, 0, 20});
+  ASSERT_TRUE(Physics::Raycast({5, 10, 24}, down, hit));
+  EXPECT_EQ(hit.gameObject, panel);
 
   // A dynamic body set down by hand lands where it was put.
   Rigidbody* box = DynamicBox("box", {0, 5, 0});
