@@ -304,6 +304,58 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityOnceByTheirRule) {
   }
 }
 
+TEST_F(PhysicsTest, FrozenAxesHoldAgainstForcesAndGravity) {
+  namespace C = RigidbodyConstraints;
+  struct Case {
+    int constraints;
+    bool freezeRotation;
+    bool turns, falls;
+  } cases[] = {
+      {C::None, false, true, true},
+      {C::None, true, false, true},
+      {C::FreezeRotationY, false, false, true},
+      {C::FreezePositionY, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.constraints << " " << c.freezeRotation);
+    World w;
+    w.MakeCurrent();
+    GameObject* go = w.CreateObject("body");
+    go->transform()->SetPosition({0, 10, 0});
+    go->AddComponent<BoxCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->constraints = c.constraints;
+    rb->freezeRotation = c.freezeRotation;
+    // Pushed sideways at a corner: a spin about y.
+    rb->AddForceAtPosition({0, 0, 50}, {0.5f, 10, 0}, ForceMode::Impulse);
+    for (int i = 0; i < 10; ++i) w.Step(kDt);
+    EXPECT_EQ(Angle(go->transform()->rotation(), Identity()) > 1.0f, c.turns);
+    EXPECT_EQ(go->transform()->position().y < 9.9f, c.falls);
+    EXPECT_GT(go->transform()->position().z, 1.0f);
+    world.MakeCurrent();
+  }
+}
+
+TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenOrPushed) {
+  StaticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* resting = DynamicBox("resting", {0, 0.5f, 0});
+  Rigidbody* floating = DynamicBox("floating", {5, 5, 0});
+  Steps(1);
+  floating->Sleep();
+  const float held = floating->position().y;
+  Steps(150);  // 3 s: the resting box settles and falls asleep by itself
+  EXPECT_TRUE(resting->IsSleeping());
+  EXPECT_TRUE(floating->IsSleeping());
+  EXPECT_EQ(floating->position().y, held);
+  floating->WakeUp();
+  resting->AddForce({0, 0, 100}, ForceMode::Impulse);
+  Steps(5);
+  EXPECT_FALSE(floating->IsSleeping());
+  EXPECT_LT(floating->position().y, held - 0.03f);  // falling again
+  EXPECT_FALSE(resting->IsSleeping());
+  EXPECT_GT(resting->position().z, 0.5f);
+}
+
 TEST_F(PhysicsTest, TriggerEntersOncePerVisitAndNotForIgnoredPair) {
   GameObject* zone = StaticBox("zone", {0, 0, 0}, {1, 1, 1});
   auto* zoneCollider = zone->GetComponent<BoxCollider>();
