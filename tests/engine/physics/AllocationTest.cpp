@@ -1,48 +1,14 @@
 // A busy physics step allocates nothing once warm: contacts coming and going, a trigger being
-// crossed, bodies moved by hand, rays, overlap spheres and explosions every step. Every
-// allocation is counted by replacing the global operator new for this program.
+// crossed, bodies moved by hand, rays, overlap spheres and explosions every step.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
 
-namespace {
-std::atomic<long> allocations{0};
-bool counting = false;
-}  // namespace
-
-// The sanitizer build keeps its own allocator; the count is taken in the normal build.
-#ifndef __SANITIZE_ADDRESS__
-// The pairs below match (malloc with free); GCC cannot see that across the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#endif
 
 namespace sw {
 namespace {
@@ -77,9 +43,7 @@ class BusyScript : public Behaviour {
 };
 
 TEST(PhysicsAllocation, BusyStepsAllocateNothing) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "allocations are counted in the normal build";
-#endif
+  if (!test::kCountsAllocations) GTEST_SKIP() << "allocations are counted in the normal build";
   RegisterPhysicsTypes();
   TypeRegistry::Get().Register<BusyScript, Behaviour>("PhysicsAllocation.BusyScript");
   World world(3);
@@ -130,12 +94,10 @@ TEST(PhysicsAllocation, BusyStepsAllocateNothing) {
     }
   };
   run(200);  // buffers grow to their working size
-  allocations = 0;
   zoneScript->triggers = script->heard = script->hits = 0;
-  counting = true;
+  test::AllocationCount count;
   run(200);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(count.stop(), 0);
   EXPECT_GE(zoneScript->triggers, 6);  // in and out on every pass
   EXPECT_GT(script->heard, 0);
   EXPECT_GT(script->hits, 0);
