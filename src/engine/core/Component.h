@@ -92,9 +92,7 @@ class Component : public Object {
   const TypeRecord* type_ = nullptr;
   bool enabled_ = true;
   bool awake_ = false;
-  bool started_ = false;
   bool destroyed_ = false;  // destruction requested
-  bool inLists_ = false;
   uint64_t sequence_ = 0;  // creation order, for stable dispatch
   uint32_t typeSlot_ = 0;  // position in the world's index by type
 };

@@ -161,10 +161,6 @@ void StartRoutineFromMethod(void* owner, Routine&& r) {
   static_cast<Component*>(owner)->StartCoroutine(std::move(r));
 }
 
-const TypeRecord* GameObjectSentinel() {
-  return nullptr;
-}
-
 bool SetObjectRef(Ref<GameObject>& dst, Object* o) {
   if (!o) {
     dst = nullptr;

@@ -367,7 +367,6 @@ const RecordInfo* RecordOf() {
   return &info;
 }
 
-const TypeRecord* GameObjectSentinel();
 bool SetObjectRef(Ref<GameObject>& dst, Object* o);
 bool SetTransformRef(Ref<Transform>& dst, Object* o);
 Component* ComponentForRef(Object* o, const TypeRecord* type);  // o is a GameObject or component

@@ -587,7 +587,6 @@ void World::AddToLists(Component& c) {
   if (h.update) insert(updateList_);
   if (h.lateUpdate) insert(lateList_);
   if (h.onGUI) insert(guiList_);
-  c.inLists_ = true;
 }
 
 void World::CompactLists() {
@@ -608,7 +607,6 @@ void World::RunStarts() {
     if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     starting_[i] = nullptr;
     removed = true;
-    c->started_ = true;
     if (c->type_->hooks.start) Guard(*c, "Start", [&] { c->Start(); });
     if (!c->destroyed_) AddToLists(*c);
   }
@@ -667,7 +665,6 @@ void World::Step(float dt) {
   CallSubsystems(&Subsystem::BeginFrame);
 
   const double target = time_.time + gameDt;
-  const double frameStart = time_.time;
   while (time_.fixedTime + time_.fixedDeltaTime <= target + kTimeEpsilon) {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.time = time_.fixedTime;
@@ -678,7 +675,6 @@ void World::Step(float dt) {
       subsystemOrder_[i]->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
-  (void)frameStart;
   time_.time = target;
 
   RunStarts();
