@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/GlContext.h"
@@ -31,6 +34,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string* erro
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL falls back to a driver that shows nothing; a window nobody can see
+  // is no window, unless the caller asked for that driver by name (tests, CI).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    if (error) *error = "no display to open a window on";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   gl::RequestContextAttributes();
