@@ -133,7 +133,10 @@ int RunWindowed(World& world, const WindowedOptions& options) {
     feed.EndFrame();
 
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
-    const int fps = Application::targetFrameRate();
+    // Without vsync in effect (software GL, some drivers) an uncapped loop burns a core for
+    // frames nobody sees: hold it to 60 unless the game asked for a rate.
+    int fps = Application::targetFrameRate();
+    if (fps <= 0 && !window->offscreen() && SDL_GL_GetSwapInterval() == 0) fps = 60;
     if (fps > 0)
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(1.0 / fps)));
