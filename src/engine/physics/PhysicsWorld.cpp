@@ -838,6 +838,19 @@ bool ColliderInMask(const Collider* c, int layerMask) {
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
+  RayCallback(const Vector3& from, const Vector3& direction, float maxDistance, int layerMask,
+              QueryTriggers queryTriggers, std::vector<RaycastHit>* every)
+      : mask(layerMask),
+        triggers(queryTriggers),
+        all(every),
+        origin(from),
+        dir(direction),
+        length(std::min(maxDistance, kMaxRayLength)) {}
+
+  void Cast(btCollisionWorld& world) {
+    world.rayTest(ToBt(origin), ToBt(origin + dir * length), *this);
+  }
+
   int mask = kAllLayers;
   QueryTriggers triggers = QueryTriggers::Ignore;
   std::vector<RaycastHit>* all = nullptr;  // every collider, or only the nearest
@@ -915,13 +928,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   const Vector3 dir = Normalized(direction);
   if (dir == Vector3(0, 0, 0) || !(maxDistance > 0)) return false;
   impl_->SyncForQuery();
-  RayCallback cb;
-  cb.mask = layerMask;
-  cb.triggers = triggers;
-  cb.origin = origin;
-  cb.dir = dir;
-  cb.length = std::min(maxDistance, kMaxRayLength);
-  impl_->dyn.rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
+  RayCallback cb(origin, dir, maxDistance, layerMask, triggers, nullptr);
+  cb.Cast(impl_->dyn);
   if (cb.any && hit) *hit = cb.best;
   return cb.any;
 }
@@ -933,14 +941,8 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
   const Vector3 dir = Normalized(direction);
   if (dir == Vector3(0, 0, 0) || !(maxDistance > 0)) return 0;
   impl_->SyncForQuery();
-  RayCallback cb;
-  cb.mask = layerMask;
-  cb.triggers = triggers;
-  cb.origin = origin;
-  cb.dir = dir;
-  cb.length = std::min(maxDistance, kMaxRayLength);
-  cb.all = &out;
-  impl_->dyn.rayTest(ToBt(origin), ToBt(origin + dir * cb.length), cb);
+  RayCallback cb(origin, dir, maxDistance, layerMask, triggers, &out);
+  cb.Cast(impl_->dyn);
   std::sort(out.begin(), out.end(),
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return static_cast<int>(out.size());

@@ -335,6 +335,33 @@ bool FindField(GameObject& go, std::string_view comp, std::string_view field, Co
   return true;
 }
 
+// The transform's poses as the runner names them; Euler angles in degrees.
+struct TransformVector {
+  const char* name;
+  const char* alias;
+  Vector3 (*get)(const Transform&);
+  void (*set)(Transform&, const Vector3&);  // null: read only
+};
+const TransformVector kTransformVectors[] = {
+    {"position", nullptr, [](const Transform& t) { return t.position(); },
+     [](Transform& t, const Vector3& v) { t.SetPosition(v); }},
+    {"localPosition", nullptr, [](const Transform& t) { return t.localPosition(); },
+     [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); }},
+    {"rotation", "eulerAngles", [](const Transform& t) { return t.eulerAngles(); },
+     [](Transform& t, const Vector3& v) { t.SetRotation(Euler(v)); }},
+    {"localRotation", "localEulerAngles", [](const Transform& t) { return t.localEulerAngles(); },
+     [](Transform& t, const Vector3& v) { t.SetLocalRotation(Euler(v)); }},
+    {"localScale", nullptr, [](const Transform& t) { return t.localScale(); },
+     [](Transform& t, const Vector3& v) { t.SetLocalScale(v); }},
+    {"forward", nullptr, [](const Transform& t) { return t.forward(); }, nullptr},
+};
+
+const TransformVector* FindTransformVector(std::string_view field) {
+  for (const TransformVector& v : kTransformVectors)
+    if (field == v.name || (v.alias && field == v.alias)) return &v;
+  return nullptr;
+}
+
 }  // namespace
 
 bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::string& error) {
@@ -360,21 +387,11 @@ bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::stri
     return true;
   }
   if (comp == "Transform") {
-    if (field == "position")
-      out = vec(t->position());
-    else if (field == "localPosition")
-      out = vec(t->localPosition());
-    else if (field == "rotation" || field == "eulerAngles")
-      out = vec(t->eulerAngles());
-    else if (field == "localRotation" || field == "localEulerAngles")
-      out = vec(t->localEulerAngles());
-    else if (field == "localScale")
-      out = vec(t->localScale());
-    else if (field == "forward")
-      out = vec(t->forward());
-    else if (field == "childCount")
+    if (const TransformVector* v = FindTransformVector(field)) {
+      out = vec(v->get(*t));
+    } else if (field == "childCount") {
       out = t->childCount();
-    else {
+    } else {
       error = "Transform has no field " + std::string(field);
       return false;
     }
@@ -410,22 +427,14 @@ bool WriteObjectField(GameObject& go, std::string_view spec, const json& value,
     return true;
   }
   if (comp == "Transform") {
-    Vector3 v;
-    if (!ReadField(FieldTypeOf<Vector3>(), &v, value, nullptr, error)) return false;
-    if (field == "position")
-      t->SetPosition(v);
-    else if (field == "localPosition")
-      t->SetLocalPosition(v);
-    else if (field == "rotation" || field == "eulerAngles")
-      t->SetRotation(Euler(v));
-    else if (field == "localRotation" || field == "localEulerAngles")
-      t->SetLocalRotation(Euler(v));
-    else if (field == "localScale")
-      t->SetLocalScale(v);
-    else {
+    const TransformVector* tv = FindTransformVector(field);
+    if (!tv || !tv->set) {
       error = "cannot set Transform." + std::string(field);
       return false;
     }
+    Vector3 v;
+    if (!ReadField(FieldTypeOf<Vector3>(), &v, value, nullptr, error)) return false;
+    tv->set(*t, v);
     return true;
   }
   Component* c;
