@@ -221,6 +221,14 @@ float Repeat(float t, float length) {
   return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
 
+float FadeFactor(float elapsed, float duration, bool pingPong) {
+  if (duration <= 0) return 1;
+  const float t = elapsed / duration;
+  if (!pingPong) return Clamp01(t);
+  const float phase = Repeat(t, 2);
+  return phase <= 1 ? phase : 2 - phase;
+}
+
 float DeltaAngle(float current, float target) {
   float d = Repeat(target - current, 360.0f);
   if (d > 180.0f) d -= 360.0f;

@@ -97,6 +97,9 @@ float Clamp01(float v);
 int Clamp(int v, int lo, int hi);
 float Repeat(float t, float length);
 float DeltaAngle(float current, float target);  // [-180, 180]
+// How far a fade of the given duration has come after elapsed seconds [0, 1]: once and hold,
+// or back and forth.
+float FadeFactor(float elapsed, float duration, bool pingPong);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 bool Approximately(float a, float b);
 

@@ -1,21 +1,11 @@
 #include "engine/render/LightFader.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/render/Light.h"
 
 namespace sw {
-
-float FadeFactor(float elapsed, float duration, bool pingPong) {
-  if (duration <= 0) return 1;
-  const float t = elapsed / duration;
-  if (!pingPong) return Clamp01(t);
-  const float phase = Repeat(t, 2);
-  return phase <= 1 ? phase : 2 - phase;
-}
 
 void LightFader::Describe(TypeInfo<LightFader>& t) {
   t.Field("fromIntensity", &LightFader::fromIntensity)

@@ -21,8 +21,4 @@ class LightFader : public Behaviour {
   float elapsed_ = 0;  // [s]
 };
 
-// How far a fade of the given duration has come after elapsed seconds [0, 1]: once and hold,
-// or back and forth.
-float FadeFactor(float elapsed, float duration, bool pingPong);
-
 }  // namespace sw

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
-#include "engine/render/LightFader.h"
 #include "engine/ui/OverlayText.h"
 #include "engine/ui/OverlayTexture.h"
 
