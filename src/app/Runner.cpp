@@ -50,16 +50,7 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
 }
 
 GameObject* FindByPath(World& world, const std::string& path) {
-  std::string_view p = path;
-  if (!p.empty() && p.front() == '/') p.remove_prefix(1);
-  size_t slash = p.find('/');
-  std::string_view first = p.substr(0, slash);
-  for (GameObject* root : world.roots()) {
-    if (root->name() != first) continue;
-    if (slash == std::string_view::npos) return root;
-    if (Transform* t = root->transform()->Find(p.substr(slash + 1))) return t->gameObject();
-  }
-  return nullptr;
+  return FindUnder(world.roots(), path);
 }
 
 namespace {

@@ -889,6 +889,18 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
   return World::Current().Instantiate(original, position, rotation, parent);
 }
+GameObject* FindUnder(const std::vector<GameObject*>& roots, std::string_view path) {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (GameObject* root : roots) {
+    if (root->name() != first) continue;
+    if (slash == std::string_view::npos) return root;
+    if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+  }
+  return nullptr;
+}
+
 void Destroy(Object* target, float delay) {
   if (World* w = World::current()) w->Destroy(target, delay);
 }

@@ -251,6 +251,9 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, const
   GameObject* go = Instantiate(*original.gameObject(), position, rotation, parent);
   return go ? go->GetComponent<T>() : nullptr;
 }
+// The object at "/Root/Child/..." below these roots, inactive ones included; null if none.
+GameObject* FindUnder(const std::vector<GameObject*>& roots, std::string_view path);
+
 void Destroy(Object* target, float delay = 0);
 inline void Destroy(const Ref<GameObject>& r, float delay = 0) {
   Destroy(r.get(), delay);

@@ -214,14 +214,7 @@ class Loader {
         return nullptr;
       }
     }
-    std::string_view rest = p.substr(1);
-    size_t slash = rest.find('/');
-    std::string_view first = rest.substr(0, slash);
-    for (GameObject* root : roots_) {
-      if (root->name() != first) continue;
-      if (slash == std::string_view::npos) return root;
-      if (Transform* t = root->transform()->Find(rest.substr(slash + 1))) return t->gameObject();
-    }
+    if (GameObject* go = FindUnder(roots_, p)) return go;
     // Objects kept from an earlier scene.
     if (!templateMode_)
       if (GameObject* go = world_.Find(p)) return go;

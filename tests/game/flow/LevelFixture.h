@@ -74,18 +74,6 @@ class LevelFixture : public ::testing::Test {
   void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
 
   static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
-  GameObject* At(const std::string& path) {
-    GameObject* go = nullptr;
-    for (GameObject* r : world_->roots()) {
-      std::string first = path.substr(1, path.find('/', 1) - 1);
-      if (r->name() != first) continue;
-      size_t slash = path.find('/', 1);
-      if (slash == std::string::npos) return r;
-      Transform* t = r->transform()->Find(path.substr(slash + 1));
-      go = t ? t->gameObject() : nullptr;
-    }
-    return go;
-  }
 
   std::filesystem::path dir_;
   std::unique_ptr<World> world_;
