@@ -6,10 +6,11 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/MenuTypes.h"
 #include "game/hero/HeroTypes.h"
-#include "game/flow/GameManager.h"
 #include "kits/ads/AdsTypes.h"
 #include "kits/character/CharacterKitTypes.h"
 #include "kits/character/LevelLink.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   kits::LevelLink::SetRunStatusHandler(
       [](const char* status) { GameManager::Instance().GameStatus = status; });
   RegisterHeroTypes();
+  RegisterEnemiesTypes();
   RegisterFlowTypes();
   RegisterMenuTypes();
 }
