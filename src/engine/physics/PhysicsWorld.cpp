@@ -102,6 +102,9 @@ struct PhysicsWorld::Impl {
     dyn.setForceUpdateAllAabbs(false);
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
     queryObject.setCollisionShape(&querySphere);
+    // A busy scene's first crowded step would otherwise grow these mid-play.
+    contacts.reserve(512);
+    flipped.reserve(64);
     RegisterPhysicsTypes();
   }
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
+#include "game/enemies/SoldierBullet.h"
 #include "game/flow/LevelManager.h"
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/minimap/MinimapMarker.h"
@@ -44,6 +45,7 @@ void EnemyScript::Start() {
   if (players.empty()) players.resize(1);
   if (GameObject* hero = SpawnPrefabs::currentPlayer.get()) players[0] = hero->transform();
   Play("idle_2");
+  if (bullet) SoldierBullet::Reserve(world(), *bullet, kRoundsReady);
 }
 
 void EnemyScript::Update() {
@@ -116,7 +118,7 @@ void EnemyScript::Shoot() {
   if (!muzzle || !shot || !currentPlayer) return;
   const Vector3 aim = currentPlayer->position() + Vector3(0, kAimHeight, 0);
   const Vector3 dir = aim - muzzle->position() + RandomInsideUnitSphere() * rndRange;
-  world().Instantiate(*shot, muzzle->position(), LookRotation(dir));
+  SoldierBullet::Fire(world(), *shot, muzzle->position(), LookRotation(dir));
 }
 
 void EnemyScript::ApplyDamage(int damage) {

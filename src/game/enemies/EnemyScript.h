@@ -30,6 +30,7 @@ class EnemyScript : public Behaviour {
   static constexpr float kAimHeight = 2;     // [m] above the hero's feet
   static constexpr float kCorpseDelay = 4;   // [s] from the death to the body going inert
   static constexpr float kFullHealth = 100;  // bar sprites are full at this health
+  static constexpr int kRoundsReady = 3;     // rounds made at start, so bursts allocate nothing
 
   float health = 100;
   Ref<GameObject> enemy;                            // the model whose Animation plays the states

@@ -6,10 +6,72 @@
 
 namespace sw::game {
 
-void SoldierBullet::Start() {
-  if (Transform* flash = transform()->Find("Flash")) {
-    flash->SetParent(nullptr, true);
-    world().Destroy(flash->gameObject(), flashTime);
+namespace {
+// Spent rounds, of every template, waiting to be fired again.
+std::vector<Ref<SoldierBullet>>& Spent() {
+  static std::vector<Ref<SoldierBullet>> spent = [] {
+    std::vector<Ref<SoldierBullet>> v;
+    v.reserve(256);
+    return v;
+  }();
+  return spent;
+}
+}  // namespace
+
+GameObject* SoldierBullet::Fire(World& world, const GameObject& tmpl, const Vector3& position,
+                                const Quaternion& rotation) {
+  auto& spent = Spent();
+  for (size_t i = 0; i < spent.size();) {
+    SoldierBullet* b = spent[i].get();
+    if (!b || &b->world() != &world) {
+      spent[i] = spent.back();
+      spent.pop_back();
+      continue;
+    }
+    if (b->template_.get() == &tmpl) {
+      spent[i] = spent.back();
+      spent.pop_back();
+      b->transform()->SetPositionAndRotation(position, rotation);
+      b->gameObject()->SetActive(true);
+      return b->gameObject();
+    }
+    ++i;
+  }
+  GameObject* go = world.Instantiate(tmpl, position, rotation);
+  if (auto* b = go ? go->GetComponent<SoldierBullet>() : nullptr)
+    b->template_ = const_cast<GameObject*>(&tmpl);
+  return go;
+}
+
+void SoldierBullet::Reserve(World& world, const GameObject& tmpl, int count) {
+  if (!tmpl.GetComponent<SoldierBullet>()) return;
+  for (int i = 0; i < count; ++i) {
+    GameObject* go = world.Instantiate(tmpl);
+    auto* b = go ? go->GetComponent<SoldierBullet>() : nullptr;
+    if (!b) return;
+    b->template_ = const_cast<GameObject*>(&tmpl);
+    b->Spend();
+  }
+}
+
+void SoldierBullet::OnEnable() {
+  age_ = 0;
+  spent_ = false;
+  if (!flash_) flash_ = transform()->Find("Flash");
+  firedAt_ = transform()->position();
+  if (Transform* f = flash_.get()) {
+    f->SetPosition(firedAt_);
+    f->gameObject()->SetActive(true);
+  }
+}
+
+void SoldierBullet::Spend() {
+  spent_ = true;
+  if (template_) {
+    gameObject()->SetActive(false);
+    Spent().emplace_back(this);
+  } else {
+    world().Destroy(gameObject());
   }
 }
 
@@ -22,19 +84,21 @@ void SoldierBullet::Update() {
   const float step = speed * dt;
   RaycastHit hit;
   if (step > 0 && Physics::Raycast(from, dir, hit, step)) {
-    spent_ = true;
     Transform* root = hit.transform ? hit.transform->root() : nullptr;
     if (root && root->gameObject()->CompareTag("Player"))
       if (auto* pc = root->GetComponent<kits::PlayerController>()) pc->TakeDamage(damage);
-    transform()->SetPosition(hit.point);
-    world().Destroy(gameObject());
+    Spend();
     return;
   }
   transform()->Translate(dir * step, Space::World);
-  if (age_ >= lifeTime) {
-    spent_ = true;
-    world().Destroy(gameObject());
+  // The flash stays at the muzzle while the round flies on.
+  if (Transform* f = flash_.get(); f && f->gameObject()->activeSelf()) {
+    if (age_ >= flashTime)
+      f->gameObject()->SetActive(false);
+    else
+      f->SetPosition(firedAt_);
   }
+  if (age_ >= lifeTime) Spend();
 }
 
 void SoldierBullet::Describe(TypeInfo<SoldierBullet>& t) {

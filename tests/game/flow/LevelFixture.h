@@ -12,9 +12,9 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
-#include "kits/character/EnemyAI.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/enemies/EnemyScript.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameRun.h"
@@ -22,6 +22,7 @@
 #include "game/flow/LevelSelect.h"
 #include "game/flow/Preferences.h"
 #include "game/hero/SpawnPrefabs.h"
+#include "kits/character/EnemyAI.h"
 
 namespace sw::game::testing {
 
@@ -55,8 +56,10 @@ class LevelFixture : public ::testing::Test {
     GameManager::Instance().CurrentLevel = mission;
     LevelSelect::selectedCharacter = hero;
     world_->Get<SceneManager>().LoadNow(3);
-    // These tests are about the flow: the melee enemies chase but do not hurt the hero.
+    // These tests are about the flow: the melee enemies chase but do not hurt the hero, and
+    // the soldiers never notice him.
     for (kits::EnemyAI* e : world_->FindObjectsOfType<kits::EnemyAI>(true)) e->attackDamage = 0;
+    for (EnemyScript* e : world_->FindObjectsOfType<EnemyScript>(true)) e->maxRange = 0;
     if (firstFrame) Frames(1);
     return level();
   }
