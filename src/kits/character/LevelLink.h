@@ -20,6 +20,9 @@ class LevelLink {
   // Objectives - 1; false without a controller.
   static bool LowerObjectives(Component* levelManager);
   static bool OnLevelCheck(Component* levelManager);
+  // Names why the mission is being lost ("HeroDown"), for the failed panel; false without a
+  // controller that takes causes.
+  static bool SetFailureCause(Component* levelManager, const char* cause);
   static int Objectives(const Component* levelManager);  // -1 without a controller
 
   using StatusHandler = void (*)(const char* status);
