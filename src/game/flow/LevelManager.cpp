@@ -10,6 +10,7 @@
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/ads/AdService.h"
 #include "kits/minimap/Minimap.h"
+#include "kits/minimap/MinimapMarker.h"
 
 namespace sw::game {
 
@@ -140,6 +141,17 @@ void LevelManager::GameTimer() {
     SetShown(SFX_Elements.CoundDownSFX, false);
     OnLevelCheck();
   }
+}
+
+void LevelManager::ObjectiveDestroyed(GameObject& objective, float destroyDelay) {
+  World& world = objective.world();
+  if (auto* level = world.FindObjectOfType<LevelManager>()) {
+    level->Objectives -= 1;
+    level->OnLevelCheck();
+  }
+  for (auto* marker : objective.GetComponentsInChildren<kits::MinimapMarker>())
+    marker->RemoveMarker();
+  world.Destroy(&objective, destroyDelay);
 }
 
 void LevelManager::OnLevelCheck() {

@@ -85,6 +85,11 @@ class LevelManager : public Behaviour {
   void OnLevelCheck();
   // One of kTimeOut, kHeroDown, kJetDown; later causes of the same mission are ignored.
   void SetFailureCause(std::string_view cause);
+  // Every destroyed objective is reported here, by the game's components and (through the
+  // kit's LevelLink) by the character kit's enemies: the scene's level controller counts it
+  // and decides, the objective's minimap markers go at once and the object destroyDelay
+  // seconds of game time later. Without a level controller only the marker and object go.
+  static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
   void ShowInstruction();
   void HideInstruction();
   void PauseGame();

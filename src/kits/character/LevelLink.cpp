@@ -6,16 +6,17 @@ namespace sw::kits {
 
 namespace {
 LevelLink::StatusHandler gStatusHandler = nullptr;
+LevelLink::ObjectiveHandler gObjectiveHandler = nullptr;
 
 const TypeRecord* LevelType() {
   return TypeRegistry::Get().Find(LevelLink::kTypeName);
 }
 
-int* ObjectivesField(const Component* lm) {
+const int* ObjectivesField(const Component* lm) {
   if (!lm || !lm->type()) return nullptr;
   const FieldInfo* f = lm->type()->fields.FindField("Objectives");
   if (!f || f->type->kind != FieldKind::Int) return nullptr;
-  return static_cast<int*>(const_cast<void*>(f->Ptr(static_cast<const void*>(lm))));
+  return static_cast<const int*>(f->Ptr(static_cast<const void*>(lm)));
 }
 }  // namespace
 
@@ -28,13 +29,6 @@ Component* LevelLink::OnGameController(World& world) {
 Component* LevelLink::InScene(World& world) {
   const TypeRecord* type = LevelType();
   return type ? world.FindObjectOfType(*type) : nullptr;
-}
-
-bool LevelLink::LowerObjectives(Component* lm) {
-  int* objectives = ObjectivesField(lm);
-  if (!objectives) return false;
-  *objectives -= 1;
-  return true;
 }
 
 int LevelLink::Objectives(const Component* lm) {
@@ -64,6 +58,22 @@ void LevelLink::SetRunStatus(const char* status) {
   static bool warned = false;
   if (!warned) Log::Warning(std::string("Character kit: no run status handler for ") + status);
   warned = true;
+}
+
+void LevelLink::SetObjectiveHandler(ObjectiveHandler handler) {
+  gObjectiveHandler = handler;
+}
+
+void LevelLink::ObjectiveDestroyed(GameObject& objective, float destroyDelay) {
+  if (gObjectiveHandler) {
+    gObjectiveHandler(objective, destroyDelay);
+    return;
+  }
+  static bool warned = false;
+  if (!warned)
+    Log::Warning("Character kit: no objective handler; " + objective.name() + " only goes");
+  warned = true;
+  objective.world().Destroy(&objective, destroyDelay);
 }
 
 }  // namespace sw::kits

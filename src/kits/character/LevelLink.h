@@ -1,7 +1,7 @@
 // How the character kit reaches the game's level controller and run state. The kit sits below
 // the game, so it finds the controller by its registered type name ("LevelManager") and uses
-// its described members ("Objectives", "OnLevelCheck"); the run status ("Loose") goes through a
-// handler that the game installs when it registers its types.
+// its described members ("Objectives", "OnLevelCheck"); the run status ("Loose") and destroyed
+// objectives go through handlers that the game installs when it registers its types.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,8 +17,6 @@ class LevelLink {
   static Component* OnGameController(World& world);
   // The scene's level controller, wherever it sits.
   static Component* InScene(World& world);
-  // Objectives - 1; false without a controller.
-  static bool LowerObjectives(Component* levelManager);
   static bool OnLevelCheck(Component* levelManager);
   // Names why the mission is being lost ("HeroDown"), for the failed panel; false without a
   // controller that takes causes.
@@ -29,6 +27,13 @@ class LevelLink {
   static void SetRunStatusHandler(StatusHandler handler);
   // Hands the status to the game; logs once when no handler is installed.
   static void SetRunStatus(const char* status);
+
+  // The game's one way to report a destroyed objective: counts it, lets the level decide,
+  // takes its minimap marker off and destroys it destroyDelay seconds of game time later.
+  using ObjectiveHandler = void (*)(GameObject& objective, float destroyDelay);
+  static void SetObjectiveHandler(ObjectiveHandler handler);
+  // Without a handler (the kit on its own) the object is only destroyed, and the log says so once.
+  static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
 };
 
 }  // namespace sw::kits
