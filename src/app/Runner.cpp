@@ -338,7 +338,6 @@ void LoadFirstScene(SceneManager& scenes, const std::string& scene) {
 
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   Log::SetEcho(o.log);
-  Input::Get().Reset();
   std::vector<InputEvent> timeline;
   std::vector<DumpSpec> dump;
   try {

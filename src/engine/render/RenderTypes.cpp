@@ -159,14 +159,14 @@ std::shared_ptr<Asset> LoadMesh(const json& value, std::string& error) {
 
 void RegisterRenderTypes() {
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Camera>("Camera");
-  r.Register<MeshRenderer>("MeshRenderer");
-  r.Register<Light>("Light");
-  r.Register<RenderSettings>("RenderSettings");
-  r.Register<ParticleSystem>("ParticleSystem");
-  r.Register<LensFlare>("LensFlare");
-  r.Register<CameraOrbit>("CameraOrbit");
-  r.Register<LightFader>("LightFader");
+  r.Register<Camera, Behaviour>("Camera");
+  r.Register<MeshRenderer, Behaviour>("MeshRenderer");
+  r.Register<Light, Behaviour>("Light");
+  r.Register<RenderSettings, Behaviour>("RenderSettings");
+  r.Register<ParticleSystem, Behaviour>("ParticleSystem");
+  r.Register<LensFlare, Behaviour>("LensFlare");
+  r.Register<CameraOrbit, Behaviour>("CameraOrbit");
+  r.Register<LightFader, Behaviour>("LightFader");
   if (!Assets::HasLoader("Texture")) Assets::RegisterLoader("Texture", LoadTexture);
   if (!Assets::HasLoader("Material")) Assets::RegisterLoader("Material", LoadMaterial);
   if (!Assets::HasLoader("Mesh")) Assets::RegisterLoader("Mesh", LoadMesh);

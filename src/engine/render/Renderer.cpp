@@ -267,22 +267,6 @@ bool SphereVisible(const std::array<Plane, 6>& planes, const Vector3& c, float r
   return true;
 }
 
-template <class T>
-void EraseValue(std::vector<T*>& v, T* x, bool keepOrder) {
-  auto it = std::find(v.begin(), v.end(), x);
-  if (it == v.end()) return;
-  if (keepOrder) {
-    v.erase(it);
-  } else {
-    *it = v.back();
-    v.pop_back();
-  }
-}
-template <class T>
-void AddValue(std::vector<T*>& v, T* x) {
-  if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
-}
-
 }  // namespace
 
 struct Renderer::Gpu {
@@ -494,43 +478,6 @@ bool Renderer::hasContext() const {
   return gpu_ && gpu_->generation == gpu::generation();
 }
 
-void Renderer::Add(Camera* c) {
-  AddValue(cameras_, c);
-}
-void Renderer::Remove(Camera* c) {
-  EraseValue(cameras_, c, true);
-}
-void Renderer::Add(MeshRenderer* r) {
-  AddValue(meshes_, r);
-}
-void Renderer::Remove(MeshRenderer* r) {
-  EraseValue(meshes_, r, false);
-}
-void Renderer::Add(Light* l) {
-  AddValue(lights_, l);
-}
-void Renderer::Remove(Light* l) {
-  EraseValue(lights_, l, true);
-}
-void Renderer::Add(ParticleSystem* p) {
-  AddValue(particles_, p);
-}
-void Renderer::Remove(ParticleSystem* p) {
-  EraseValue(particles_, p, false);
-}
-void Renderer::Add(LensFlare* f) {
-  AddValue(flares_, f);
-}
-void Renderer::Remove(LensFlare* f) {
-  EraseValue(flares_, f, false);
-}
-void Renderer::Add(RenderSettings* s) {
-  AddValue(settings_, s);
-}
-void Renderer::Remove(RenderSettings* s) {
-  EraseValue(settings_, s, true);
-}
-
 void Renderer::Update(float dt) {
   for (ParticleSystem* p : particles_) p->Simulate(dt);
 }
@@ -551,11 +498,8 @@ void Renderer::Render() {
   stats_ = {};
   if (!hasContext()) return;
   if (debugSource_) debugSource_(*this);
-  // Cameras draw in depth order, creation order among equals: an insertion sort is stable
-  // and, unlike std::stable_sort, needs no buffer.
-  for (size_t i = 1; i < cameras_.size(); ++i)
-    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
-      std::swap(cameras_[j], cameras_[j - 1]);
+  // Cameras draw in depth order, creation order among equals.
+  cameras_.StableSort([](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   glBindVertexArray(0);
   for (Camera* cam : cameras_)
     if (cam->isActiveAndEnabled()) RenderCamera(*cam);
