@@ -9,7 +9,7 @@
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/MenuTypes.h"
+#include "game/flow/LevelManager.h"
 #include "game/hero/HeroTypes.h"
 #include "kits/ads/AdsTypes.h"
 #include "kits/character/CharacterKitTypes.h"
@@ -36,10 +36,10 @@ void RegisterAllTypes() {
   kits::RegisterCharacterKitTypes();
   kits::LevelLink::SetRunStatusHandler(
       [](const char* status) { GameManager::Instance().GameStatus = status; });
+  kits::LevelLink::SetObjectiveHandler(&LevelManager::ObjectiveDestroyed);
   RegisterHeroTypes();
   RegisterEnemiesTypes();
   RegisterFlowTypes();
-  RegisterMenuTypes();
 }
 
 }  // namespace sw::game

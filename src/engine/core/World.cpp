@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Rotator.h"
-#include "engine/input/Input.h"
 
 namespace sw {
 
@@ -15,8 +14,6 @@ constexpr double kTimeEpsilon = 1e-7;
 
 void RegisterCoreTypes() {
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Component>("Component");
-  r.Register<Behaviour, Component>("Behaviour");
   r.Register<Transform, Component>("Transform");
   r.Register<Rotator, Behaviour>("Rotator");
 }
@@ -696,7 +693,6 @@ void World::Step(float dt) {
   CallSubsystems(&Subsystem::GUI);
   RunScheduler(true);
   CallSubsystems(&Subsystem::EndFrame);
-  Input::Get().EndFrame();
 }
 
 // ---------------------------------------------------------------------------------------------

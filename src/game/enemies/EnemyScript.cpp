@@ -8,23 +8,10 @@
 #include "game/enemies/SoldierBullet.h"
 #include "game/flow/LevelManager.h"
 #include "game/hero/SpawnPrefabs.h"
-#include "kits/minimap/MinimapMarker.h"
 
 namespace sw::game {
 
 bool EnemyScript::attack = false;
-
-namespace {
-
-// The one way a soldier's death reaches the level: one objective fewer, then the check.
-void ReportObjectiveDestroyed(World& world) {
-  if (auto* level = world.FindObjectOfType<LevelManager>()) {
-    level->Objectives -= 1;
-    level->OnLevelCheck();
-  }
-}
-
-}  // namespace
 
 void EnemyScript::Play(const char* state) {
   if (Animation* a = MyAnim.get()) a->Play(state);
@@ -133,11 +120,11 @@ void EnemyScript::ApplyDamage(int damage) {
 }
 
 void EnemyScript::OnDeath() {
-  ReportObjectiveDestroyed(world());
+  // Counts the objective, checks the mission and takes the minimap marker off; the body stays.
+  LevelManager::ObjectiveDestroyed(*gameObject(), LevelManager::kLeaveBody);
   if (AudioSource* a = myaudio.get()) a->Play();
   if (!enemyhealtsprite.empty() && enemyhealtsprite[0])
     if (Transform* bar = enemyhealtsprite[0]->parent()) bar->gameObject()->SetActive(false);
-  if (auto* marker = GetComponent<kits::MinimapMarker>()) marker->RemoveMarker();
   Play("die_knees");
   StartCoroutine(DestroyGameObjectWait());
 }

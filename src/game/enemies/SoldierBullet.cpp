@@ -1,5 +1,6 @@
 #include "game/enemies/SoldierBullet.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "kits/character/PlayerController.h"
@@ -7,6 +8,10 @@
 namespace sw::game {
 
 namespace {
+// Spent rounds wait here, out of sight, still switched on: switching objects off and on again
+// would register their renderer, light and sound anew each time.
+const Vector3 kParked(0, -500, 0);
+
 // Spent rounds, of every template, waiting to be fired again.
 std::vector<Ref<SoldierBullet>>& Spent() {
   static std::vector<Ref<SoldierBullet>> spent = [] {
@@ -32,14 +37,16 @@ GameObject* SoldierBullet::Fire(World& world, const GameObject& tmpl, const Vect
       spent[i] = spent.back();
       spent.pop_back();
       b->transform()->SetPositionAndRotation(position, rotation);
-      b->gameObject()->SetActive(true);
+      b->Rearm();
       return b->gameObject();
     }
     ++i;
   }
   GameObject* go = world.Instantiate(tmpl, position, rotation);
-  if (auto* b = go ? go->GetComponent<SoldierBullet>() : nullptr)
+  if (auto* b = go ? go->GetComponent<SoldierBullet>() : nullptr) {
     b->template_ = const_cast<GameObject*>(&tmpl);
+    b->Rearm();
+  }
   return go;
 }
 
@@ -54,25 +61,26 @@ void SoldierBullet::Reserve(World& world, const GameObject& tmpl, int count) {
   }
 }
 
-void SoldierBullet::OnEnable() {
+void SoldierBullet::Rearm() {
   age_ = 0;
   spent_ = false;
+  flashShown_ = true;
   if (!flash_) flash_ = transform()->Find("Flash");
   firedAt_ = transform()->position();
-  if (Transform* f = flash_.get()) {
-    f->SetPosition(firedAt_);
-    f->gameObject()->SetActive(true);
-  }
+  if (Transform* f = flash_.get()) f->SetPosition(firedAt_);
+  if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled())
+    sound->Play();
 }
 
 void SoldierBullet::Spend() {
   spent_ = true;
-  if (template_) {
-    gameObject()->SetActive(false);
-    Spent().emplace_back(this);
-  } else {
+  if (!template_) {
     world().Destroy(gameObject());
+    return;
   }
+  transform()->SetPosition(kParked);
+  if (Transform* f = flash_.get()) f->SetPosition(kParked);
+  Spent().emplace_back(this);
 }
 
 void SoldierBullet::Update() {
@@ -92,11 +100,9 @@ void SoldierBullet::Update() {
   }
   transform()->Translate(dir * step, Space::World);
   // The flash stays at the muzzle while the round flies on.
-  if (Transform* f = flash_.get(); f && f->gameObject()->activeSelf()) {
-    if (age_ >= flashTime)
-      f->gameObject()->SetActive(false);
-    else
-      f->SetPosition(firedAt_);
+  if (Transform* f = flash_.get(); f && flashShown_) {
+    flashShown_ = age_ < flashTime;
+    f->SetPosition(flashShown_ ? firedAt_ : kParked);
   }
   if (age_ >= lifeTime) Spend();
 }

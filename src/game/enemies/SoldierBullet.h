@@ -28,16 +28,17 @@ class SoldierBullet : public Behaviour {
   // Makes count spent rounds of the template ready, so the first bursts allocate nothing.
   static void Reserve(World& world, const GameObject& bulletTemplate, int count);
 
-  void OnEnable() override;
   void Update() override;
   static void Describe(TypeInfo<SoldierBullet>& t);
 
  private:
+  void Rearm();  // fired: flash at the muzzle, sound
   void Spend();
 
   Ref<GameObject> template_;  // what it was cloned from
   float age_ = 0;             // [s]
   bool spent_ = false;
+  bool flashShown_ = false;
   Ref<Transform> flash_;
   Vector3 firedAt_{0, 0, 0};
 };

@@ -227,12 +227,15 @@ void TouchController::Poll() {
     if (!cursorMoved || (a.name != "Mouse X" && a.name != "Mouse Y"))
       Merge(a.value, Input::GetAxis(a.name));
 
+  Input& input = Input::Get();
   for (size_t i = 0; i < buttons.size(); ++i) {
     ButtonState& b = buttonState_[i];
     const bool held = b.pointer != kNone ||
                       (useKeyboard && !buttons[i].key.empty() && Input::GetKey(buttons[i].key));
     b.down = held && !b.held;
     b.held = held;
+    // The named buttons of the input layer see the on-screen ones too.
+    input.SetTouchButton(buttons[i].name, held);
   }
 }
 
@@ -275,6 +278,8 @@ void TouchController::OnGUI() {
 }
 
 void TouchController::OnDisable() {
+  if (World::current() == &world())
+    for (const TouchButton& b : buttons) Input::Get().SetTouchButton(b.name, false);
   for (Axis& a : axes_) a.value = 0;
   zoneState_.assign(zones.size(), {});
   buttonState_.assign(buttons.size(), {});
@@ -327,10 +332,11 @@ void TouchController::DrawControls() {
 
 void TouchController::LoadSettings() {
   KeyValueStore& store = SavedData::Store();
-  if (store.HasKey(kDeadZoneKey)) deadZone = Clamp(store.GetInt(kDeadZoneKey) / 100.0f, 0.0f, 0.9f);
-  if (store.HasKey(kSensitivityKey))
-    sensitivity = Clamp(store.GetInt(kSensitivityKey) / 100.0f, 0.1f, 4.0f);
-  if (store.HasKey(kInvertYKey)) invertY = store.GetInt(kInvertYKey) != 0;
+  // Percent, in the ranges the setters keep; a missing or unusable value keeps the scene's.
+  auto read = [&](const char* key, int lo, int hi) { return store.GetInt(key, -1, lo, hi); };
+  if (const int v = read(kDeadZoneKey, 0, 90); v >= 0) deadZone = v / 100.0f;
+  if (const int v = read(kSensitivityKey, 10, 400); v >= 0) sensitivity = v / 100.0f;
+  if (const int v = read(kInvertYKey, 0, 1); v >= 0) invertY = v != 0;
 }
 
 void TouchController::SetDeadZone(float v) {

@@ -13,10 +13,10 @@
 #include "engine/render/Screen.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/GameTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MenuSettings.h"
-#include "game/flow/MenuTypes.h"
 
 namespace sw::game::test {
 
@@ -24,7 +24,7 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllTypes();
-    RegisterMenuTypes();
+    RegisterFlowTypes();
     dir = std::filesystem::temp_directory_path() /
           ("sw_menus_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -38,7 +38,6 @@ class MenuTest : public ::testing::Test {
     world.reset();
     StartNewRun();
     Application::Reset();
-    Input::Get().Reset();
     std::filesystem::remove_all(dir);
   }
 
@@ -49,16 +48,12 @@ class MenuTest : public ::testing::Test {
     GameSettings::Reload();
     MenuSettings::Reload();
     Application::Reset();
-    Input::Get().Reset();
     world = std::make_unique<World>();
     world->MakeCurrent();
   }
 
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world->Step(1.0f / 60);
-      Input::Get().EndFrame();
-    }
+    for (int i = 0; i < frames; ++i) world->Step(1.0f / 60);
   }
 
   RecordingServices& app() { return static_cast<RecordingServices&>(Application::Services()); }
