@@ -171,7 +171,6 @@ bool Apply(World& world, const json& j, std::string& error) {
 
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   Log::SetEcho(o.log);
-  Input::Get().Reset();
   std::vector<InputEvent> timeline;
   std::vector<DumpSpec> dump;
   try {

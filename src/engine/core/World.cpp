@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Rotator.h"
-#include "engine/input/Input.h"
 
 namespace sw {
 
@@ -696,7 +695,6 @@ void World::Step(float dt) {
   CallSubsystems(&Subsystem::GUI);
   RunScheduler(true);
   CallSubsystems(&Subsystem::EndFrame);
-  Input::Get().EndFrame();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ int RunWindowed(World& world, const WindowedOptions& options) {
   window->Attach(world);
   InstallPhysicsDebugLines(world);
   SDL_Sensor* sensor = OpenAccelerometer();
+  // Pads plugged in now or later announce themselves as events.
+  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (options.onStart) options.onStart(*window);
 
   Input& input = Input::Get();
@@ -129,7 +131,6 @@ int RunWindowed(World& world, const WindowedOptions& options) {
         Log::Info("screenshot " + name);
     }
     window->SwapBuffers();
-    input.EndFrame();
     feed.EndFrame();
 
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
@@ -144,6 +145,8 @@ int RunWindowed(World& world, const WindowedOptions& options) {
 
   if (options.onStop) options.onStop(*window);
   if (sensor) SDL_SensorClose(sensor);
+  feed.ClosePads();
+  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   return 0;
 }
 

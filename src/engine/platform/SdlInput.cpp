@@ -8,6 +8,95 @@
 
 namespace sw {
 
+namespace {
+
+PadButton FromSdl(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return PadButton::Count;
+  }
+}
+
+// A trigger counts as pressed past half way and let go below 40 %, so a trembling finger near
+// the threshold does not fire twice.
+constexpr float kTriggerPress = 0.5f, kTriggerRelease = 0.4f;
+
+}  // namespace
+
+void SdlInput::ClosePads() {
+  for (Pad& p : pads_)
+    if (p.handle) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.handle));
+  pads_.clear();
+}
+
+SdlInput::Pad& SdlInput::PadFor(int id) {
+  for (Pad& p : pads_)
+    if (p.id == id) return p;
+  pads_.push_back(Pad{id});
+  return pads_.back();
+}
+
+void SdlInput::SetPadButton(Input& input, Pad& pad, PadButton b, bool down) {
+  if (b >= PadButton::Count) return;
+  pad.buttons[static_cast<size_t>(b)] = down;
+  bool any = false;
+  for (const Pad& p : pads_) any = any || p.buttons[static_cast<size_t>(b)];
+  input.SetPadButton(b, any);
+}
+
+void SdlInput::PublishSticks(Input& input) {
+  for (size_t s = 0; s < 2; ++s) {
+    Vector2 v{0, 0};
+    for (const Pad& p : pads_)
+      if (glm::length(p.sticks[s]) > glm::length(v)) v = p.sticks[s];
+    input.SetPadStick(s == 0 ? PadStick::Left : PadStick::Right, v);
+  }
+}
+
+void SdlInput::RemovePad(Input& input, int id) {
+  auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+  if (it == pads_.end()) return;
+  if (it->handle) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->handle));
+  // What the pad held is let go, so nothing stays pressed after it is unplugged.
+  Pad gone = *it;
+  pads_.erase(it);
+  for (size_t b = 0; b < gone.buttons.size(); ++b)
+    if (gone.buttons[b]) {
+      bool any = false;
+      for (const Pad& p : pads_) any = any || p.buttons[b];
+      input.SetPadButton(static_cast<PadButton>(b), any);
+    }
+  PublishSticks(input);
+}
+
 std::string SdlInput::KeyName(int keycode) {
   if (keycode == SDLK_AC_BACK) return "escape";
   std::string name = SDL_GetKeyName(SDL_Keycode(keycode));
@@ -99,6 +188,59 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
           input.SetMouseButton(0, false);
         }
       }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+      // Also sent at start for pads already plugged in; which is the device index here.
+      SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+      if (!c) break;
+      const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+      Pad& pad = PadFor(id);
+      if (pad.handle)
+        SDL_GameControllerClose(c);  // the same pad announced twice
+      else
+        pad.handle = c;
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      RemovePad(input, e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      SetPadButton(input, PadFor(e.cbutton.which), FromSdl(e.cbutton.button),
+                   e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      Pad& pad = PadFor(e.caxis.which);
+      const float v = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+      switch (e.caxis.axis) {
+        // SDL's sticks read positive downwards; the game's axes are positive up.
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          pad.sticks[0].x = v;
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          pad.sticks[0].y = -v;
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          pad.sticks[1].x = v;
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          pad.sticks[1].y = -v;
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+          const PadButton b = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                  ? PadButton::LeftTrigger
+                                  : PadButton::RightTrigger;
+          const bool held = pad.buttons[static_cast<size_t>(b)];
+          if (!held && v >= kTriggerPress) SetPadButton(input, pad, b, true);
+          if (held && v < kTriggerRelease) SetPadButton(input, pad, b, false);
+          break;
+        }
+        default:
+          break;
+      }
+      PublishSticks(input);
       break;
     }
     case SDL_SENSORUPDATE: {

@@ -16,9 +16,13 @@
 //                     right mouse drag       tilt by the drag from where the button went down:
 //                                            a quarter of the window width (or height) is 0.5 g
 //                   releasing returns the device flat; the tilt eases at 3 g per second.
+//   gamepads        through SDL's game controller API, plugged in or out at any time: the
+//                   left stick is "Horizontal"/"Vertical", the right stick "Mouse X"/"Mouse Y";
+//                   buttons by position (see Input's button table); several pads add up
 //   F12             (the loop) writes a screenshot PNG into the current directory
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -37,8 +41,15 @@ class SdlInput {
   void Handle(const void* event, Input& input, const PixelScale& scale);
   // Before the world steps: publishes touches and the (emulated) accelerometer.
   void BeginFrame(Input& input, float dt);
-  // After Input::EndFrame: ended touches go, the rest become stationary.
+  // After the world's step: ended touches go, the rest become stationary.
   void EndFrame();
+  // Closes the gamepads it opened (the destructor does too).
+  void ClosePads();
+  ~SdlInput() { ClosePads(); }
+  SdlInput() = default;
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+  int padCount() const { return static_cast<int>(pads_.size()); }
   // When a real accelerometer reports, the emulation stops.
   bool hasSensor() const { return sensor_; }
   Vector2 tilt() const { return tilt_; }
@@ -47,6 +58,18 @@ class SdlInput {
   static std::string KeyName(int keycode);
 
  private:
+  struct Pad {
+    int id = -1;             // SDL joystick instance id
+    void* handle = nullptr;  // SDL_GameController*, null for a pad we only heard of
+    std::array<bool, static_cast<size_t>(PadButton::Count)> buttons{};
+    std::array<Vector2, 2> sticks{};
+  };
+  Pad& PadFor(int id);
+  void SetPadButton(Input& input, Pad& pad, PadButton b, bool down);
+  void PublishSticks(Input& input);
+  void RemovePad(Input& input, int id);
+
+  std::vector<Pad> pads_;
   std::vector<Touch> touches_;
   bool touchesChanged_ = false;
   bool primaryDown_ = false;  // a finger is acting as the mouse

@@ -33,7 +33,7 @@ void LevelSelect::Start() {
 
 void LevelSelect::Update() {
   // Held, the back key asks for the menu again every frame until the scene changes.
-  if (Input::GetKey("escape")) SceneManager::LoadScene(kMenuScene);
+  if (Input::GetButton("Cancel")) SceneManager::LoadScene(kMenuScene);
   if (async) {
     Slider* bar = FillBar.get();
     if (bar) bar->value = async->progress;

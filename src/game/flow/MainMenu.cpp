@@ -29,7 +29,7 @@ void MainMenu::Start() {
 
 void MainMenu::Update() {
   // Escape is the back key on the desktop; held, it keeps the dialog up.
-  if (Input::GetKey("escape"))
+  if (Input::GetButton("Cancel"))
     if (GameObject* dialog = ExitDialog.get()) dialog->SetActive(true);
 }
 

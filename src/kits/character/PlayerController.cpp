@@ -113,15 +113,14 @@ void PlayerController::FixedUpdate() {
 void PlayerController::Update() {
   if (isDead) return;
   attackLeft_ = std::max(0.0f, attackLeft_ - Time::deltaTime());
-  if (touchCtrl) {
-    if (touchCtrl->GetButtonDown("Punch")) Punch();
-    if (touchCtrl->GetButtonDown("Kick")) Kick();
-    if (touchCtrl->GetButtonDown("Jump")) Jump();
-  } else {
-    if (Input::GetKeyDown("j")) Punch();
-    if (Input::GetKeyDown("k")) Kick();
-    if (Input::GetKeyDown("space")) Jump();
-  }
+  // The touch controls' own buttons may carry keys of their own; the named buttons add the
+  // keyboard and the gamepad.
+  auto pressed = [&](const char* name) {
+    return (touchCtrl && touchCtrl->GetButtonDown(name)) || Input::GetButtonDown(name);
+  };
+  if (pressed("Punch")) Punch();
+  if (pressed("Kick")) Kick();
+  if (pressed("Jump")) Jump();
   if (!attacking()) PlayLocomotion();
 }
 

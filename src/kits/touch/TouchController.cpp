@@ -227,12 +227,15 @@ void TouchController::Poll() {
     if (!cursorMoved || (a.name != "Mouse X" && a.name != "Mouse Y"))
       Merge(a.value, Input::GetAxis(a.name));
 
+  Input& input = Input::Get();
   for (size_t i = 0; i < buttons.size(); ++i) {
     ButtonState& b = buttonState_[i];
     const bool held = b.pointer != kNone ||
                       (useKeyboard && !buttons[i].key.empty() && Input::GetKey(buttons[i].key));
     b.down = held && !b.held;
     b.held = held;
+    // The named buttons of the input layer see the on-screen ones too.
+    input.SetTouchButton(buttons[i].name, held);
   }
 }
 
@@ -275,6 +278,8 @@ void TouchController::OnGUI() {
 }
 
 void TouchController::OnDisable() {
+  if (World::current() == &world())
+    for (const TouchButton& b : buttons) Input::Get().SetTouchButton(b.name, false);
   for (Axis& a : axes_) a.value = 0;
   zoneState_.assign(zones.size(), {});
   buttonState_.assign(buttons.size(), {});

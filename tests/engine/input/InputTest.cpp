@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 
 namespace sw {
@@ -7,8 +10,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override { Input::Get().Reset(); }
-  void TearDown() override { Input::Get().Reset(); }
+  World world;  // each world owns its input
   Input& in = Input::Get();
 };
 
@@ -67,6 +69,70 @@ TEST_F(InputTest, Fire1FromMouseTouchOrCtrl) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// Every source in the button table presses its button, and only that one among the buttons
+// it does not share with.
+TEST_F(InputTest, EverySourceOfTheTablePressesItsButton) {
+  for (const ButtonBinding& b : Input::buttons()) {
+    std::vector<std::function<void(bool)>> sources;
+    for (std::string_view k : b.keys) sources.push_back([&, k](bool d) { in.SetKey(k, d); });
+    for (int m : b.mouseButtons) sources.push_back([&, m](bool d) { in.SetMouseButton(m, d); });
+    for (std::string_view t : b.touch)
+      sources.push_back([&, t](bool d) {
+        if (t == Input::kFirstFinger)
+          in.SetTouches({Touch{1, {5, 5}, {0, 0}, d ? TouchPhase::Began : TouchPhase::Ended}});
+        else
+          in.SetTouchButton(t, d);
+      });
+    for (PadButton p : b.pad) sources.push_back([&, p](bool d) { in.SetPadButton(p, d); });
+    ASSERT_FALSE(sources.empty()) << b.name;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      sources[i](true);
+      EXPECT_TRUE(Input::GetButtonDown(b.name)) << b.name << " source " << i;
+      EXPECT_TRUE(Input::GetButton(b.name)) << b.name << " source " << i;
+      in.EndFrame();
+      EXPECT_FALSE(Input::GetButtonDown(b.name)) << b.name << " source " << i;
+      sources[i](false);
+      EXPECT_TRUE(Input::GetButtonUp(b.name)) << b.name << " source " << i;
+      EXPECT_FALSE(Input::GetButton(b.name)) << b.name << " source " << i;
+      in.EndFrame();
+    }
+  }
+  EXPECT_FALSE(Input::GetButton("No such button"));
+}
+
+// Held before a scene load, a key, a mouse button, a pad button or a finger reads as up until
+// it is let go; the release is no "up" either, and the next press counts.
+TEST_F(InputTest, LatchedInputWaitsForARelease) {
+  in.SetKey("escape", true);
+  in.SetMouseButton(0, true);
+  in.SetPadButton(PadButton::South, true);
+  in.SetTouches({Touch{4, {5, 5}, {0, 0}, TouchPhase::Began}});
+  in.Latch();
+  EXPECT_FALSE(Input::GetKey("escape"));
+  EXPECT_FALSE(Input::GetKeyDown("escape"));
+  EXPECT_FALSE(Input::GetButton("Cancel"));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_EQ(Input::touchCount(), 0);
+  in.EndFrame();
+  in.SetTouches({Touch{4, {5, 5}, {0, 0}, TouchPhase::Stationary}});
+  EXPECT_EQ(Input::touchCount(), 0) << "the finger stays hidden while it is down";
+  in.SetKey("escape", false);
+  in.SetMouseButton(0, false);
+  in.SetTouches({Touch{4, {5, 5}, {0, 0}, TouchPhase::Ended}});
+  EXPECT_FALSE(Input::GetKeyUp("escape"));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+  in.EndFrame();
+  in.SetKey("escape", true);
+  in.SetMouseButton(0, true);
+  in.SetTouches({Touch{4, {5, 5}, {0, 0}, TouchPhase::Began}});
+  EXPECT_TRUE(Input::GetKeyDown("escape"));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_FALSE(Input::GetButton("Jump")) << "the pad button is still down from before";
+}
+
 TEST_F(InputTest, AxesFromKeys) {
   struct Case {
     std::vector<const char*> keys;
@@ -96,6 +162,21 @@ TEST_F(InputTest, ExplicitAxisWinsWhileSet) {
   in.SetAxis("Throttle", 3);
   EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 1);
   EXPECT_FLOAT_EQ(Input::GetAxis("Nothing"), 0);
+}
+
+// The right stick looks like a mouse moving at a steady speed: a per-frame amount that scales
+// with the frame time; the left stick and the keys take the larger of the two.
+TEST_F(InputTest, SticksFeedTheNamedAxes) {
+  world.Step(0.1f);
+  in.SetPadStick(PadStick::Right, {1, 0});
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), Input::kStickLookPerSecond * 0.1f);
+  in.SetPadStick(PadStick::Left, {0.6f, 0});
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f) << "rescaled past the dead zone";
+  in.SetKey("a", true);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);
+  in.SetPadStick(PadStick::Left, {0.1f, 0.1f});
+  in.SetKey("a", false);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
 }
 
 TEST_F(InputTest, PointerDeltaAndMouseAxes) {

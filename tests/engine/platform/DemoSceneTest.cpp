@@ -37,7 +37,6 @@ class DemoScene : public ::testing::Test {
     RegisterRenderTypes();
     RegisterUITypes();
     RegisterAudioTypes();
-    Input::Get().Reset();
     world = std::make_unique<World>();
     world->MakeCurrent();
     ctx->Attach(*world);
@@ -48,7 +47,6 @@ class DemoScene : public ::testing::Test {
     if (world) world->Get<Renderer>().DetachContext();
     world.reset();
     ctx.reset();
-    Input::Get().Reset();
     Screen::SetSize(1280, 720);
   }
   void Step(int frames = 1) {
@@ -131,7 +129,6 @@ TEST_F(DemoScene, ButtonsChangeTheTextAndClick) {
   Input::Get().SetPointer({r.x + r.width / 2, 480 - (r.y + r.height / 2)});
   Input::Get().SetMouseButton(0, true);
   Step();
-  Input::Get().EndFrame();
   Input::Get().SetMouseButton(0, false);
   Step();
   EXPECT_EQ(status->text, "GUI button clicked");

@@ -20,8 +20,6 @@ namespace {
 
 class SdlInputFeed : public ::testing::Test {
  protected:
-  void SetUp() override { Input::Get().Reset(); }
-  void TearDown() override { Input::Get().Reset(); }
   void Feed(const SDL_Event& e) { feed.Handle(&e, Input::Get(), scale); }
   void Key(SDL_Keycode k, bool down) {
     SDL_Event e{};
@@ -41,6 +39,22 @@ class SdlInputFeed : public ::testing::Test {
     Input::Get().EndFrame();
     feed.EndFrame();
   }
+  void Pad(Uint32 type, int pad, int buttonOrAxis, int value = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERAXISMOTION) {
+      e.caxis.which = pad;
+      e.caxis.axis = Uint8(buttonOrAxis);
+      e.caxis.value = Sint16(value);
+    } else if (type == SDL_CONTROLLERDEVICEREMOVED) {
+      e.cdevice.which = pad;
+    } else {
+      e.cbutton.which = pad;
+      e.cbutton.button = Uint8(buttonOrAxis);
+    }
+    Feed(e);
+  }
+  World world;  // owns the input
   SdlInput feed;
   // A high-density window: 640 x 360 points drawn at 1280 x 720 pixels.
   PixelScale scale{640, 360, 1280, 720};
@@ -140,6 +154,35 @@ TEST_F(SdlInputFeed, FirstTouchIsTheMouseAndSdlsCopiesAreDropped) {
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_TRUE(Input::GetButton("Fire1")) << "Fire1 follows the first touch still down";
   EndFrame();
+}
+
+// Two pads add up; unplugging one lets go of what it held but not of what the other holds.
+TEST_F(SdlInputFeed, GamepadsPressNamedButtonsAndMoveTheAxes) {
+  Pad(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  Pad(SDL_CONTROLLERAXISMOTION, 1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  Pad(SDL_CONTROLLERAXISMOTION, 1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 14000);
+  EXPECT_TRUE(Input::GetButton("Fire1")) << "between release and press points it stays held";
+  Pad(SDL_CONTROLLERAXISMOTION, 1, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+  Pad(SDL_CONTROLLERAXISMOTION, 1, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  Pad(SDL_CONTROLLERAXISMOTION, 1, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1) << "stick up is forward";
+  Pad(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_A);
+  Pad(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(Input::BackPressed());
+  EndFrame();
+
+  Pad(SDL_CONTROLLERDEVICEREMOVED, 1, 0);
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+  EXPECT_TRUE(Input::GetButton("Jump")) << "the second pad still holds it";
+  Pad(SDL_CONTROLLERDEVICEREMOVED, 2, 0);
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_FALSE(Input::GetButton("Cancel"));
+  EXPECT_EQ(feed.padCount(), 0);
 }
 
 TEST_F(SdlInputFeed, ShiftArrowsTiltTheEmulatedAccelerometer) {

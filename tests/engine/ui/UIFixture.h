@@ -47,13 +47,11 @@ class UITest : public ::testing::Test {
     RegisterUITypes();
     TypeRegistry::Get().Register<Receiver, Behaviour>("UITestReceiver");
     Screen::SetSize(800, 480);
-    Input::Get().Reset();
     world.MakeCurrent();
     receiverObject = world.CreateObject("Receiver");
     receiver = receiverObject->AddComponent<Receiver>();
     canvas = world.CreateObject("Canvas")->AddComponent<Canvas>();
   }
-  void TearDown() override { Input::Get().Reset(); }
 
   // A widget object with a fixed-size rectangle centred at an anchor of its parent.
   GameObject* MakeWidget(const std::string& name, Transform* parent, Vector2 anchor,

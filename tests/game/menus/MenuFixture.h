@@ -38,7 +38,6 @@ class MenuTest : public ::testing::Test {
     world.reset();
     StartNewRun();
     Application::Reset();
-    Input::Get().Reset();
     std::filesystem::remove_all(dir);
   }
 
@@ -49,16 +48,12 @@ class MenuTest : public ::testing::Test {
     GameSettings::Reload();
     MenuSettings::Reload();
     Application::Reset();
-    Input::Get().Reset();
     world = std::make_unique<World>();
     world->MakeCurrent();
   }
 
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world->Step(1.0f / 60);
-      Input::Get().EndFrame();
-    }
+    for (int i = 0; i < frames; ++i) world->Step(1.0f / 60);
   }
 
   RecordingServices& app() { return static_cast<RecordingServices&>(Application::Services()); }

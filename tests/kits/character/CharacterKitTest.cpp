@@ -69,22 +69,17 @@ class KitTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     SavedData::SetDirectory(dir_.string());
     game::StartNewRun();
-    Input::Get().Reset();
     world_ = std::make_unique<World>();
     world_->MakeCurrent();
   }
   void TearDown() override {
     world_.reset();
-    Input::Get().Reset();
     game::StartNewRun();
     SavedData::Close();
     std::filesystem::remove_all(dir_);
   }
   void Seconds(float s) {
-    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) {
-      world_->Step(kFrame);
-      Input::Get().EndFrame();
-    }
+    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world_->Step(kFrame);
   }
   // The level scene with mission 1 playing (briefing closed).
   game::LevelManager& PlayLevel() {

@@ -21,21 +21,16 @@ class TouchTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     SavedData::SetDirectory(dir_.string());
     SavedData::Close();
-    Input::Get().Reset();
     Screen::SetSize(800, 480);
     world_.MakeCurrent();
     ctrl_ = world_.CreateObject("Touch")->AddComponent<TouchController>();
     Frame();
   }
   void TearDown() override {
-    Input::Get().Reset();
     SavedData::Close();
     std::filesystem::remove_all(dir_);
   }
-  void Frame() {
-    world_.Step(1.0f / 60);
-    Input::Get().EndFrame();
-  }
+  void Frame() { world_.Step(1.0f / 60); }
   // Pointer in top-left pixels, as the controls are laid out.
   static void Mouse(Vector2 topLeft, bool down) {
     Input::Get().SetPointer({topLeft.x, 480 - topLeft.y});
