@@ -2,7 +2,8 @@
 // first frame (file parse, object instantiation and wake-up, the first frame's starts, the
 // navigation mesh). Counters split the total: parse_ms (reading and parsing the scene file
 // alone), scene_ms (the switch itself, parse included), frame1_ms (the first frame) and nav_ms
-// (one more bake of the mission's mesh with the same settings, the way the first frame makes it).
+// (the mission's navigation mesh as the load made it). cached:0 bakes the mesh every time (a
+// first run), cached:1 reads it back from the bake cache (every later run).
 //
 // Pin it to one core to compare: taskset -c 2 build/bench_load
 #include <benchmark/benchmark.h>
@@ -64,16 +65,32 @@ void Setup() {
   done = true;
   setenv("ALSOFT_DRIVERS", "null", 0);
   const auto dir = std::filesystem::temp_directory_path() / "sw_bench_load";
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   SavedData::SetDirectory(dir.string());
   kits::AdService::SetDisabled(true);
   game::RegisterAllTypes();
 }
 
+std::string CacheDir() {
+  return (std::filesystem::temp_directory_path() / "sw_bench_load" / "navmesh").string();
+}
+
 void BM_LoadMission(benchmark::State& state) {
   Setup();
   const int mission = static_cast<int>(state.range(0));
+  const bool cached = state.range(1) != 0;
+  Navigation::SetCacheDirectory(cached ? CacheDir() : std::string());
+  if (cached) {
+    // Fill the cache first: every timed load is then a later run's.
+    game::GameManager::Instance().CurrentLevel = mission;
+    World world;
+    world.MakeCurrent();
+    world.Get<SceneManager>().LoadNow(game::LevelSelect::kLevelScene);
+    world.Step(1.0f / 60);
+  }
   double parse = 0, scene = 0, frame1 = 0, nav = 0;
+  int fromCache = 0;
   for (auto _ : state) {
     game::GameManager::Instance().CurrentLevel = mission;
     game::LevelSelect::selectedCharacter = 0;
@@ -88,10 +105,10 @@ void BM_LoadMission(benchmark::State& state) {
     world.Step(1.0f / 60);
     const Clock::time_point t4 = Clock::now();
     state.SetIterationTime(Ms(t2, t4) / 1000.0);
-    Navigation* n = world.Find<Navigation>();
-    const Clock::time_point t5 = Clock::now();
-    if (n && n->hasNavMesh()) n->Bake();
-    nav += Ms(t5, Clock::now());
+    if (const Navigation* n = world.Find<Navigation>()) {
+      nav += n->lastBake().milliseconds;
+      fromCache += n->lastBake().fromCache;
+    }
     parse += Ms(t0, t1);
     scene += Ms(t2, t3);
     frame1 += Ms(t3, t4);
@@ -101,6 +118,7 @@ void BM_LoadMission(benchmark::State& state) {
   state.counters["scene_ms"] = scene / n;
   state.counters["frame1_ms"] = frame1 / n;
   state.counters["nav_ms"] = nav / n;
+  state.counters["from_cache"] = fromCache / n;
 }
 
 // One entry per mission the scene holds.
@@ -108,7 +126,8 @@ const bool registered = [] {
   const int count = MissionCount();
   if (count > 0)
     benchmark::RegisterBenchmark("BM_LoadMission", BM_LoadMission)
-        ->DenseRange(1, count)
+        ->ArgsProduct({benchmark::CreateDenseRange(1, count, 1), {0, 1}})
+        ->ArgNames({"mission", "cached"})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   return true;
