@@ -5,6 +5,7 @@
 #include "game/flow/LevelSelect.h"
 #include "game/flow/ObjectiveTarget.h"
 #include "game/flow/PanelToggle.h"
+#include "game/flow/PauseKey.h"
 #include "game/hero/HeroTypes.h"
 #include "kits/minimap/MinimapTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterFlowTypes() {
   r.Register<LevelSelect, Behaviour>("LevelSelect");
   r.Register<ObjectiveTarget, Behaviour>("ObjectiveTarget");
   r.Register<PanelToggle, Behaviour>("PanelToggle");
+  r.Register<PauseKey, Behaviour>("PauseKey");
 }
 
 }  // namespace sw::game
