@@ -7,9 +7,9 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 #include "game/flow/FlowTypes.h"
-#include "game/flow/MenuTypes.h"
-#include "game/hero/HeroTypes.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/hero/HeroTypes.h"
 #include "kits/ads/AdsTypes.h"
 #include "kits/character/CharacterKitTypes.h"
 #include "kits/character/LevelLink.h"
@@ -35,9 +35,9 @@ void RegisterAllTypes() {
   kits::RegisterCharacterKitTypes();
   kits::LevelLink::SetRunStatusHandler(
       [](const char* status) { GameManager::Instance().GameStatus = status; });
+  kits::LevelLink::SetObjectiveHandler(&LevelManager::ObjectiveDestroyed);
   RegisterHeroTypes();
   RegisterFlowTypes();
-  RegisterMenuTypes();
 }
 
 }  // namespace sw::game

@@ -6,8 +6,6 @@ namespace sw {
 
 void RegisterAnimTypes() {
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Component>("Component");
-  r.Register<Behaviour, Component>("Behaviour");
   r.Register<Animation, Behaviour>("Animation");
 }
 

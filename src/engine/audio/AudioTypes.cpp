@@ -11,8 +11,6 @@ namespace sw {
 
 void RegisterAudioTypes() {
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Component>("Component");
-  r.Register<Behaviour, Component>("Behaviour");
   r.Register<AudioSource, Behaviour>("AudioSource");
   r.Register<AudioListener, Behaviour>("AudioListener");
   if (!Assets::HasLoader(AudioClip::kAssetKind))

@@ -93,8 +93,8 @@ class Component : public Object {
   bool enabled_ = true;
   bool awake_ = false;
   bool destroyed_ = false;  // destruction requested
-  uint64_t sequence_ = 0;  // creation order, for stable dispatch
-  uint32_t typeSlot_ = 0;  // position in the world's index by type
+  uint64_t sequence_ = 0;   // creation order, for stable dispatch
+  uint32_t typeSlot_ = 0;   // position in the world's index by type
 };
 
 // A component that can be enabled and disabled.
@@ -119,12 +119,19 @@ namespace sw {
 
 template <class T, class Base>
 const TypeRecord& TypeRegistry::Register(std::string name) {
+  static_assert(!std::is_same_v<Base, detail::NoBase>,
+                "Register<T, Base>: name T's registered base class (Behaviour, Component, ...)");
+  static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
+                "Register<T, Base>: T must derive from Base");
+  static_assert(std::is_base_of_v<Component, Base>, "Register<T, Base>: Base must be a Component");
   if (const TypeRecord* existing = slot<T>()) return *existing;
-  const TypeRecord* parent = nullptr;
-  if constexpr (!std::is_void_v<Base>) {
-    static_assert(std::is_base_of_v<Base, T>);
-    parent = slot<Base>();
-  }
+  const TypeRecord* parent = slot<Base>();
+  if (!parent) detail::ThrowUnregisteredBase(name, detail::ReadableTypeName(typeid(Base)));
+  return Record<T>(std::move(name), parent);
+}
+
+template <class T>
+const TypeRecord& TypeRegistry::Record(std::string name, const TypeRecord* parent) {
   TypeRecord& rec = Add(std::move(name), parent);
   if (parent) {
     rec.fields.fields = parent->fields.fields;
@@ -147,8 +154,8 @@ const TypeRecord& TypeRegistry::Register(std::string name) {
   rec.hooks.collision = SW_HOOK_OVERRIDDEN(T, OnCollisionEnter) ||
                         SW_HOOK_OVERRIDDEN(T, OnCollisionStay) ||
                         SW_HOOK_OVERRIDDEN(T, OnCollisionExit);
-  rec.hooks.trigger = SW_HOOK_OVERRIDDEN(T, OnTriggerEnter) || SW_HOOK_OVERRIDDEN(T, OnTriggerStay) ||
-                      SW_HOOK_OVERRIDDEN(T, OnTriggerExit);
+  rec.hooks.trigger = SW_HOOK_OVERRIDDEN(T, OnTriggerEnter) ||
+                      SW_HOOK_OVERRIDDEN(T, OnTriggerStay) || SW_HOOK_OVERRIDDEN(T, OnTriggerExit);
   slot<T>() = &rec;
   TypeInfo<T> info(rec);
   T::Describe(info);

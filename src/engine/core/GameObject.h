@@ -83,7 +83,7 @@ class GameObject final : public Object {
 template <class T>
 T* GameObject::AddComponent() {
   const TypeRecord* type = TypeRegistry::Of<T>();
-  if (!type) ThrowDeadReference("unregistered component type");
+  if (!type) detail::ThrowUnregisteredType(typeid(T));
   return static_cast<T*>(AddComponent(*type));
 }
 

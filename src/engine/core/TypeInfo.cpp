@@ -1,5 +1,10 @@
 #include "engine/core/TypeInfo.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 
@@ -45,6 +50,12 @@ TypeRegistry& TypeRegistry::Get() {
   return r;
 }
 
+// The two roots every registrar builds on.
+TypeRegistry::TypeRegistry() {
+  Record<Component>("Component", nullptr);
+  Register<Behaviour, Component>("Behaviour");
+}
+
 TypeRecord& TypeRegistry::Add(std::string name, const TypeRecord* parent) {
   auto rec = std::make_unique<TypeRecord>();
   rec->name = name;
@@ -63,6 +74,25 @@ const TypeRecord* TypeRegistry::Find(std::string_view name) const {
 }
 
 namespace detail {
+
+std::string ReadableTypeName(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : type.name();
+  std::free(name);
+  return out;
+}
+
+void ThrowUnregisteredBase(const std::string& type, const std::string& base) {
+  throw std::logic_error("registering \"" + type + "\": its base " + base +
+                         " is not registered; register the base first (its folder's registrar)");
+}
+
+void ThrowUnregisteredType(const std::type_info& type) {
+  throw std::logic_error("component type " + ReadableTypeName(type) +
+                         " is not registered: register it in its folder's registrar with "
+                         "TypeRegistry::Get().Register<T, Base>(\"Name\")");
+}
 
 bool ConvertArg(const Arg& in, ArgKind want, Arg& out) {
   switch (want) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -182,6 +183,10 @@ class MemberAccess final : public FieldAccess {
 };
 
 bool ConvertArg(const Arg& in, ArgKind want, Arg& out);
+struct NoBase {};
+std::string ReadableTypeName(const std::type_info& type);  // "sw::Camera"
+[[noreturn]] void ThrowUnregisteredBase(const std::string& type, const std::string& base);
+[[noreturn]] void ThrowUnregisteredType(const std::type_info& type);
 void StartRoutineFromMethod(void* owner, Routine&& r);
 
 template <class A>
@@ -299,9 +304,12 @@ class TypeRegistry {
  public:
   static TypeRegistry& Get();
 
-  // Registers T (which must have `static void Describe(TypeInfo<T>&)`), with Base as the
-  // registered parent whose fields and methods T inherits.
-  template <class T, class Base = void>
+  // Registers T (which must have `static void Describe(TypeInfo<T>&)`) under its scene-file
+  // name, with Base as the registered parent whose fields and methods T inherits: the nearest
+  // registered class T derives from (Behaviour, Component, Collider, Widget...). Component and
+  // Behaviour are always registered. Registering a type again returns its first record.
+  //   TypeRegistry::Get().Register<Camera, Behaviour>("Camera");
+  template <class T, class Base = detail::NoBase>
   const TypeRecord& Register(std::string name);
 
   const TypeRecord* Find(std::string_view name) const;
@@ -318,6 +326,9 @@ class TypeRegistry {
   }
 
  private:
+  TypeRegistry();
+  template <class T>
+  const TypeRecord& Record(std::string name, const TypeRecord* parent);
   TypeRecord& Add(std::string name, const TypeRecord* parent);
   std::unordered_map<std::string, std::unique_ptr<TypeRecord>> byName_;
   std::vector<const TypeRecord*> list_;

@@ -14,8 +14,6 @@ constexpr double kTimeEpsilon = 1e-7;
 
 void RegisterCoreTypes() {
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Component>("Component");
-  r.Register<Behaviour, Component>("Behaviour");
   r.Register<Transform, Component>("Transform");
   r.Register<Rotator, Behaviour>("Rotator");
 }

@@ -6,8 +6,6 @@ namespace sw {
 
 void RegisterPhysicsTypes() {
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Component>("Component");
-  r.Register<Behaviour, Component>("Behaviour");
   r.Register<Rigidbody, Component>("Rigidbody");
   r.Register<Collider, Behaviour>("Collider");
   r.Register<BoxCollider, Collider>("BoxCollider");

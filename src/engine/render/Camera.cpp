@@ -38,13 +38,6 @@ void Camera::Describe(TypeInfo<Camera>& t) {
       .Field("cullingMask", &Camera::cullingMask);
 }
 
-void Camera::OnEnable() {
-  world().Get<Renderer>().Add(this);
-}
-void Camera::OnDisable() {
-  if (Renderer* r = world().Find<Renderer>()) r->Remove(this);
-}
-
 Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;

@@ -2,9 +2,10 @@
 // viewport and resolution: screen points are pixels with the origin at the bottom-left.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/math/Math.h"
 #include "engine/render/Ray.h"
+#include "engine/render/Renderer.h"
 
 namespace sw {
 
@@ -23,7 +24,7 @@ enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 template <>
 const std::vector<EnumName>* EnumNamesOf<CameraClear>();
 
-class Camera : public Behaviour {
+class Camera : public Listed<Camera, Renderer, &Renderer::cameras> {
  public:
   float fieldOfView = 60;                        // [deg] vertical
   float nearClipPlane = 0.3f;                    // [m]
@@ -54,9 +55,6 @@ class Camera : public Behaviour {
   // left-handed world is converted.
   Matrix4 viewMatrix() const;
   Matrix4 projectionMatrix() const;
-
-  void OnEnable() override;
-  void OnDisable() override;
 
   static void Describe(TypeInfo<Camera>& t);
 };

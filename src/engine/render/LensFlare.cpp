@@ -11,11 +11,4 @@ void LensFlare::Describe(TypeInfo<LensFlare>& t) {
       .Field("fadeSpeed", &LensFlare::fadeSpeed);
 }
 
-void LensFlare::OnEnable() {
-  world().Get<Renderer>().Add(this);
-}
-void LensFlare::OnDisable() {
-  if (Renderer* r = world().Find<Renderer>()) r->Remove(this);
-}
-
 }  // namespace sw

@@ -3,19 +3,18 @@
 // directional light it follows the light's direction (the sun); otherwise its position.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace sw {
 
-class LensFlare : public Behaviour {
+class LensFlare : public Listed<LensFlare, Renderer, &Renderer::flares> {
  public:
   float brightness = 1;  // [0, 2] scales size and strength
   Color color = Color::white();
   float fadeSpeed = 3;  // [1/s] how fast it fades in and out at the screen's edge
 
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<LensFlare>& t);
 
  private:

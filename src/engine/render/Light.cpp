@@ -19,11 +19,4 @@ void Light::Describe(TypeInfo<Light>& t) {
       .Field("range", &Light::range);
 }
 
-void Light::OnEnable() {
-  world().Get<Renderer>().Add(this);
-}
-void Light::OnDisable() {
-  if (Renderer* r = world().Find<Renderer>()) r->Remove(this);
-}
-
 }  // namespace sw

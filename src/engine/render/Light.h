@@ -2,8 +2,9 @@
 // within their range, up to eight per surface (the nearest ones).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace sw {
 
@@ -11,15 +12,13 @@ enum class LightType { Directional, Point };
 template <>
 const std::vector<EnumName>* EnumNamesOf<LightType>();
 
-class Light : public Behaviour {
+class Light : public Listed<Light, Renderer, &Renderer::lights> {
  public:
   LightType lightType = LightType::Directional;  // "type" names the component in scene files
   Color color = Color::white();
   float intensity = 1;  // multiplies color; [0, 8]
   float range = 10;     // [m] point lights reach no further
 
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<Light>& t);
 };
 

@@ -17,11 +17,4 @@ Material& MeshRenderer::EditableMaterial() {
   return *material;
 }
 
-void MeshRenderer::OnEnable() {
-  world().Get<Renderer>().Add(this);
-}
-void MeshRenderer::OnDisable() {
-  if (Renderer* r = world().Find<Renderer>()) r->Remove(this);
-}
-
 }  // namespace sw

@@ -1,13 +1,14 @@
 // Draws a mesh with a material at its object's transform. Models are trees of these.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 
 namespace sw {
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Listed<MeshRenderer, Renderer, &Renderer::meshes> {
  public:
   AssetRef<Mesh> mesh;          // scene files name a built-in: "cube", "sphere", ...
   AssetRef<Material> material;  // none: plain white, lit
@@ -18,8 +19,6 @@ class MeshRenderer : public Behaviour {
   // one object leaves the others that share the material alone.
   Material& EditableMaterial();
 
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<MeshRenderer>& t);
 
  private:

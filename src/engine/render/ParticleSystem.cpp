@@ -47,13 +47,6 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() {
-  world().Get<Renderer>().Add(this);
-}
-void ParticleSystem::OnDisable() {
-  if (Renderer* r = world().Find<Renderer>()) r->Remove(this);
-}
-
 void ParticleSystem::Play() {
   if (playing_) return;
   playing_ = true;

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace sw {
@@ -24,7 +25,7 @@ struct Particle {
   float size = 1;      // [m]
 };
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Listed<ParticleSystem, Renderer, &Renderer::particleSystems> {
  public:
   bool playOnAwake = true;
   bool looping = true;
@@ -63,8 +64,6 @@ class ParticleSystem : public Behaviour {
   void Simulate(float dt);
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<ParticleSystem>& t);
 
  private:

@@ -28,11 +28,4 @@ void RenderSettings::Describe(TypeInfo<RenderSettings>& t) {
       .Single();
 }
 
-void RenderSettings::OnEnable() {
-  world().Get<Renderer>().Add(this);
-}
-void RenderSettings::OnDisable() {
-  if (Renderer* r = world().Find<Renderer>()) r->Remove(this);
-}
-
 }  // namespace sw

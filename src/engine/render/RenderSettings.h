@@ -2,8 +2,9 @@
 // renderer uses these defaults.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace sw {
 
@@ -20,7 +21,7 @@ inline constexpr Color kSkyHorizon{0.68f, 0.78f, 0.88f, 1};
 inline constexpr Color kSkyGround{0.36f, 0.36f, 0.34f, 1};
 }  // namespace look
 
-class RenderSettings : public Behaviour {
+class RenderSettings : public Listed<RenderSettings, Renderer, &Renderer::renderSettings> {
  public:
   Color ambientLight = look::kAmbient;
   bool fog = false;
@@ -33,8 +34,6 @@ class RenderSettings : public Behaviour {
   Color skyHorizonColor = look::kSkyHorizon;
   Color skyGroundColor = look::kSkyGround;
 
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<RenderSettings>& t);
 };
 

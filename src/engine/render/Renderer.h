@@ -1,7 +1,8 @@
 // Draws the world each frame (Subsystem::Render) once a GL context is attached; without one
 // (headless runs, most tests) it draws nothing, while cameras, particles and their math still
-// work. Per camera, by depth: sky or clear, opaque surfaces sorted by material, blended ones
-// back to front, particles, lens flares, debug lines.
+// work. Per camera, by depth, one pass after another: sky or clear, opaque surfaces sorted by
+// material, transparent ones back to front, particles, lens flares (a screen-space overlay),
+// debug lines. Screen overlays and widgets are the UI system's, drawn after all cameras.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
 
 namespace sw {
@@ -59,40 +61,39 @@ class Renderer final : public Subsystem {
   // the physics module's debug shapes here, so that rendering does not depend on physics).
   void SetDebugSource(std::function<void(Renderer&)> source) { debugSource_ = std::move(source); }
 
-  // Registration (components call these from OnEnable / OnDisable).
-  void Add(Camera* c);
-  void Remove(Camera* c);
-  void Add(MeshRenderer* r);
-  void Remove(MeshRenderer* r);
-  void Add(Light* l);
-  void Remove(Light* l);
-  void Add(ParticleSystem* p);
-  void Remove(ParticleSystem* p);
-  void Add(LensFlare* f);
-  void Remove(LensFlare* f);
-  void Add(RenderSettings* s);
-  void Remove(RenderSettings* s);
-
-  const std::vector<Camera*>& cameras() const { return cameras_; }
-  const std::vector<Light*>& lights() const { return lights_; }
-  const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
-  RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.front(); }
+  // The live components the frame draws; each lists itself while enabled (see Listed).
+  ComponentList<Camera, ListOrder::Kept>& cameras() { return cameras_; }
+  ComponentList<MeshRenderer>& meshes() { return meshes_; }
+  ComponentList<Light, ListOrder::Kept>& lights() { return lights_; }
+  ComponentList<ParticleSystem>& particleSystems() { return particles_; }
+  ComponentList<LensFlare>& flares() { return flares_; }
+  ComponentList<RenderSettings, ListOrder::Kept>& renderSettings() { return settings_; }
+  RenderSettings* settings() const { return settings_.front(); }
 
  private:
   struct Gpu;
+  struct View;  // one camera's frame: matrices, basis, the scene's look
   void RenderCamera(Camera& cam);
+  void ClearPass(const View& v);
+  void GatherSurfaces(const View& v);
+  void SetUpLighting(const View& v);
+  void OpaquePass(const View& v);
+  void TransparentPass(const View& v);
+  void ParticlePass(const View& v);
+  void FlarePass(const View& v);
+  void DebugLinePass(const View& v);
 
   World& world_;
   std::unique_ptr<Gpu> gpu_;
   RenderStats stats_;
   int64_t framesDrawn_ = 0;
   std::function<void(Renderer&)> debugSource_;
-  std::vector<Camera*> cameras_;
-  std::vector<MeshRenderer*> meshes_;
-  std::vector<Light*> lights_;
-  std::vector<ParticleSystem*> particles_;
-  std::vector<LensFlare*> flares_;
-  std::vector<RenderSettings*> settings_;
+  ComponentList<Camera, ListOrder::Kept> cameras_;
+  ComponentList<MeshRenderer> meshes_;
+  ComponentList<Light, ListOrder::Kept> lights_;
+  ComponentList<ParticleSystem> particles_;
+  ComponentList<LensFlare> flares_;
+  ComponentList<RenderSettings, ListOrder::Kept> settings_;
 };
 
 }  // namespace sw

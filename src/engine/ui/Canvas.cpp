@@ -17,13 +17,6 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   return std::exp2(lw + (lh - lw) * m);
 }
 
-void Canvas::OnEnable() {
-  world().Get<UISystem>().Register(this);
-}
-void Canvas::OnDisable() {
-  if (UISystem* ui = world().Find<UISystem>()) ui->Unregister(this);
-}
-
 void Canvas::Describe(TypeInfo<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)

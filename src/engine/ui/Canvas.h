@@ -4,12 +4,13 @@
 // canvas is just part of the outer tree.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/math/Math.h"
+#include "engine/ui/UISystem.h"
 
 namespace sw {
 
-class Canvas final : public Behaviour {
+class Canvas final : public Listed<Canvas, UISystem, &UISystem::canvases> {
  public:
   Vector2 referenceResolution{800, 480};  // [px]
   float matchWidthOrHeight = 0;           // [0, 1]: 0 follows the width, 1 the height
@@ -18,8 +19,6 @@ class Canvas final : public Behaviour {
   // Screen pixels per reference pixel for a screen of the given size.
   float ScaleFor(int screenWidth, int screenHeight) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<Canvas>& t);
 };
 

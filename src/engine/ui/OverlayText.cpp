@@ -9,13 +9,6 @@ Vector2 OverlayText::ScreenPoint(int w, int h) const {
   return {viewportPosition.x * w + pixelOffset.x, viewportPosition.y * h + pixelOffset.y};
 }
 
-void OverlayText::OnEnable() {
-  world().Get<UISystem>().Register(this);
-}
-void OverlayText::OnDisable() {
-  if (UISystem* ui = world().Find<UISystem>()) ui->Unregister(this);
-}
-
 void OverlayText::Describe(TypeInfo<OverlayText>& t) {
   t.Field("text", &OverlayText::text)
       .Field("pixelOffset", &OverlayText::pixelOffset)

@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/ui/Style.h"
 #include "engine/ui/UIPainter.h"
+#include "engine/ui/UISystem.h"
 
 namespace sw {
 
-class OverlayText final : public Behaviour {
+class OverlayText final : public Listed<OverlayText, UISystem, &UISystem::overlayTexts> {
  public:
   std::string text;
   Vector2 pixelOffset{0, 0};  // [screen px, origin bottom-left]
@@ -26,8 +27,6 @@ class OverlayText final : public Behaviour {
   // The anchored point on a screen of the given size [px, origin bottom-left].
   Vector2 ScreenPoint(int screenWidth, int screenHeight) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<OverlayText>& t);
 };
 

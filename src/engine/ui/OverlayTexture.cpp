@@ -11,13 +11,6 @@ Rect OverlayTexture::ScreenRect(int w, int h) const {
           pixelInset.width, pixelInset.height};
 }
 
-void OverlayTexture::OnEnable() {
-  world().Get<UISystem>().Register(this);
-}
-void OverlayTexture::OnDisable() {
-  if (UISystem* ui = world().Find<UISystem>()) ui->Unregister(this);
-}
-
 void OverlayTexture::Describe(TypeInfo<OverlayTexture>& t) {
   t.Field("texture", &OverlayTexture::texture)
       .Field("pixelInset", &OverlayTexture::pixelInset)

@@ -4,15 +4,16 @@
 // opaque; alpha 0 hides it.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UISystem.h"
 
 namespace sw {
 
 class Texture;
 
-class OverlayTexture final : public Behaviour {
+class OverlayTexture final : public Listed<OverlayTexture, UISystem, &UISystem::overlayTextures> {
  public:
   AssetRef<Texture> texture;
   Rect pixelInset;                      // [screen px, origin bottom-left]
@@ -22,8 +23,6 @@ class OverlayTexture final : public Behaviour {
   // The drawn rectangle on a screen of the given size [px, origin bottom-left].
   Rect ScreenRect(int screenWidth, int screenHeight) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
   static void Describe(TypeInfo<OverlayTexture>& t);
 };
 

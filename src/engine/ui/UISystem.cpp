@@ -35,18 +35,6 @@ constexpr ImDrawListFlags kListFlags =
     ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex |
     ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
 
-template <class T>
-void AddUnique(std::vector<Ref<T>>& list, T* item) {
-  for (const Ref<T>& r : list)
-    if (r.get() == item) return;
-  list.push_back(item);
-}
-
-template <class T>
-void RemoveItem(std::vector<Ref<T>>& list, T* item) {
-  std::erase_if(list, [item](const Ref<T>& r) { return r.get() == item || r == nullptr; });
-}
-
 // Forgets the GL backend of a context that is gone: its GL objects died with it, and shutting
 // the backend down would delete names that may belong to the new context. Its state is plain
 // data (names and sizes), so freeing the block is all that is left to do.
@@ -189,23 +177,14 @@ UISystem::~UISystem() {
   ImGui::DestroyContext(m.context);
 }
 
-void UISystem::Register(Canvas* c) {
-  AddUnique(impl_->canvases, c);
+ComponentList<Canvas, ListOrder::Kept>& UISystem::canvases() {
+  return impl_->canvases;
 }
-void UISystem::Unregister(Canvas* c) {
-  RemoveItem(impl_->canvases, c);
+ComponentList<OverlayTexture, ListOrder::Kept>& UISystem::overlayTextures() {
+  return impl_->overlayTextures;
 }
-void UISystem::Register(OverlayTexture* o) {
-  AddUnique(impl_->overlayTextures, o);
-}
-void UISystem::Unregister(OverlayTexture* o) {
-  RemoveItem(impl_->overlayTextures, o);
-}
-void UISystem::Register(OverlayText* o) {
-  AddUnique(impl_->overlayTexts, o);
-}
-void UISystem::Unregister(OverlayText* o) {
-  RemoveItem(impl_->overlayTexts, o);
+ComponentList<OverlayText, ListOrder::Kept>& UISystem::overlayTexts() {
+  return impl_->overlayTexts;
 }
 
 void UISystem::SceneUnloading() {
@@ -392,15 +371,13 @@ void UISystem::GUI() {
   // Overlays, below everything else.
   {
     UIPainter p(m.overlayList.get(), true, static_cast<float>(H));
-    for (size_t i = 0; i < m.overlayTextures.size(); ++i) {
-      OverlayTexture* o = m.overlayTextures[i].get();
+    for (OverlayTexture* o : m.overlayTextures) {
       if (!Usable(o) || !o->texture) continue;
       const Color c(std::min(1.0f, o->color.r * 2), std::min(1.0f, o->color.g * 2),
                     std::min(1.0f, o->color.b * 2), std::min(1.0f, o->color.a * 2));
       p.Picture(o->ScreenRect(W, H), o->texture.get(), c);
     }
-    for (size_t i = 0; i < m.overlayTexts.size(); ++i) {
-      OverlayText* o = m.overlayTexts[i].get();
+    for (OverlayText* o : m.overlayTexts) {
       if (!Usable(o) || o->text.empty()) continue;
       TextStyle s;
       s.size = static_cast<float>(o->fontSize > 0 ? o->fontSize : OverlayText::kDefaultFontSize);
@@ -420,8 +397,7 @@ void UISystem::GUI() {
 
   // Canvases by sortingOrder; a canvas inside another belongs to the outer one.
   m.drawOrder.clear();
-  for (size_t i = 0; i < m.canvases.size(); ++i) {
-    Canvas* c = m.canvases[i].get();
+  for (Canvas* c : m.canvases) {
     if (!Usable(c)) continue;
     Transform* parent = c->transform()->parent();
     if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;

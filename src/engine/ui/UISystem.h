@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
 #include "engine/ui/Rect.h"
 
@@ -55,13 +56,10 @@ class UISystem final : public Subsystem {
   };
   const FrameStats& lastFrame() const { return stats_; }
 
-  // Called by the components themselves.
-  void Register(Canvas* c);
-  void Unregister(Canvas* c);
-  void Register(OverlayTexture* o);
-  void Unregister(OverlayTexture* o);
-  void Register(OverlayText* o);
-  void Unregister(OverlayText* o);
+  // The enabled canvases and overlays, in the order they were enabled (see Listed).
+  ComponentList<Canvas, ListOrder::Kept>& canvases();
+  ComponentList<OverlayTexture, ListOrder::Kept>& overlayTextures();
+  ComponentList<OverlayText, ListOrder::Kept>& overlayTexts();
 
   struct Impl;  // the frame state, also used by the GUI pass
   Impl& impl() { return *impl_; }

@@ -43,10 +43,10 @@ struct UISystem::Impl {
   uint32_t backendGeneration = 0;
   int screenWidth = 1, screenHeight = 1;
 
-  std::vector<Ref<Canvas>> canvases;
+  ComponentList<Canvas, ListOrder::Kept> canvases;
   std::vector<Canvas*> drawOrder;
-  std::vector<Ref<OverlayTexture>> overlayTextures;
-  std::vector<Ref<OverlayText>> overlayTexts;
+  ComponentList<OverlayTexture, ListOrder::Kept> overlayTextures;
+  ComponentList<OverlayText, ListOrder::Kept> overlayTexts;
   std::vector<Hit> hits;
   std::array<Pointer, kMaxPointers> pointers;
   Ref<GameObject> hovered;

@@ -20,8 +20,6 @@ namespace sw {
 
 void RegisterUITypes() {
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Component>("Component");
-  r.Register<Behaviour, Component>("Behaviour");
   r.Register<UIRect, Component>("UIRect");
   r.Register<Canvas, Behaviour>("Canvas");
   r.Register<Widget, Behaviour>("Widget");

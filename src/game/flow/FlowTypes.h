@@ -1,4 +1,5 @@
-// Registers the game-flow components (level controller, selection state, objectives, panels).
+// Registers the game-flow components: level controller, objectives, panels, the start screen,
+// menus, dialogs, the selection screen and settings. Idempotent.
 #pragma once
 
 namespace sw::game {

@@ -10,6 +10,7 @@
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/ads/AdService.h"
 #include "kits/minimap/Minimap.h"
+#include "kits/minimap/MinimapMarker.h"
 
 namespace sw::game {
 
@@ -136,9 +137,21 @@ void LevelManager::GameTimer() {
     SetShown(SFX_Elements.CoundDownSFX, true);
   } else if (LevelTime == 0 && !GameManager::Instance().IsLost() && Objectives >= 1) {
     GameManager::Instance().GameStatus = GameManager::kLoose;
+    SetFailureCause(kTimeOut);
     SetShown(SFX_Elements.CoundDownSFX, false);
     OnLevelCheck();
   }
+}
+
+void LevelManager::ObjectiveDestroyed(GameObject& objective, float destroyDelay) {
+  World& world = objective.world();
+  if (auto* level = world.FindObjectOfType<LevelManager>()) {
+    level->Objectives -= 1;
+    level->OnLevelCheck();
+  }
+  for (auto* marker : objective.GetComponentsInChildren<kits::MinimapMarker>())
+    marker->RemoveMarker();
+  world.Destroy(&objective, destroyDelay);
 }
 
 void LevelManager::OnLevelCheck() {
@@ -155,6 +168,25 @@ void LevelManager::OnLevelCheck() {
   StartCoroutine(OnLevelStatus());
 }
 
+void LevelManager::SetFailureCause(std::string_view cause) {
+  if (cause != kTimeOut && cause != kHeroDown && cause != kJetDown) {
+    Log::Warning("LevelManager: unknown failure cause \"" + std::string(cause) + "\"");
+    return;
+  }
+  if (failureCause_.empty()) failureCause_ = cause;
+}
+
+void LevelManager::ShowFailureReason() {
+  Text* reason = FailureTexts.Reason_txt.get();
+  if (!reason) return;
+  const std::string* text = failureCause_ == kTimeOut    ? &FailureTexts.TimeOut
+                            : failureCause_ == kHeroDown ? &FailureTexts.HeroDown
+                            : failureCause_ == kJetDown  ? &FailureTexts.JetDown
+                                                         : nullptr;
+  // A loss nobody explained keeps the panel's own line.
+  if (text && !text->empty()) reason->text = *text;
+}
+
 void LevelManager::StopAllSounds() {
   allAudioSource.clear();
   for (AudioSource* s : world().FindObjectsOfType<AudioSource>()) allAudioSource.emplace_back(s);
@@ -168,6 +200,7 @@ Routine LevelManager::OnLevelStatus() {
   CancelInvoke();
   SetShown(SFX_Elements.CoundDownSFX, false);
   if (GameManager::Instance().IsLost()) {
+    ShowFailureReason();
     SetShown(Game_Elements.LevelFailed, true);
   } else {
     UpdateLevel();
@@ -243,6 +276,13 @@ void SFX_Objects::Describe(RecordBuilder<SFX_Objects>& r) {
       .Field("CoundDownSFX", &SFX_Objects::CoundDownSFX);
 }
 
+void Failure_Texts::Describe(RecordBuilder<Failure_Texts>& r) {
+  r.Field("Reason_txt", &Failure_Texts::Reason_txt)
+      .Field("TimeOut", &Failure_Texts::TimeOut)
+      .Field("HeroDown", &Failure_Texts::HeroDown)
+      .Field("JetDown", &Failure_Texts::JetDown);
+}
+
 void LevelManager::Describe(TypeInfo<LevelManager>& t) {
   t.Field("PlayerMain", &LevelManager::PlayerMain)
       .Field("Game_Elements", &LevelManager::Game_Elements)
@@ -253,7 +293,10 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
       .Field("LevelTime", &LevelManager::LevelTime)
       .Field("Objectives", &LevelManager::Objectives)
       .Field("miniMap", &LevelManager::miniMap)
+      .Field("FailureTexts", &LevelManager::FailureTexts)
+      .Field("failureCause", &LevelManager::failureCause_)
       .Method("OnLevelCheck", &LevelManager::OnLevelCheck)
+      .Method("SetFailureCause", &LevelManager::SetFailureCause)
       .Method("ShowInstruction", &LevelManager::ShowInstruction)
       .Method("HideInstruction", &LevelManager::HideInstruction)
       .Method("PauseGame", &LevelManager::PauseGame)

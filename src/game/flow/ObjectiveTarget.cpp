@@ -5,31 +5,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
+#include "game/Projectiles.h"
 #include "game/flow/LevelManager.h"
-#include "kits/minimap/MinimapMarker.h"
 
 namespace sw::game {
-
-namespace {
-
-bool IsProjectile(const GameObject& go) {
-  for (const char* tag : {"bullet", "Bullet", "missile", "Weapon", "Shuriken"})
-    if (go.CompareTag(tag)) return true;
-  return false;
-}
-
-}  // namespace
 
 void ObjectiveTarget::Hit() {
   if (destroyed_) return;
   destroyed_ = true;
-  if (auto* level = world().FindObjectOfType<LevelManager>()) {
-    level->Objectives -= 1;
-    level->OnLevelCheck();
-  }
-  for (auto* marker : gameObject()->GetComponentsInChildren<kits::MinimapMarker>())
-    marker->RemoveMarker();
-  world().Destroy(gameObject(), destroyDelay);
+  LevelManager::ObjectiveDestroyed(*gameObject(), destroyDelay);
 }
 
 void ObjectiveTarget::Update() {

@@ -9,8 +9,6 @@ namespace sw::game {
 void RegisterHeroTypes() {
   kits::RegisterAdsTypes();
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<Component>("Component");
-  r.Register<Behaviour, Component>("Behaviour");
   r.Register<SpawnPrefabs, Behaviour>("SpawnPrefabs");
 }
 

@@ -9,7 +9,6 @@
 #include "kits/character/AISensor.h"
 #include "kits/character/LevelLink.h"
 #include "kits/character/PlayerController.h"
-#include "kits/minimap/MinimapMarker.h"
 
 namespace sw::kits {
 
@@ -63,10 +62,7 @@ void EnemyAI::Sensed(Collider& other, bool inside) {
 
 void EnemyAI::SelectTarget() {
   if (currentHealth <= 0) {
-    Component* lm = LevelLink::InScene(world());
-    LevelLink::LowerObjectives(lm);
-    LevelLink::OnLevelCheck(lm);
-    world().Destroy(gameObject(), kDestroyDelay);
+    LevelLink::ObjectiveDestroyed(*gameObject(), kDestroyDelay);
     if (agent_) agent_->SetDestination(transform()->position());
     target.Reset();
     ++deathPasses_;
@@ -92,7 +88,6 @@ void EnemyAI::EnterDeath() {
     anim_->Stop();
     anim_->CrossFade(deathState, 0.1f);
   }
-  if (auto* marker = GetComponent<MinimapMarker>()) marker->RemoveMarker();
   for (Collider* c : gameObject()->GetComponents<Collider>()) c->SetEnabled(false);
 }
 

@@ -6,16 +6,17 @@ namespace sw::kits {
 
 namespace {
 LevelLink::StatusHandler gStatusHandler = nullptr;
+LevelLink::ObjectiveHandler gObjectiveHandler = nullptr;
 
 const TypeRecord* LevelType() {
   return TypeRegistry::Get().Find(LevelLink::kTypeName);
 }
 
-int* ObjectivesField(const Component* lm) {
+const int* ObjectivesField(const Component* lm) {
   if (!lm || !lm->type()) return nullptr;
   const FieldInfo* f = lm->type()->fields.FindField("Objectives");
   if (!f || f->type->kind != FieldKind::Int) return nullptr;
-  return static_cast<int*>(const_cast<void*>(f->Ptr(static_cast<const void*>(lm))));
+  return static_cast<const int*>(f->Ptr(static_cast<const void*>(lm)));
 }
 }  // namespace
 
@@ -30,13 +31,6 @@ Component* LevelLink::InScene(World& world) {
   return type ? world.FindObjectOfType(*type) : nullptr;
 }
 
-bool LevelLink::LowerObjectives(Component* lm) {
-  int* objectives = ObjectivesField(lm);
-  if (!objectives) return false;
-  *objectives -= 1;
-  return true;
-}
-
 int LevelLink::Objectives(const Component* lm) {
   const int* objectives = ObjectivesField(lm);
   return objectives ? *objectives : -1;
@@ -45,6 +39,11 @@ int LevelLink::Objectives(const Component* lm) {
 bool LevelLink::OnLevelCheck(Component* lm) {
   const MethodInfo* m = lm && lm->type() ? lm->type()->FindMethod("OnLevelCheck") : nullptr;
   return m && m->invoke(*m, static_cast<void*>(lm), Arg{});
+}
+
+bool LevelLink::SetFailureCause(Component* lm, const char* cause) {
+  const MethodInfo* m = lm && lm->type() ? lm->type()->FindMethod("SetFailureCause") : nullptr;
+  return m && m->invoke(*m, static_cast<void*>(lm), Arg{std::string(cause)});
 }
 
 void LevelLink::SetRunStatusHandler(StatusHandler handler) {
@@ -59,6 +58,22 @@ void LevelLink::SetRunStatus(const char* status) {
   static bool warned = false;
   if (!warned) Log::Warning(std::string("Character kit: no run status handler for ") + status);
   warned = true;
+}
+
+void LevelLink::SetObjectiveHandler(ObjectiveHandler handler) {
+  gObjectiveHandler = handler;
+}
+
+void LevelLink::ObjectiveDestroyed(GameObject& objective, float destroyDelay) {
+  if (gObjectiveHandler) {
+    gObjectiveHandler(objective, destroyDelay);
+    return;
+  }
+  static bool warned = false;
+  if (!warned)
+    Log::Warning("Character kit: no objective handler; " + objective.name() + " only goes");
+  warned = true;
+  objective.world().Destroy(&objective, destroyDelay);
 }
 
 }  // namespace sw::kits

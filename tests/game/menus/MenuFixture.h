@@ -13,10 +13,10 @@
 #include "engine/render/Screen.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/GameTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/MenuSettings.h"
-#include "game/flow/MenuTypes.h"
 
 namespace sw::game::test {
 
@@ -24,7 +24,7 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllTypes();
-    RegisterMenuTypes();
+    RegisterFlowTypes();
     dir = std::filesystem::temp_directory_path() /
           ("sw_menus_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
