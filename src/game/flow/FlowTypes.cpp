@@ -10,9 +10,11 @@
 #include "game/flow/MyAddScript.h"
 #include "game/flow/ObjectiveTarget.h"
 #include "game/flow/PanelToggle.h"
+#include "game/flow/PauseKey.h"
 #include "game/flow/PrivacyPolicy.h"
 #include "game/flow/RatingDialog.h"
 #include "game/flow/SettingsPanel.h"
+#include "game/flow/StoreNotice.h"
 #include "game/flow/TaptoPlayScript.h"
 #include "game/hero/HeroTypes.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -27,6 +29,7 @@ void RegisterFlowTypes() {
   r.Register<LevelManager, Behaviour>("LevelManager");
   r.Register<ObjectiveTarget, Behaviour>("ObjectiveTarget");
   r.Register<PanelToggle, Behaviour>("PanelToggle");
+  r.Register<PauseKey, Behaviour>("PauseKey");
   // The start screen, the menus and the selection screen.
   r.Register<MainMenu, Behaviour>("MainMenu");
   r.Register<ExitDialog, Behaviour>("ExitDialog");
@@ -38,6 +41,7 @@ void RegisterFlowTypes() {
   r.Register<HideMouse, Behaviour>("HideMouse");
   r.Register<MyAddScript, Behaviour>("MyAddScript");
   r.Register<SettingsPanel, Behaviour>("SettingsPanel");
+  r.Register<StoreNotice, Behaviour>("StoreNotice");
 }
 
 }  // namespace sw::game
