@@ -127,7 +127,7 @@ int RunWindowed(World& world, const WindowedOptions& options) {
     world.Step(dt);
     if (screenshot) {
       const std::string name = ScreenshotName();
-      if (Renderer* r = world.Find<Renderer>(); r && r->SaveScreenshot(name))
+      if (Renderer* r = world.FindSubsystem<Renderer>(); r && r->SaveScreenshot(name))
         Log::Info("screenshot " + name);
     }
     window->SwapBuffers();

@@ -77,7 +77,7 @@ void ThirdPersonCamera::LateUpdate() {
   // Walls between the hero and the eye pull the camera in; the hero's own colliders don't.
   const Vector3 ray = eye - pivot_;
   const float len = Magnitude(ray);
-  if (len > 0.01f && world().Find<PhysicsWorld>()) {
+  if (len > 0.01f && world().FindSubsystem<PhysicsWorld>()) {
     Physics::RaycastAll(pivot_, ray, hits_, len);
     for (const RaycastHit& h : hits_) {
       if (h.transform && (h.transform == target.get() || h.transform->IsChildOf(target.get())))

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "game/GameTypes.h"
 #include "kits/minimap/Minimap.h"
 #include "kits/minimap/MinimapMarker.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -12,7 +11,6 @@ namespace {
 class MinimapKit : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterAllTypes();
     RegisterMinimapTypes();
     world_.MakeCurrent();
   }
