@@ -1,14 +1,30 @@
-// Cost of a physics step through the engine (World, components, transforms, events) against
-// raw Bullet holding the same bodies, stepped side by side in one run. 1000 boxes, stacked in
-// columns or spread over the ground, and 100 projectiles casting one ray each per step.
-// Counters: engine_ms and raw_ms per step, ratio = engine / raw (the engine's overhead).
+// Cost of a physics step through the engine (World, components, transforms, events) against raw
+// Bullet holding the same bodies, stepped side by side in one process. Workloads shared with
+// other engines built on Bullet:
+//   spread   1000 cubes on the first 1000 cells of a 32 x 32 grid of 3 m pitch, dropped from
+//            1.5 m; they settle and fall asleep
+//   stacked  10 x 10 columns at 3 m pitch, 10 cubes high, 1 cm apart
+//   rays     spread, plus 100 rays of 30 m a step from a fixed random sequence
+// each also with sleeping switched off, and spread with 2000 and 4000 cubes for the scaling.
+// One row: 60 warm-up steps, then 600 steps timed with the two sides taking turns; three fresh
+// runs, medians reported. Counters: ours_ms and raw_ms per step, ratio = ours / raw;
+// ratio_asleep the same over the steps after every raw cube fell asleep (the first ~70 timed
+// steps still settle); on the scaling rows x_half = ours(N) / ours(N/2) (raw_x_half for raw).
+// Every row checks the outcome on both sides and is labelled FAILED when it is wrong: spread
+// cubes rest at y = 0.5 over their spawn points, no cube falls through the ground, every stack
+// standing in raw Bullet stands in ours (counters ours_standing, raw_standing: of 100), ray
+// hit counts agree within 0.1 %.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -19,111 +35,165 @@ namespace sw {
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr int kBoxes = 1000;
-constexpr int kProjectiles = 100;
-constexpr float kShotSpeed = 50;  // [m/s]
-constexpr float kFriction = 0.6f;
-constexpr float kAngularDrag = 0.05f;
+constexpr int kWarmUp = 60;
+constexpr int kSteps = 600;
+constexpr int kRuns = 3;
+constexpr float kPitch = 3;       // [m]
+constexpr float kGravity = 9.8f;  // [m/s^2]
+constexpr float kFriction = 1;
+constexpr float kDamping = 0.1f;  // Bullet's linear and angular damping
+constexpr int kRays = 100;        // a step
+constexpr float kRayLength = 30;  // [m]
+constexpr int kColumns = 10, kStackHeight = 10;
 
-enum Layout { kStacked = 0, kSpread = 1 };
+enum class Layout { Spread, Stacked };
 
-Vector3 BoxPosition(Layout layout, int i) {
-  if (layout == kStacked) {  // 100 columns of 10
-    const int column = i / 10, level = i % 10;
-    return {(column % 10) * 2.0f, 0.5f + level * 1.001f, (column / 10) * 2.0f};
+struct Workload {
+  const char* name;
+  Layout layout;
+  bool rays;
+  bool sleeping;
+  int cubes;
+};
+
+int GridSide(int cubes) {
+  return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cubes))));
+}
+
+// Cube i where it starts, and for spread cubes where it comes to rest.
+Vector3 Spawn(const Workload& w, int i) {
+  if (w.layout == Layout::Stacked) {
+    const int column = i / kStackHeight, k = i % kStackHeight;
+    const float half = (kColumns - 1) * 0.5f;
+    return {(column % kColumns - half) * kPitch, 0.51f + 1.01f * k,
+            (column / kColumns - half) * kPitch};
   }
-  return {(i % 32) * 2.0f, 0.5f + (i % 7) * 0.8f, (i / 32) * 2.0f};
+  const int side = GridSide(w.cubes);
+  const float half = (side - 1) * 0.5f;
+  return {(i % side - half) * kPitch, 1.5f, (i / side - half) * kPitch};
 }
 
-Vector3 ShotStart(int i) {
-  return {-30.0f, 0.7f + (i % 10) * 0.9f, (i / 10) * 2.0f + 0.3f};
+// The 32-bit generator both sides draw their rays from, in the same order.
+struct Lcg {
+  uint32_t s = 12345;
+  float Next(float lo, float hi) {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(lo + (hi - lo) * (s * (1.0 / 4294967296.0)));
+  }
+};
+
+struct Ray {
+  Vector3 origin, direction;
+};
+
+Ray NextRay(Lcg& g) {
+  Ray r;
+  r.origin.x = g.Next(-48, 48);
+  r.origin.y = g.Next(1.5f, 6.5f);
+  r.origin.z = g.Next(-48, 48);
+  const float dy = g.Next(-1, 1);
+  const float phi = g.Next(0, 6.2831853f);
+  const float flat = std::sqrt(std::max(0.0f, 1 - dy * dy));
+  r.direction = {flat * std::cos(phi), dy, flat * std::sin(phi)};
+  return r;
 }
 
-// What the engine would compute for the angular drag, so both sides damp alike.
-float Damping(float drag, float dt) {
-  return 1.0f - std::pow(1.0f - drag * dt, 1.0f / dt);
+// The engine's drag for a given Bullet damping at the bench's step.
+float DragFor(float damping) {
+  return (1.0f - std::pow(1.0f - damping, kDt)) / kDt;
 }
 
-class Projectile : public Behaviour {
+class RayCaster : public Behaviour {
  public:
   void FixedUpdate() override {
-    Transform* t = transform();
-    const Vector3 p = t->position();
-    RaycastHit hit;
-    const bool struck = Physics::Raycast(p, vec::right, hit, kShotSpeed * kDt);
-    hits += struck;
-    const Vector3 next = p + vec::right * (kShotSpeed * kDt);
-    t->SetPosition(struck || next.x > 60 ? Vector3(-30, p.y, p.z) : next);
+    for (int i = 0; i < kRays; ++i) {
+      const Ray r = NextRay(lcg);
+      RaycastHit hit;
+      hits += Physics::Raycast(r.origin, r.direction, hit, kRayLength);
+    }
   }
-  int hits = 0;
-  static void Describe(TypeInfo<Projectile>&) {}
+  Lcg lcg;
+  int64_t hits = 0;
+  static void Describe(TypeInfo<RayCaster>&) {}
 };
 
 struct EngineScene {
-  explicit EngineScene(Layout layout) {
+  explicit EngineScene(const Workload& w) {
     RegisterPhysicsTypes();
-    TypeRegistry::Get().Register<Projectile, Behaviour>("Projectile");
+    TypeRegistry::Get().Register<RayCaster, Behaviour>("RayCaster");
     world.MakeCurrent();
+    world.Get<PhysicsWorld>().SetGravity({0, -kGravity, 0});
     GameObject* ground = world.CreateObject("ground");
-    ground->transform()->SetPosition({30, -0.5f, 30});
+    ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
-    for (int i = 0; i < kBoxes; ++i) {
-      GameObject* go = world.CreateObject("box");
-      go->transform()->SetPosition(BoxPosition(layout, i));
+    for (int i = 0; i < w.cubes; ++i) {
+      GameObject* go = world.CreateObject("cube");
+      go->transform()->SetPosition(Spawn(w, i));
       go->AddComponent<BoxCollider>();
-      go->AddComponent<Rigidbody>()->angularDrag = kAngularDrag;
+      auto* rb = go->AddComponent<Rigidbody>();
+      rb->drag = rb->angularDrag = DragFor(kDamping);
+      cubes.push_back(go->transform());
     }
-    for (int i = 0; i < kProjectiles; ++i) {
-      GameObject* go = world.CreateObject("shot");
-      go->transform()->SetPosition(ShotStart(i));
-      go->AddComponent<Projectile>();
-    }
+    if (w.rays) caster = world.CreateObject("rays")->AddComponent<RayCaster>();
   }
-  void Step() {
-    world.MakeCurrent();
-    world.Step(kDt);
-  }
+  void Step() { world.Step(kDt); }
+  Vector3 Position(int i) const { return cubes[i]->position(); }
+  int64_t hits() const { return caster ? caster->hits : 0; }
+
   World world;
+  std::vector<Transform*> cubes;
+  RayCaster* caster = nullptr;
 };
 
 struct RawScene {
-  explicit RawScene(Layout layout) {
-    dyn.setGravity(btVector3(0, -9.81f, 0));
+  explicit RawScene(const Workload& w) : rays(w.rays) {
+    dyn.setGravity(btVector3(0, -kGravity, 0));
+    // Static and sleeping bodies keep their boxes, as in the engine.
     dyn.setForceUpdateAllAabbs(false);
-    ground.setCollisionShape(&groundShape);
-    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(30, -0.5f, 30)));
-    ground.setFriction(kFriction);
-    dyn.addCollisionObject(&ground);
+    btRigidBody::btRigidBodyConstructionInfo floor(0, nullptr, &groundShape);
+    floor.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0));
+    floor.m_friction = kFriction;
+    floor.m_restitution = 0;
+    ground = std::make_unique<btRigidBody>(floor);
+    dyn.addRigidBody(ground.get());  // static: Bullet puts it to sleep
     btVector3 inertia(0, 0, 0);
-    boxShape.calculateLocalInertia(1, inertia);
-    for (int i = 0; i < kBoxes; ++i) {
-      const Vector3 p = BoxPosition(layout, i);
-      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &boxShape, inertia);
-      info.m_startWorldTransform =
-          btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    cubeShape.calculateLocalInertia(1, inertia);
+    for (int i = 0; i < w.cubes; ++i) {
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &cubeShape, inertia);
+      info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), ToBt(Spawn(w, i)));
       info.m_friction = kFriction;
+      info.m_restitution = 0;
+      info.m_linearDamping = info.m_angularDamping = kDamping;
       auto body = std::make_unique<btRigidBody>(info);
-      body->setDamping(0, Damping(kAngularDrag, kDt));
       dyn.addRigidBody(body.get());
       bodies.push_back(std::move(body));
-    }
-    for (int i = 0; i < kProjectiles; ++i) {
-      const Vector3 s = ShotStart(i);
-      shots.emplace_back(s.x, s.y, s.z);
     }
   }
   ~RawScene() {
     for (auto& b : bodies) dyn.removeRigidBody(b.get());
-    dyn.removeCollisionObject(&ground);
+    dyn.removeRigidBody(ground.get());
   }
+  static btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
   void Step() {
-    for (btVector3& s : shots) {
-      const btVector3 to = s + btVector3(kShotSpeed * kDt, 0, 0);
-      btCollisionWorld::ClosestRayResultCallback cb(s, to);
-      dyn.rayTest(s, to, cb);
-      s = cb.hasHit() || to.x() > 60 ? btVector3(-30, s.y(), s.z()) : to;
+    if (rays) {
+      for (int i = 0; i < kRays; ++i) {
+        const Ray r = NextRay(lcg);
+        const btVector3 from = ToBt(r.origin), to = ToBt(r.origin + r.direction * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        dyn.rayTest(from, to, cb);
+        hits += cb.hasHit();
+      }
     }
     dyn.stepSimulation(kDt, 0, kDt);
+  }
+  bool AllAsleep() const {
+    for (const auto& b : bodies)
+      if (b->isActive()) return false;
+    return true;
+  }
+  Vector3 Position(int i) const {
+    const btVector3& p = bodies[i]->getWorldTransform().getOrigin();
+    return {p.x(), p.y(), p.z()};
   }
 
   btDefaultCollisionConfiguration config;
@@ -132,53 +202,159 @@ struct RawScene {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   btBoxShape groundShape{btVector3(100, 0.5f, 100)};
-  btCollisionObject ground;
-  btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+  std::unique_ptr<btRigidBody> ground;
+  btBoxShape cubeShape{btVector3(0.5f, 0.5f, 0.5f)};
   std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::vector<btVector3> shots;
+  bool rays;
+  Lcg lcg;
+  int64_t hits = 0;
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
-  const auto layout = static_cast<Layout>(state.range(0));
-  EngineScene engine(layout);
-  RawScene raw(layout);
-  engine.Step();  // builds the Bullet side of every collider
-  raw.Step();
-  using Clock = std::chrono::steady_clock;
-  double engineSeconds = 0, rawSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    engine.Step();
-    const auto t1 = Clock::now();
-    raw.Step();
-    const auto t2 = Clock::now();
-    const double e = std::chrono::duration<double>(t1 - t0).count();
-    engineSeconds += e;
-    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(e);
+// Columns of a stacked scene still standing: each cube at its level, its centre over the cube
+// below (a column may walk a little as a whole while it jitters awake).
+template <class Scene>
+int StandingColumns(const Scene& s) {
+  int standing = 0;
+  for (int column = 0; column < kColumns * kColumns; ++column) {
+    bool ok = true;
+    for (int k = 0; k < kStackHeight && ok; ++k) {
+      const int i = column * kStackHeight + k;
+      const Vector3 p = s.Position(i);
+      ok = std::abs(p.y - (0.5f + k)) < 0.1f;
+      if (k > 0) {
+        const Vector3 below = s.Position(i - 1);
+        ok = ok && std::hypot(p.x - below.x, p.z - below.z) < 0.5f;
+      }
+    }
+    standing += ok;
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = engineSeconds / n * 1e3;
-  state.counters["raw_ms"] = rawSeconds / n * 1e3;
-  state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
-  state.SetLabel(layout == kStacked ? "stacked" : "spread");
+  return standing;
 }
-// 250 steps = 5 s of game time from the drop; both sides see the same stretch, sleep included.
-BENCHMARK(BM_PhysicsStep)
-    ->Arg(kStacked)
-    ->Arg(kSpread)
-    ->Iterations(250)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
-// The first second only, while everything is awake and falling or settling.
-BENCHMARK(BM_PhysicsStep)
-    ->Name("BM_PhysicsStepAwake")
-    ->Arg(kStacked)
-    ->Arg(kSpread)
-    ->Iterations(50)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Empty when the cubes ended where the workload says they must.
+template <class Scene>
+std::string Check(const Workload& w, const Scene& s, const char* side) {
+  for (int i = 0; i < w.cubes; ++i) {
+    const Vector3 p = s.Position(i), start = Spawn(w, i);
+    bool ok = p.y > 0;  // not through the ground
+    if (w.layout == Layout::Spread)
+      ok = ok && std::abs(p.y - 0.5f) < 0.01f && std::hypot(p.x - start.x, p.z - start.z) < 0.01f;
+    if (!ok)
+      return std::string(side) + ": cube " + std::to_string(i) + " at (" + std::to_string(p.x) +
+             ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ") ";
+  }
+  return {};
+}
+
+struct Figures {
+  double ours = 0, raw = 0;  // [ms/step]
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Medians per row, so scaling rows can compare with the smaller workload run before them.
+std::map<std::string, Figures>& Results() {
+  static std::map<std::string, Figures> results;
+  return results;
+}
+
+std::string Key(const Workload& w, int cubes) {
+  return std::string(w.layout == Layout::Spread ? "spread" : "stacked") + (w.rays ? "+rays" : "") +
+         (w.sleeping ? "" : "/awake") + "/" + std::to_string(cubes);
+}
+
+void RunRow(benchmark::State& state, Workload w) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ours, raw, asleep, oursStanding, rawStanding;
+  std::string error;
+  for (auto _ : state) {
+    for (int run = 0; run < kRuns; ++run) {
+      gDisableDeactivation = !w.sleeping;
+      EngineScene engine(w);
+      RawScene bullet(w);
+      double engineSeconds = 0, rawSeconds = 0, engineAsleep = 0, rawAsleep = 0;
+      for (int step = 0; step < kWarmUp + kSteps; ++step) {
+        if (step == kWarmUp) {
+          if (engine.caster) engine.caster->hits = 0;
+          bullet.hits = 0;
+        }
+        // Taking turns at going first, so neither side always finds the other's cache.
+        const bool engineFirst = step % 2 == 0;
+        const auto t0 = Clock::now();
+        engineFirst ? engine.Step() : bullet.Step();
+        const auto t1 = Clock::now();
+        engineFirst ? bullet.Step() : engine.Step();
+        const auto t2 = Clock::now();
+        if (step < kWarmUp) continue;
+        const double first = std::chrono::duration<double>(t1 - t0).count();
+        const double second = std::chrono::duration<double>(t2 - t1).count();
+        const double e = engineFirst ? first : second, r = engineFirst ? second : first;
+        engineSeconds += e;
+        rawSeconds += r;
+        if (w.sleeping && bullet.AllAsleep()) {
+          engineAsleep += e;
+          rawAsleep += r;
+        }
+      }
+      if (rawAsleep > 0) asleep.push_back(engineAsleep / rawAsleep);
+      gDisableDeactivation = false;
+      ours.push_back(engineSeconds / kSteps * 1e3);
+      raw.push_back(rawSeconds / kSteps * 1e3);
+      if (error.empty()) error = Check(w, engine, "ours") + Check(w, bullet, "raw");
+      if (w.layout == Layout::Stacked) {
+        // Whatever stands in raw Bullet must stand in ours.
+        oursStanding.push_back(StandingColumns(engine));
+        rawStanding.push_back(StandingColumns(bullet));
+        if (error.empty() && oursStanding.back() < rawStanding.back())
+          error = "fewer stacks stand in ours";
+      }
+      const int64_t a = engine.hits(), b = bullet.hits;
+      if (error.empty() && std::abs(static_cast<double>(a - b)) > 0.001 * static_cast<double>(b))
+        error = "ray hits differ: ours " + std::to_string(a) + ", raw " + std::to_string(b);
+    }
+    const Figures f{Median(ours), Median(raw)};
+    Results()[Key(w, w.cubes)] = f;
+    state.SetIterationTime(f.ours * 1e-3);
+    state.counters["ours_ms"] = f.ours;
+    state.counters["raw_ms"] = f.raw;
+    state.counters["ratio"] = f.ours / f.raw;
+    if (asleep.size() == kRuns) state.counters["ratio_asleep"] = Median(asleep);
+    if (!rawStanding.empty()) {
+      state.counters["ours_standing"] = Median(oursStanding);
+      state.counters["raw_standing"] = Median(rawStanding);
+    }
+    if (auto half = Results().find(Key(w, w.cubes / 2)); half != Results().end()) {
+      state.counters["x_half"] = f.ours / half->second.ours;
+      state.counters["raw_x_half"] = f.raw / half->second.raw;
+    }
+  }
+  // The figures stand either way; the label says the outcome was wrong.
+  if (!error.empty()) state.SetLabel("FAILED " + error);
+}
+
+const bool registered = [] {
+  const Workload rows[] = {
+      {"spread", Layout::Spread, false, true, 1000},
+      {"stacked", Layout::Stacked, false, true, 1000},
+      {"rays", Layout::Spread, true, true, 1000},
+      {"spread_no_sleep", Layout::Spread, false, false, 1000},
+      {"stacked_no_sleep", Layout::Stacked, false, false, 1000},
+      {"rays_no_sleep", Layout::Spread, true, false, 1000},
+      {"spread_2000", Layout::Spread, false, true, 2000},
+      {"spread_4000", Layout::Spread, false, true, 4000},
+      {"spread_no_sleep_2000", Layout::Spread, false, false, 2000},
+      {"spread_no_sleep_4000", Layout::Spread, false, false, 4000},
+  };
+  for (const Workload& w : rows)
+    benchmark::RegisterBenchmark((std::string("physics/") + w.name).c_str(), RunRow, w)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace sw

@@ -1,7 +1,8 @@
 // Draws the world each frame (Subsystem::Render) once a GL context is attached; without one
 // (headless runs, most tests) it draws nothing, while cameras, particles and their math still
-// work. Per camera, by depth: sky or clear, opaque surfaces sorted by material, blended ones
-// back to front, particles, lens flares, debug lines.
+// work. Per camera, by depth, one pass after another: sky or clear, opaque surfaces sorted by
+// material, transparent ones back to front, particles, lens flares (a screen-space overlay),
+// debug lines. Screen overlays and widgets are the UI system's, drawn after all cameras.
 #pragma once
 
 #include <cstdint>
@@ -71,7 +72,16 @@ class Renderer final : public Subsystem {
 
  private:
   struct Gpu;
+  struct View;  // one camera's frame: matrices, basis, the scene's look
   void RenderCamera(Camera& cam);
+  void ClearPass(const View& v);
+  void GatherSurfaces(const View& v);
+  void SetUpLighting(const View& v);
+  void OpaquePass(const View& v);
+  void TransparentPass(const View& v);
+  void ParticlePass(const View& v);
+  void FlarePass(const View& v);
+  void DebugLinePass(const View& v);
 
   World& world_;
   std::unique_ptr<Gpu> gpu_;

@@ -138,6 +138,7 @@ void LevelManager::GameTimer() {
     SetShown(SFX_Elements.CoundDownSFX, true);
   } else if (LevelTime == 0 && !GameManager::Instance().IsLost() && Objectives >= 1) {
     GameManager::Instance().GameStatus = GameManager::kLoose;
+    SetFailureCause(kTimeOut);
     SetShown(SFX_Elements.CoundDownSFX, false);
     OnLevelCheck();
   }
@@ -168,6 +169,25 @@ void LevelManager::OnLevelCheck() {
   StartCoroutine(OnLevelStatus());
 }
 
+void LevelManager::SetFailureCause(std::string_view cause) {
+  if (cause != kTimeOut && cause != kHeroDown && cause != kJetDown) {
+    Log::Warning("LevelManager: unknown failure cause \"" + std::string(cause) + "\"");
+    return;
+  }
+  if (failureCause_.empty()) failureCause_ = cause;
+}
+
+void LevelManager::ShowFailureReason() {
+  Text* reason = FailureTexts.Reason_txt.get();
+  if (!reason) return;
+  const std::string* text = failureCause_ == kTimeOut    ? &FailureTexts.TimeOut
+                            : failureCause_ == kHeroDown ? &FailureTexts.HeroDown
+                            : failureCause_ == kJetDown  ? &FailureTexts.JetDown
+                                                         : nullptr;
+  // A loss nobody explained keeps the panel's own line.
+  if (text && !text->empty()) reason->text = *text;
+}
+
 void LevelManager::StopAllSounds() {
   allAudioSource.clear();
   for (AudioSource* s : world().FindObjectsOfType<AudioSource>()) allAudioSource.emplace_back(s);
@@ -181,6 +201,7 @@ Routine LevelManager::OnLevelStatus() {
   CancelInvoke();
   SetShown(SFX_Elements.CoundDownSFX, false);
   if (GameManager::Instance().IsLost()) {
+    ShowFailureReason();
     SetShown(Game_Elements.LevelFailed, true);
   } else {
     UpdateLevel();
@@ -256,6 +277,13 @@ void SFX_Objects::Describe(RecordBuilder<SFX_Objects>& r) {
       .Field("CoundDownSFX", &SFX_Objects::CoundDownSFX);
 }
 
+void Failure_Texts::Describe(RecordBuilder<Failure_Texts>& r) {
+  r.Field("Reason_txt", &Failure_Texts::Reason_txt)
+      .Field("TimeOut", &Failure_Texts::TimeOut)
+      .Field("HeroDown", &Failure_Texts::HeroDown)
+      .Field("JetDown", &Failure_Texts::JetDown);
+}
+
 void LevelManager::Describe(TypeInfo<LevelManager>& t) {
   t.Field("PlayerMain", &LevelManager::PlayerMain)
       .Field("Game_Elements", &LevelManager::Game_Elements)
@@ -266,7 +294,10 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
       .Field("LevelTime", &LevelManager::LevelTime)
       .Field("Objectives", &LevelManager::Objectives)
       .Field("miniMap", &LevelManager::miniMap)
+      .Field("FailureTexts", &LevelManager::FailureTexts)
+      .Field("failureCause", &LevelManager::failureCause_)
       .Method("OnLevelCheck", &LevelManager::OnLevelCheck)
+      .Method("SetFailureCause", &LevelManager::SetFailureCause)
       .Method("ShowInstruction", &LevelManager::ShowInstruction)
       .Method("HideInstruction", &LevelManager::HideInstruction)
       .Method("PauseGame", &LevelManager::PauseGame)

@@ -4,12 +4,16 @@
 // On the object "GameController"; other code finds it as the scene's only LevelManager and
 // reports every destroyed objective or loss through OnLevelCheck.
 //
+// The failed panel says why the mission was lost: whoever reports a loss names its cause
+// (SetFailureCause) before OnLevelCheck, and the first cause named stands.
+//
 // A CurrentLevel outside 1..number of missions is brought to the nearest mission (with a
 // warning in the debug log) and written back to GameManager, so NextLevel goes on from the
 // mission actually played.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -48,8 +52,20 @@ struct SFX_Objects {
   static void Describe(RecordBuilder<SFX_Objects>& r);
 };
 
+// The failed panel's reason line and what it says for each cause of a loss.
+struct Failure_Texts {
+  Ref<Text> Reason_txt;
+  std::string TimeOut, HeroDown, JetDown;
+  static void Describe(RecordBuilder<Failure_Texts>& r);
+};
+
 class LevelManager : public Behaviour {
  public:
+  // Causes of a loss, as SetFailureCause takes them.
+  static constexpr const char* kTimeOut = "TimeOut";
+  static constexpr const char* kHeroDown = "HeroDown";
+  static constexpr const char* kJetDown = "JetDown";
+
   static constexpr int kCountdownSeconds = 15;  // [s] left when the timer turns red
   static constexpr float kResultDelay = 2.0f;   // [s] of game time from the decision to the panel
 
@@ -60,11 +76,15 @@ class LevelManager : public Behaviour {
   float LevelTime = 0;  // [s] left on the mission timer
   int Objectives = 0;   // still to destroy
   Ref<GameObject> miniMap;
+  Failure_Texts FailureTexts;
 
   int current() const { return Current; }
   bool timerEnabled() const { return isTimerEnabled; }
+  const std::string& failureCause() const { return failureCause_; }
 
   void OnLevelCheck();
+  // One of kTimeOut, kHeroDown, kJetDown; later causes of the same mission are ignored.
+  void SetFailureCause(std::string_view cause);
   // Every destroyed objective is reported here, by the game's components and (through the
   // kit's LevelLink) by the character kit's enemies: the scene's level controller counts it
   // and decides, the objective's minimap markers go at once and the object destroyDelay
@@ -92,12 +112,14 @@ class LevelManager : public Behaviour {
   void StopAllSounds();
   Routine OnLevelStatus();
   void UpdateLevel();
+  void ShowFailureReason();
   void ReloadScene();
   const Level_Data* mission() const;
 
   int Current = 0;
   bool isTimerEnabled = false;
   std::vector<Ref<AudioSource>> allAudioSource;
+  std::string failureCause_;
 };
 
 }  // namespace sw::game

@@ -41,6 +41,11 @@ bool LevelLink::OnLevelCheck(Component* lm) {
   return m && m->invoke(*m, static_cast<void*>(lm), Arg{});
 }
 
+bool LevelLink::SetFailureCause(Component* lm, const char* cause) {
+  const MethodInfo* m = lm && lm->type() ? lm->type()->FindMethod("SetFailureCause") : nullptr;
+  return m && m->invoke(*m, static_cast<void*>(lm), Arg{std::string(cause)});
+}
+
 void LevelLink::SetRunStatusHandler(StatusHandler handler) {
   gStatusHandler = handler;
 }

@@ -18,6 +18,9 @@ class LevelLink {
   // The scene's level controller, wherever it sits.
   static Component* InScene(World& world);
   static bool OnLevelCheck(Component* levelManager);
+  // Names why the mission is being lost ("HeroDown"), for the failed panel; false without a
+  // controller that takes causes.
+  static bool SetFailureCause(Component* levelManager, const char* cause);
   static int Objectives(const Component* levelManager);  // -1 without a controller
 
   using StatusHandler = void (*)(const char* status);

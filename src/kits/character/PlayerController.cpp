@@ -215,6 +215,7 @@ void PlayerController::TakeDamage(float amount) {
 void PlayerController::CheckHealth() {
   if (currentHealth > 0 || isDead) return;
   LevelLink::SetRunStatus("Loose");
+  LevelLink::SetFailureCause(levelManager.get(), "HeroDown");
   LevelLink::OnLevelCheck(levelManager.get());
   Die();
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LevelFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "game/flow/ObjectiveTarget.h"
 #include "kits/character/EnemyAI.h"
+#include "kits/character/PlayerController.h"
 
 namespace sw::game::testing {
 namespace {
@@ -114,6 +117,52 @@ TEST_F(LevelFlow, TimerTurnsRedAtFifteenSecondsAndLosesAtZero) {
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_FALSE(lm.IsInvoking());
   EXPECT_EQ(Preferences::Instance().Level(), 1);
+}
+
+// The failed panel says why: each way of losing a mission, played out, and the first cause
+// reported stands when a second loss follows within the result wait.
+TEST_F(LevelFlow, FailedPanelSaysWhyTheMissionWasLost) {
+  const std::function<void()> heroDies = [this] {
+    for (kits::EnemyAI* e : world_->FindObjectsOfType<kits::EnemyAI>()) e->attackDamage = 40;
+    auto* hero = SpawnPrefabs::currentPlayer->GetComponent<kits::PlayerController>();
+    for (int i = 0; i < 60 && !hero->isDead; ++i) Seconds(0.5f);
+    ASSERT_TRUE(hero->isDead) << "the brutes never got the hero";
+  };
+  const std::function<void()> heroFalls = [this] {
+    SpawnPrefabs::currentPlayer->GetComponent<kits::PlayerController>()->currentHealth = 0;
+    Seconds(0.1f);
+  };
+  const std::function<void()> timeRunsOut = [this] { Seconds(60); };
+  const std::function<void()> jetLost = [this] {
+    LevelManager& lm = level();
+    GameManager::Instance().GameStatus = GameManager::kLoose;
+    lm.SetFailureCause(LevelManager::kJetDown);
+    lm.OnLevelCheck();
+  };
+  struct Case {
+    const char* name;
+    int mission;
+    std::vector<std::function<void()>> steps;
+    std::string Failure_Texts::*text;
+  } cases[] = {
+      {"brutes knock the hero out", 1, {heroDies}, &Failure_Texts::HeroDown},
+      {"the timer runs out", 2, {timeRunsOut}, &Failure_Texts::TimeOut},
+      {"the jet goes down", 2, {jetLost}, &Failure_Texts::JetDown},
+      {"the hero falls after time ran out", 2, {timeRunsOut, heroFalls}, &Failure_Texts::TimeOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelManager& lm = Play(c.mission);
+    const Failure_Texts& texts = lm.FailureTexts;
+    ASSERT_TRUE(texts.Reason_txt);
+    ASSERT_FALSE(texts.TimeOut.empty() || texts.HeroDown.empty() || texts.JetDown.empty());
+    ASSERT_NE(texts.TimeOut, texts.HeroDown);
+    lm.HideInstruction();
+    for (const auto& step : c.steps) step();
+    Seconds(2.1f);
+    EXPECT_TRUE(Shown(lm.Game_Elements.LevelFailed));
+    EXPECT_EQ(texts.Reason_txt->text, texts.*c.text);
+  }
 }
 
 TEST_F(LevelFlow, FractionalTimeNeverLosesByTime) {
