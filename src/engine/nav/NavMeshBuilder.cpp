@@ -126,6 +126,16 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
       bmin[c] = std::min(bmin[c], verts[i * 3 + c]);
       bmax[c] = std::max(bmax[c], verts[i * 3 + c]);
     }
+  for (int c = 0; c < 3; ++c) {
+    const float half = s.bakeSize[c] * 0.5f;
+    if (!(half > 0)) continue;
+    bmin[c] = std::max(bmin[c], s.bakeCenter[c] - half);
+    bmax[c] = std::min(bmax[c], s.bakeCenter[c] + half);
+  }
+  if (!(bmin[0] < bmax[0] && bmin[2] < bmax[2] && bmin[1] <= bmax[1])) {
+    result.error = "no geometry inside the bake area";
+    return result;
+  }
   bmax[1] += s.agentHeight;
   // Recast rounds surface heights up to the next cell. With the grid on whole cells and the
   // geometry nudged down a hair, a floor lying on a cell boundary (y = 0) bakes at its true
@@ -287,6 +297,10 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
   }
   result.mesh = mesh;
   return result;
+}
+
+const char* BuilderStamp() {
+  return __DATE__ " " __TIME__;
 }
 
 }  // namespace sw::nav

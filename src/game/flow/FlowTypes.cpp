@@ -13,6 +13,7 @@
 #include "game/flow/PrivacyPolicy.h"
 #include "game/flow/RatingDialog.h"
 #include "game/flow/SettingsPanel.h"
+#include "game/flow/StoreNotice.h"
 #include "game/flow/TaptoPlayScript.h"
 #include "game/hero/HeroTypes.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -38,6 +39,7 @@ void RegisterFlowTypes() {
   r.Register<HideMouse, Behaviour>("HideMouse");
   r.Register<MyAddScript, Behaviour>("MyAddScript");
   r.Register<SettingsPanel, Behaviour>("SettingsPanel");
+  r.Register<StoreNotice, Behaviour>("StoreNotice");
 }
 
 }  // namespace sw::game

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/ExitDialog.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HideMouse.h"
@@ -454,6 +455,53 @@ TEST(MenuLinks, UrlEncodingKeepsOnlyUnreservedCharacters) {
   EXPECT_EQ(UrlEncode("a b&c=d/e?f#g%h+"), "a%20b%26c%3Dd%2Fe%3Ff%23g%25h%2B");
   EXPECT_EQ(UrlEncode("~_-."), "~_-.");
   EXPECT_EQ(UrlEncode("\xc3\xa9"), "%C3%A9");
+}
+
+}  // namespace sw::game::test
+
+namespace sw::game::test {
+
+// The main menu tells the player, in one small line, when progress is not being kept.
+TEST_F(MenuTest, MainMenuShowsANoticeWhenTheStoreHasAProblem) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* notice;  // empty: the line stays hidden
+  };
+  const Case cases[] = {
+      {"fine", [](const std::filesystem::path&) {}, ""},
+      {"damaged",
+       [](const std::filesystem::path& d) {
+         std::ofstream(d / "saved.db", std::ios::binary) << std::string(3000, '#');
+       },
+       "Saved progress was damaged and has been reset"},
+      {"unwritable",
+       [](const std::filesystem::path& d) {
+         std::filesystem::remove_all(d);
+         std::ofstream(d) << "a file where the folder should be";
+       },
+       "Progress could not be saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    KeyValueStore::SetProblemSink([](const std::string&) {});
+    Log::Capture quiet;
+    c.spoil(dir);
+    NewRun();
+    world->Get<SceneManager>().LoadNow(1);
+    Step(2);
+    GameObject* line = FindUnder(world->roots(), "/Canvas/StoreNotice");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->activeSelf(), *c.notice != 0);
+    if (*c.notice) {
+      EXPECT_EQ(line->GetComponent<Text>()->text, c.notice);
+    }
+    KeyValueStore::SetProblemSink(nullptr);
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
 }
 
 }  // namespace sw::game::test
