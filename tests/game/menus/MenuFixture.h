@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "TempSave.h"
@@ -27,6 +28,7 @@ class MenuTest : public ::testing::Test {
     RegisterAllTypes();
     RegisterFlowTypes();
     save.emplace("menus");
+    dir = save->dir();
     NewRun();
     Screen::SetSize(800, 480);
   }
@@ -56,6 +58,7 @@ class MenuTest : public ::testing::Test {
   KeyValueStore& store() { return SavedData::Store(); }
 
   std::optional<sw::test::TempSave> save;
+  std::filesystem::path dir;  // the save folder
   std::unique_ptr<World> world;
 };
 
