@@ -134,6 +134,9 @@ class World {
     }
     return static_cast<S&>(*slot);
   }
+  // Find looks up objects by name; the subsystem lookup is FindSubsystem<S>().
+  template <class S>
+  S* Find() const = delete;
   template <class S>
   S* FindSubsystem() const {
     auto it = subsystems_.find(std::type_index(typeid(S)));
