@@ -79,20 +79,6 @@ void ThirdPersonCamera::LateUpdate() {
   // A teleport (spawn point, respawn) is not followed through the city: jump there.
   if (SqrMagnitude(want - pivot_) > 15 * 15) pivot_ = want;
   pivot_ = Lerp(pivot_, want, 1 - std::exp(-followSharpness * dt));
-<<<<<<< HEAD
-  Vector3 eye = Desired(pivot_);
-  // Walls between the hero and the eye pull the camera in; the hero's own colliders don't.
-  const Vector3 ray = eye - pivot_;
-  const float len = Magnitude(ray);
-  if (len > 0.01f && world().FindSubsystem<PhysicsWorld>()) {
-    Physics::RaycastAll(pivot_, ray, hits_, len);
-    for (const RaycastHit& h : hits_) {
-      if (h.transform && (h.transform == target.get() || h.transform->IsChildOf(target.get())))
-        continue;
-      if (h.gameObject && h.gameObject->CompareTag("Enemy")) continue;
-      eye = pivot_ + ray * (std::max(0.3f, h.distance - 0.25f) / len);
-      break;
-=======
   // Walls and enemies between the hero and the eye pull the camera in at once; it eases back
   // out once they are gone. Where that would bring it right up to the hero's back (a brute at
   // his heels) it rises to look over what is in the way instead.
@@ -102,7 +88,6 @@ void ThirdPersonCamera::LateUpdate() {
     if (f > bestFree) {
       bestFree = f;
       wantLift = lift;
->>>>>>> main
     }
     if (f >= std::min(closeDistance, distance)) break;
   }
