@@ -117,7 +117,7 @@ bool ThirdPersonCamera::Ignored(const Transform* t) const {
 }
 
 float ThirdPersonCamera::FreeDistance(const Vector3& dir, float len) {
-  if (!world().Find<PhysicsWorld>() || len <= minDistance) return len;
+  if (!world().FindSubsystem<PhysicsWorld>() || len <= minDistance) return len;
   // The eye is a ball of collisionRadius: rays from the pivot along its middle and its four
   // sides find what stands in the way, and the ball stays short of it.
   const Quaternion view = LookRotation(-dir);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <optional>
+
 #include <memory>
 
+#include "TempSave.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -66,10 +67,7 @@ class KitTest : public ::testing::Test {
     RegisterCharacterKitTypes();
     TypeRegistry::Get().Register<DropProbe, Behaviour>("DropProbe");
     TypeRegistry::Get().Register<EventProbe, Behaviour>("EventProbe");
-    dir_ = std::filesystem::temp_directory_path() / ("sw_kit_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    SavedData::SetDirectory(dir_.string());
+    save_.emplace("kit");
     game::StartNewRun();
     world_ = std::make_unique<World>();
     world_->MakeCurrent();
@@ -77,8 +75,7 @@ class KitTest : public ::testing::Test {
   void TearDown() override {
     world_.reset();
     game::StartNewRun();
-    SavedData::Close();
-    std::filesystem::remove_all(dir_);
+    save_.reset();
   }
   void Seconds(float s) {
     for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world_->Step(kFrame);
@@ -139,7 +136,7 @@ class KitTest : public ::testing::Test {
     return h;
   }
 
-  std::filesystem::path dir_;
+  std::optional<test::TempSave> save_;
   std::unique_ptr<World> world_;
 };
 
