@@ -51,6 +51,9 @@ class UISystem final : public Subsystem {
   // the player can type it elsewhere; empty when none shows.
   static constexpr float kNoticeSeconds = 6;  // [s] of real time it stays up
   const std::string& notice() const { return notice_; }
+  // A line or a few drawn at the top-left over everything (the frame figures); the text is the
+  // caller's and must live until the next GUI pass. Null hides it.
+  void SetCornerText(const char* text) { cornerText_ = text; }
 
   // Submission to GL can be switched off (tools that only want hit-testing with a window).
   void SetDrawEnabled(bool on) { drawEnabled_ = on; }
@@ -81,6 +84,7 @@ class UISystem final : public Subsystem {
   bool drawEnabled_ = true;
   std::string notice_;
   float noticeLeft_ = 0;  // [s]
+  const char* cornerText_ = nullptr;
 };
 
 }  // namespace sw
