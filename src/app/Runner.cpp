@@ -308,7 +308,7 @@ class FrameLog {
     for (auto* v : {&draws_, &triangles_, &stepMs_, &buildMs_, &rasterMs_}) v->reserve(frames);
   }
   void Add(World& world, std::chrono::steady_clock::time_point stepStart) {
-    Renderer* r = world.Find<Renderer>();
+    Renderer* r = world.FindSubsystem<Renderer>();
     if (!r || !r->hasContext()) return;
     const RenderStats& s = r->stats();
     stepMs_.push_back(

@@ -155,15 +155,15 @@ int RunWindowed(World& world, const WindowedOptions& options) {
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     feed.BeginFrame(input, dt);
-    if (UISystem* ui = world.Find<UISystem>())
+    if (UISystem* ui = world.FindSubsystem<UISystem>())
       ui->SetCornerText(showStats ? figures.Text() : nullptr);
     world.Step(dt);
-    if (Renderer* r = world.Find<Renderer>())
+    if (Renderer* r = world.FindSubsystem<Renderer>())
       figures.Add(dt * 1000, std::chrono::duration<float, std::milli>(Clock::now() - now).count(),
                   r->stats());
     if (screenshot) {
       const std::string name = ScreenshotName();
-      if (Renderer* r = world.Find<Renderer>(); r && r->SaveScreenshot(name))
+      if (Renderer* r = world.FindSubsystem<Renderer>(); r && r->SaveScreenshot(name))
         Log::Info("screenshot " + name);
     }
     window->SwapBuffers();

@@ -42,14 +42,23 @@ void HitFeedback::Killed(const Vector3& from) {
   Burst();
 }
 
-void HitFeedback::Flash() {
-  if (!collected_) {
-    collected_ = true;
-    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
-      Material& m = r->EditableMaterial();
-      surfaces_.push_back({r, m.emission});
-    }
+// Before the fight: the first hit must not allocate in the middle of play.
+void HitFeedback::Start() {
+  Collect();
+  wallHits_.reserve(32);
+}
+
+void HitFeedback::Collect() {
+  if (collected_) return;
+  collected_ = true;
+  for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+    Material& m = r->EditableMaterial();
+    surfaces_.push_back({r, m.emission});
   }
+}
+
+void HitFeedback::Flash() {
+  Collect();
   flashLeft_ = flashTime;
   ApplyFlash(1);
 }
@@ -90,7 +99,7 @@ void HitFeedback::FixedUpdate() {
   const float len = Magnitude(step);
   const Vector3 at = transform()->position();
   if (len < 1e-6f) return;
-  if (world().Find<PhysicsWorld>()) {
+  if (world().FindSubsystem<PhysicsWorld>()) {
     // Knee height, so the ground itself is not in the way. Against a wall (or another
     // fighter) the push ends a little short of it.
     Physics::RaycastAll(at + Vector3(0, 0.5f, 0), step, wallHits_, len + kWallMargin);

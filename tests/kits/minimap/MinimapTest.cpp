@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "game/GameTypes.h"
 #include "kits/minimap/Minimap.h"
 #include "kits/minimap/MinimapMarker.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -14,7 +13,6 @@ namespace {
 class MinimapKit : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterAllTypes();
     RegisterMinimapTypes();
     world_.MakeCurrent();
   }
