@@ -1,5 +1,8 @@
 // stormwing: the game in a window (`play`) or the headless runner (`sim`).
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -13,6 +16,20 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSelect.h"
 #include "kits/ads/AdService.h"
+
+namespace {
+
+// CLI11 would wrap "-1" into an unsigned seed; say what is expected instead.
+const CLI::Validator kWhole(
+    [](std::string& s) -> std::string {
+      uint64_t v = 0;
+      const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return "";
+      return "expected a whole number from 0 to 18446744073709551615, got '" + s + "'";
+    },
+    "0..");
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Stormwing: super-powered heroes on foot and jets in the air."};
@@ -29,7 +46,7 @@ int main(int argc, char** argv) {
   sw::RunOptions sim;
   auto* simCmd = app.add_subcommand("sim", "Run a scene headless and print fields as JSON lines");
   simCmd->add_option("--scene", sim.scene, "Build index or scene file")->capture_default_str();
-  simCmd->add_option("--seed", sim.seed, "Random seed")->capture_default_str();
+  simCmd->add_option("--seed", sim.seed, "Random seed")->capture_default_str()->check(kWhole);
   simCmd->add_option("--dt", sim.dt, "Frame time [s]")->capture_default_str();
   simCmd->add_option("--frames", sim.frames, "Frames to run")->capture_default_str();
   simCmd->add_option("--input", sim.inputFile, "Input timeline (JSON lines)");
@@ -38,9 +55,13 @@ int main(int argc, char** argv) {
   simCmd->add_flag("--log", sim.log, "Echo the debug log to stderr");
   simCmd->add_option("--shot", sim.shotFile, "Render a frame to this PNG");
   simCmd->add_option("--shot-frame", sim.shotFrame, "Frame to render (default: the last)");
-  simCmd->add_option("--width", sim.width, "Screen width for --shot [px]")->capture_default_str();
-  simCmd->add_option("--height", sim.height, "Screen height for --shot [px]")
+  simCmd->add_option("--width", sim.width, "Screen width for --shot and --stats [px]")
       ->capture_default_str();
+  simCmd->add_option("--height", sim.height, "Screen height for --shot and --stats [px]")
+      ->capture_default_str();
+  simCmd->add_flag("--stats", sim.stats,
+                   "Draw every frame offscreen and print its figures (draw calls, triangles, CPU "
+                   "time) as a last JSON line");
 
   sw::PlayOptions play;
   auto* playCmd = app.add_subcommand("play", "Play in a window (the default)");
@@ -49,8 +70,17 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
   playCmd->add_option("--width", play.width, "Window width [px]")->capture_default_str();
   playCmd->add_option("--height", play.height, "Window height [px]")->capture_default_str();
-  playCmd->add_option("--seed", play.seed, "Random seed (default: from the clock)");
-  playCmd->add_option("--frames", play.maxFrames, "Quit after this many frames (smoke tests)");
+  playCmd->add_option("--seed", play.seed, "Random seed (default: from the clock)")->check(kWhole);
+  playCmd->add_option("--frames", play.maxFrames, "Quit after this many frames (smoke tests)")
+      ->check(kWhole);
+  playCmd->add_flag("--stats", play.stats,
+                    "Show the frame figures (frame time, draw calls, triangles); F3 toggles them");
+  for (CLI::App* cmd : {simCmd, playCmd}) {
+    cmd->get_option("--width")->check(CLI::Range(1, 16384));
+    cmd->get_option("--height")->check(CLI::Range(1, 16384));
+    // --data-dir and --assets may come after the subcommand too.
+    cmd->fallthrough();
+  }
 
   // The level scene started directly: mission and hero as the selection screen would set them.
   int mission = 0, hero = -1;
@@ -63,7 +93,17 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
   if (!dataDir.empty()) sw::SavedData::SetDirectory(dataDir);
-  if (!assets.empty()) sw::Assets::SetDataRoot(assets);
+  if (!assets.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+      std::cerr << "--assets: expected the game's data folder, got '" << assets << "'\n";
+      return 2;
+    }
+    sw::Assets::SetDataRoot(assets);
+  }
+  // Opened now, so that a save folder that cannot be used is said at once (on stderr, by the
+  // store), not when the first progress is lost.
+  sw::SavedData::Store();
   sw::game::RegisterAllTypes();
   if (noAds) sw::kits::AdService::SetDisabled(true);
   if (mission > 0) sw::game::GameManager::Instance().CurrentLevel = mission;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/GameLoop.h"
@@ -29,11 +30,11 @@ void InstallEngineHooks(const RunOptions& options) {
   h.shot = [](World& world, const std::string& png, int width, int height) {
     return RenderShot(world, png, width, height);
   };
-  std::string shotFile = options.shotFile;
+  const bool draw = !options.shotFile.empty() || options.stats;
   int width = options.width, height = options.height;
-  h.beforeLoad = [shotFile, width, height](World& world) {
+  h.beforeLoad = [draw, width, height](World& world) {
     world.Get<UISystem>();
-    if (shotFile.empty()) return;
+    if (!draw) return;
     std::string error;
     if (!PrepareShot(world, width, height, &error))
       std::cerr << "no offscreen renderer for --shot: " << error << "\n";
@@ -44,6 +45,8 @@ int RunWindowedGame(const PlayOptions& o) {
   uint64_t seed =
       o.seed ? o.seed
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Links go to the desktop's browser; the headless runner keeps recording them.
+  Application::SetServices(MakeDesktopServices());
   World world(seed);
   world.Get<UISystem>();
   WindowedOptions w;
@@ -51,6 +54,7 @@ int RunWindowedGame(const PlayOptions& o) {
   w.window.height = o.height;
   w.window.fullscreen = o.fullscreen;
   w.maxFrames = o.maxFrames;
+  w.showStats = o.stats;
   // Audio pauses with the game when the window loses focus, and comes back as it was.
   auto wasPaused = std::make_shared<bool>(false);
   w.onPause = [wasPaused](bool paused) {

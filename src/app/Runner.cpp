@@ -1,5 +1,10 @@
 #include "app/Runner.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/FieldJson.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -23,7 +29,102 @@ RunnerHooks& Hooks() {
   return h;
 }
 
+namespace {
+
+bool IsFiniteNumber(const json& v) {
+  float f;
+  return JsonToFloat(v, f);
+}
+
+bool IsPointArray(const json& v, size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (const json& c : v)
+    if (!IsFiniteNumber(c)) return false;
+  return true;
+}
+
+// Checks one timeline line's shape, so that a mistake stops the run before its first frame.
+bool CheckLine(const json& j, std::string& error) {
+  if (!j.is_object()) {
+    error = "expected an object {\"frame\": N, ...}";
+    return false;
+  }
+  int frame = -1;
+  if (!j.contains("frame") || !j["frame"].is_number_integer() || !JsonToInt(j["frame"], frame) ||
+      frame < 0) {
+    error = "each line needs a whole \"frame\" number from 0 to 2147483647";
+    return false;
+  }
+  static const char* const kActions[] = {"key",   "pointer", "axis", "accel",
+                                         "click", "press",   "call", "set"};
+  static const char* const kOthers[] = {"frame", "down", "value", "method", "arg", "comment"};
+  const char* action = nullptr;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    bool known = false;
+    for (const char* a : kActions)
+      if (k == a) {
+        if (action) {
+          error = std::string("one action per line, got \"") + action + "\" and \"" + k + "\"";
+          return false;
+        }
+        action = a;
+        known = true;
+      }
+    for (const char* o : kOthers) known = known || k == o;
+    if (!known) {
+      error = "unknown key \"" + k + "\"";
+      return false;
+    }
+  }
+  if (!action) {
+    error = "nothing to do in this line (key, pointer, axis, accel, click, press, call or set)";
+    return false;
+  }
+  const std::string a = action;
+  const json& v = j[a];
+  auto fail = [&](const std::string& what) {
+    error = "\"" + a + "\" " + what;
+    return false;
+  };
+  if (j.contains("down") && !j["down"].is_boolean()) {
+    error = "\"down\" takes true or false";
+    return false;
+  }
+  if (a == "key" || a == "axis" || a == "click" || a == "press" || a == "call" || a == "set")
+    if (!v.is_string()) return fail("takes a string");
+  if ((a == "click" || a == "press" || a == "call") && v.get_ref<const std::string&>().empty())
+    return fail("takes an object path \"/Root/Child\"");
+  if (a == "pointer" && !IsPointArray(v, 2))
+    return fail("takes [x, y] in pixels from the bottom-left");
+  if (a == "accel" && !IsPointArray(v, 3)) return fail("takes [x, y, z] in g");
+  if (a == "axis" && j.contains("value") && !IsFiniteNumber(j["value"]))
+    return fail("takes a finite number as \"value\"");
+  if (a == "call") {
+    if (!j.contains("method") || !j["method"].is_string()) return fail("needs a \"method\" name");
+    if (j.contains("arg")) {
+      const json& arg = j["arg"];
+      if (!arg.is_null() && !arg.is_boolean() && !arg.is_string() && !IsFiniteNumber(arg))
+        return fail("takes an \"arg\" of true/false, a number, a string or null");
+      int whole;
+      if (arg.is_number_integer() && !JsonToInt(arg, whole))
+        return fail("takes a whole \"arg\" from -2147483648 to 2147483647");
+    }
+  }
+  if (a == "set") {
+    if (v.get_ref<const std::string&>().rfind(':') == std::string::npos)
+      return fail("takes \"PATH:Component.field\"");
+    if (!j.contains("value")) return fail("needs a \"value\"");
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw std::runtime_error(path + ": is a folder; --input takes a file of JSON lines");
   std::ifstream in(path);
   if (!in) throw std::runtime_error(path + ": cannot open the input timeline");
   std::vector<InputEvent> events;
@@ -33,17 +134,18 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
     ++lineNo;
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
     json j;
     try {
       j = json::parse(line);
     } catch (const std::exception& e) {
-      throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": " + e.what());
+      throw std::runtime_error(Printable(where + e.what()));
     }
-    if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer())
-      throw std::runtime_error(path + ":" + std::to_string(lineNo) +
-                               ": each line needs a whole \"frame\" number");
-    events.push_back(InputEvent{j["frame"].get<int>(), line});
+    std::string error;
+    if (!CheckLine(j, error)) throw std::runtime_error(Printable(where + error));
+    events.push_back(InputEvent{j["frame"].get<int>(), line, lineNo});
   }
+  if (in.bad()) throw std::runtime_error(path + ": cannot read the input timeline");
   std::stable_sort(events.begin(), events.end(),
                    [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
   return events;
@@ -59,6 +161,8 @@ struct DumpSpec {
   std::string key;
   std::string path;
   std::string field;
+  bool found = false;  // the path named an object in some dumped frame
+  std::string error;   // the first failure to read the field
 };
 
 std::vector<DumpSpec> ParseDump(const std::vector<std::string>& specs) {
@@ -69,9 +173,22 @@ std::vector<DumpSpec> ParseDump(const std::vector<std::string>& specs) {
     while (std::getline(ss, item, ',')) {
       if (item.empty()) continue;
       size_t colon = item.rfind(':');
-      if (colon == std::string::npos)
-        throw std::runtime_error("--dump: expected PATH:Component.field, got \"" + item + "\"");
-      out.push_back(DumpSpec{item, item.substr(0, colon), item.substr(colon + 1)});
+      if (colon == std::string::npos || item.front() != '/' ||
+          item.find('.', colon) == std::string::npos)
+        throw std::runtime_error("--dump: expected /PATH:Component.field, got \"" + item + "\"");
+      DumpSpec d{item, item.substr(0, colon), item.substr(colon + 1), false, {}};
+      // A described component's field can be checked before the run.
+      const std::string comp = d.field.substr(0, d.field.find('.'));
+      const std::string field = d.field.substr(comp.size() + 1);
+      if (comp != "GameObject" && comp != "Transform") {
+        const TypeRecord* type = TypeRegistry::Get().Find(comp);
+        if (!type)
+          throw std::runtime_error("--dump " + item + ": no component type \"" + comp + "\"");
+        if (field != "enabled" && !type->fields.FindField(field))
+          throw std::runtime_error("--dump " + item + ": " + comp + " has no field \"" + field +
+                                   "\"");
+      }
+      out.push_back(std::move(d));
     }
   }
   return out;
@@ -79,8 +196,10 @@ std::vector<DumpSpec> ParseDump(const std::vector<std::string>& specs) {
 
 Arg ToArg(const json& v, World& world) {
   if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number_integer()) return v.get<int>();
-  if (v.is_number()) return v.get<float>();
+  int i;
+  float f;
+  if (v.is_number_integer() && JsonToInt(v, i)) return i;
+  if (JsonToFloat(v, f)) return f;
   if (v.is_string()) {
     const auto& s = v.get_ref<const std::string&>();
     if (!s.empty() && s.front() == '/')
@@ -93,16 +212,13 @@ Arg ToArg(const json& v, World& world) {
 // Applies one timeline line; returns false with error on a mistake.
 bool Apply(World& world, const json& j, std::string& error) {
   Input& input = Input::Get();
+  // The line's shape was checked when the timeline was read.
   if (j.contains("key")) {
     input.SetKey(j["key"].get<std::string>(), j.value("down", true));
     return true;
   }
   if (j.contains("pointer")) {
     const json& p = j["pointer"];
-    if (!p.is_array() || p.size() != 2) {
-      error = "\"pointer\" takes [x, y] in pixels from the bottom-left";
-      return false;
-    }
     input.SetPointer({p[0].get<float>(), p[1].get<float>()});
     if (j.contains("down")) input.SetMouseButton(0, j["down"].get<bool>());
     return true;
@@ -113,7 +229,7 @@ bool Apply(World& world, const json& j, std::string& error) {
   }
   if (j.contains("accel")) {
     const json& a = j["accel"];
-    input.SetAcceleration({a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()});
+    input.SetAcceleration({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
     return true;
   }
   if (j.contains("click") || j.contains("press")) {
@@ -145,8 +261,24 @@ bool Apply(World& world, const json& j, std::string& error) {
       error = "no object at " + path;
       return false;
     }
-    go->SendMessage(j.value("method", std::string()),
-                    j.contains("arg") ? ToArg(j["arg"], world) : Arg{});
+    const std::string method = j["method"].get<std::string>();
+    const Arg arg = j.contains("arg") ? ToArg(j["arg"], world) : Arg{};
+    bool receiver = false;
+    for (const auto& c : go->components()) {
+      const MethodInfo* m = c->type() ? c->type()->FindMethod(method) : nullptr;
+      if (!m) continue;
+      receiver = true;
+      Arg converted;
+      if (!detail::ConvertArg(arg, m->arg, converted)) {
+        error = path + ": " + c->type()->name + "." + method + " takes " + ArgKindName(m->arg);
+        return false;
+      }
+    }
+    if (!receiver) {
+      error = path + ": no component has a method \"" + method + "\"";
+      return false;
+    }
+    go->SendMessage(method, arg);
     return true;
   }
   if (j.contains("set")) {
@@ -161,21 +293,111 @@ bool Apply(World& world, const json& j, std::string& error) {
       error = "no object at " + spec.substr(0, colon);
       return false;
     }
-    return WriteObjectField(*go, spec.substr(colon + 1), j.at("value"), error);
+    if (WriteObjectField(*go, spec.substr(colon + 1), j["value"], error)) return true;
+    error = spec + ": " + error;
+    return false;
   }
   error = "nothing to do in this line";
   return false;
 }
 
+// Figures of every frame the runner drew, for --stats.
+class FrameLog {
+ public:
+  void Reserve(int frames) {
+    for (auto* v : {&draws_, &triangles_, &stepMs_, &buildMs_, &rasterMs_}) v->reserve(frames);
+  }
+  void Add(World& world, std::chrono::steady_clock::time_point stepStart) {
+    Renderer* r = world.FindSubsystem<Renderer>();
+    if (!r || !r->hasContext()) return;
+    const RenderStats& s = r->stats();
+    stepMs_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart)
+            .count());
+    rasterMs_.push_back(r->FinishFrame());
+    draws_.push_back(s.drawCalls);
+    triangles_.push_back(s.triangles);
+    buildMs_.push_back(s.buildMs);
+  }
+  // Counts as mean and max over the frames; times as median (past the first frames, which
+  // upload the scene's meshes and textures) and max.
+  json Summary() const {
+    json j;
+    j["frames"] = draws_.size();
+    j["drawCalls"] = Counts(draws_);
+    j["triangles"] = Counts(triangles_);
+    j["stepMs"] = Times(stepMs_);
+    j["buildMs"] = Times(buildMs_);
+    j["rasterMs"] = Times(rasterMs_);
+    json line;
+    line["stats"] = j;
+    return line;
+  }
+
+ private:
+  static json Counts(const std::vector<double>& v) {
+    if (v.empty()) return nullptr;
+    double sum = 0, max = 0;
+    for (double x : v) sum += x, max = std::max(max, x);
+    return {{"mean", std::round(sum / double(v.size()) * 10) / 10}, {"max", int64_t(max)}};
+  }
+  static json Times(std::vector<double> v) {
+    if (v.empty()) return nullptr;
+    const double max = *std::max_element(v.begin(), v.end());
+    if (v.size() > 10) v.erase(v.begin(), v.begin() + 5);
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    auto ms = [](double x) { return std::round(x * 1000) / 1000; };
+    return {{"median", ms(v[v.size() / 2])}, {"max", ms(max)}};
+  }
+  std::vector<double> draws_, triangles_, stepMs_, buildMs_, rasterMs_;
+};
+
 }  // namespace
+
+bool CheckRunOptions(const RunOptions& o, std::string& error) {
+  if (o.scene.empty())
+    error = "--scene: expected a build index (0, 1, ...) or a scene file, got nothing";
+  else if (!(o.dt > 0.0f && o.dt <= 1.0f))
+    error =
+        "--dt: expected a frame time in seconds above 0 and at most 1, got " + std::to_string(o.dt);
+  else if (o.frames < 0)
+    error = "--frames: expected 0 or more frames, got " + std::to_string(o.frames);
+  else if (o.every < 0)
+    error = "--every: expected 0 (only the last frame) or more, got " + std::to_string(o.every);
+  else if (o.shotFrame < -1 || o.shotFrame == 0 || o.shotFrame > o.frames)
+    error = "--shot-frame: expected a frame from 1 to --frames (" + std::to_string(o.frames) +
+            "), got " + std::to_string(o.shotFrame);
+  else if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
+    error = "--width/--height: expected 1 to 16384 pixels";
+  return error.empty();
+}
+
+bool SceneIndex(const std::string& scene, int& index) {
+  if (scene.empty() || scene.find_first_not_of("0123456789") != std::string::npos) return false;
+  index = -1;
+  const auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  if (ec != std::errc() || end != scene.data() + scene.size()) index = -1;
+  return true;
+}
+
+void LoadFirstScene(SceneManager& scenes, const std::string& scene) {
+  int index;
+  if (!SceneIndex(scene, index)) return scenes.LoadFileNow(scene);
+  const int count = scenes.sceneCountInBuildSettings();
+  if (index < 0 || index >= count)
+    throw SceneError("--scene: no scene with build index " + scene + " (the build list has " +
+                     std::to_string(count) + ": 0 to " + std::to_string(count - 1) + ")");
+  scenes.LoadNow(index);
+}
 
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   Log::SetEcho(o.log);
   std::vector<InputEvent> timeline;
   std::vector<DumpSpec> dump;
   try {
+    std::string error;
+    if (!CheckRunOptions(o, error)) throw std::runtime_error(error);
     if (!o.inputFile.empty()) timeline = ReadInputTimeline(o.inputFile);
-    dump = ParseDump(o.dump);
   } catch (const std::exception& e) {
     err << e.what() << "\n";
     return 2;
@@ -183,14 +405,16 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
   auto world = std::make_unique<World>(o.seed);
   world->MakeCurrent();
+  try {
+    dump = ParseDump(o.dump);  // once the world has registered the engine's types
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return 2;
+  }
   if (Hooks().beforeLoad) Hooks().beforeLoad(*world);
   auto& scenes = world->Get<SceneManager>();
   try {
-    bool isIndex = !o.scene.empty() && o.scene.find_first_not_of("0123456789") == std::string::npos;
-    if (isIndex)
-      scenes.LoadNow(std::stoi(o.scene));
-    else
-      scenes.LoadFileNow(o.scene);
+    LoadFirstScene(scenes, o.scene);
   } catch (const std::exception& e) {
     err << e.what() << "\n";
     return 1;
@@ -202,16 +426,26 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     line["frame"] = frame;
     line["time"] = world->time().time;
     json values = json::object();
-    for (const DumpSpec& d : dump) {
+    for (DumpSpec& d : dump) {
+      // An object may come and go during a run; one that is there must answer the field.
       GameObject* go = FindByPath(*world, d.path);
       json v;
       std::string error;
-      if (!go || !ReadObjectField(*go, d.field, v, error)) v = nullptr;
+      if (go) {
+        d.found = true;
+        if (!ReadObjectField(*go, d.field, v, error)) {
+          if (d.error.empty()) d.error = d.key + ": " + error;
+          v = nullptr;
+        }
+      }
       values[d.key] = v;
     }
     line["values"] = values;
     out << line.dump() << "\n";
   };
+
+  FrameLog figures;
+  if (o.stats) figures.Reserve(o.frames);
 
   size_t next = 0;
   int status = 0;
@@ -220,12 +454,16 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
       std::string error;
       json j = json::parse(timeline[next].line);
       if (!Apply(*world, j, error)) {
-        err << o.inputFile << ": frame " << timeline[next].frame << ": " << error << "\n";
+        err << Printable(o.inputFile + ":" + std::to_string(timeline[next].lineNo) + ": frame " +
+                         std::to_string(timeline[next].frame) + ": " + error)
+            << "\n";
         status = 3;
       }
       ++next;
     }
+    const auto stepStart = std::chrono::steady_clock::now();
     world->Step(o.dt);
+    if (o.stats) figures.Add(*world, stepStart);
     int done = frame + 1;
     if (o.every > 0 && done % o.every == 0) printDump(done);
     if (!o.shotFile.empty() && (o.shotFrame == done || (o.shotFrame < 0 && done == o.frames))) {
@@ -236,7 +474,18 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (o.every <= 0 || o.frames % o.every != 0) printDump(o.frames);
+  if (o.stats) out << figures.Summary().dump() << "\n";
   out.flush();
+  for (const DumpSpec& d : dump) {
+    if (!d.error.empty()) {
+      err << "--dump " << Printable(d.error) << "\n";
+      status = 5;
+    } else if (!d.found) {
+      // Not an error: a run may dump alternatives (whichever hero spawned).
+      err << "warning: --dump " << Printable(d.key) << ": no object at " << Printable(d.path)
+          << " in any dumped frame\n";
+    }
+  }
   world.reset();
   return status;
 }

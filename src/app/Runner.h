@@ -27,12 +27,17 @@ struct RunOptions {
   std::string shotFile;  // PNG written after frame shotFrame
   int shotFrame = -1;    // -1: the last frame
   int width = 1280, height = 720;
+  // Draw every frame offscreen and print, after the dumps, one JSON line of frame figures:
+  // {"stats": {...}} (draw calls and triangles per frame, the CPU time of the step and of
+  // building the 3D frame, and the time the software GL takes to finish drawing it).
+  bool stats = false;
 };
 
 // One timeline event; see ReadInputTimeline for the format.
 struct InputEvent {
   int frame = 0;
   std::string line;  // the JSON text, applied when the frame comes
+  int lineNo = 0;    // in the file, for messages
 };
 
 // Reads JSON lines: {"frame": 10, "key": "w", "down": true}, {"frame": 12, "pointer": [400, 240],
@@ -40,8 +45,9 @@ struct InputEvent {
 // "/Canvas/Play"}, {"frame": 30, "axis": "Horizontal", "value": 0.5}, {"frame": 40, "call":
 // "/GameController", "method": "OnLevelCheck", "arg": 1}, {"frame": 50, "set":
 // "/GameController:LevelManager.Objectives", "value": 0}, {"frame": 60, "accel": [0, 0, -1]}.
-// Blank lines and lines starting with // are skipped. Throws std::runtime_error naming the
-// file and line on a bad line.
+// Blank lines and lines starting with // are skipped. Every line is checked for its shape
+// (one action, the right types, frame from 0 to 2^31 - 1); a bad one throws std::runtime_error
+// as "FILE:LINE: what".
 std::vector<InputEvent> ReadInputTimeline(const std::string& path);
 
 // Finds an object by "/Root/Child" path, inactive ones included.

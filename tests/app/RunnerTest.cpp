@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/Runner.h"
@@ -69,6 +71,123 @@ TEST_F(RunnerTest, ABrokenSceneOrInputIsReportedWithANonZeroStatus) {
                          "{\"frame\": 0, \"call\": \"/Nobody\", \"method\": \"X\"}\n");
   EXPECT_NE(Run(o, out, err), 0);
   EXPECT_NE(err.find("no object at /Nobody"), std::string::npos) << err;
+}
+
+// Each bad line stops the run before its first frame with FILE:LINE and what is wrong; none of
+// them may abort the process.
+TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
+  const char* cases[][2] = {
+      {R"({"frame": 1, "key": 5})", "\"key\" takes a string"},
+      {R"({"frame": 1, "key": "w", "down": "yes"})", "\"down\" takes true or false"},
+      {R"({"frame": 1, "accel": [1]})", "\"accel\" takes [x, y, z]"},
+      {R"({"frame": 1, "accel": [0, 0, 1e39]})", "\"accel\" takes [x, y, z]"},
+      {R"({"frame": 1, "pointer": ["a", 2]})", "\"pointer\" takes [x, y]"},
+      {R"({"frame": 1, "click": 7})", "\"click\" takes a string"},
+      {R"({"frame": 1, "set": "/Spinner:Rotator.degreesPerSecond"})", "\"set\" needs a \"value\""},
+      {R"({"frame": 1, "call": "/Spinner"})", "\"call\" needs a \"method\""},
+      {R"({"frame": 4294967326, "key": "w"})", "whole \"frame\" number from 0 to 2147483647"},
+      {R"({"frame": 2147483648, "key": "w"})", "whole \"frame\""},
+      {R"({"frame": -1, "key": "w"})", "whole \"frame\""},
+      {R"({"frame": 1.5, "key": "w"})", "whole \"frame\""},
+      {R"({"frame": 1, "key": "w", "click": "/X"})", "one action per line"},
+      {R"({"frame": 1, "kye": "w"})", "unknown key \"kye\""},
+      {R"({"frame": 1})", "nothing to do"},
+      {R"([1, 2])", "expected an object"},
+      {R"({"frame": 1, "key": "a\u0000b", "x\u0000": 1})", "unknown key \"x\\u0000\""},
+  };
+  RunOptions o;
+  o.scene = Assets::DataPath("scenes/demo.json");
+  o.frames = 5;
+  o.dump = {"/Spinner:GameObject.active"};
+  for (const auto& c : cases) {
+    o.inputFile =
+        TempFile("sw_runner_line.jsonl",
+                 "// a comment\n{\"frame\": 0, \"key\": \"w\"}\n" + std::string(c[0]) + "\n");
+    std::string out, err;
+    EXPECT_EQ(Run(o, out, err), 2) << c[0];
+    EXPECT_NE(err.find("sw_runner_line.jsonl:3: "), std::string::npos) << c[0] << ": " << err;
+    EXPECT_NE(err.find(c[1]), std::string::npos) << c[0] << ": " << err;
+    EXPECT_EQ(out, "") << "no frame ran";
+  }
+}
+
+// Mistakes that only show while the scene runs: reported with the path, and the run fails.
+TEST_F(RunnerTest, CallsSetsAndDumpsThatReachNothingAreErrors) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> dump;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {R"({"frame": 1, "call": "/Spinner", "method": "NoSuchMethod"})",
+       {},
+       "sw_runner_late.jsonl:1: frame 1: /Spinner: no component has a method \"NoSuchMethod\""},
+      {R"({"frame": 1, "set": "/Pair/Left:Rotator.degreesPerSecond", "value": [1e20, 0, 1e39]})",
+       {},
+       "/Pair/Left:Rotator.degreesPerSecond: expected a vector"},
+      {R"({"frame": 1, "set": "/Spinner:Canvas.sortingOrder", "value": 1e20})",
+       {},
+       "/Spinner:Canvas.sortingOrder: expected a whole number from"},
+      {"",
+       {"/Spinner:Transform.nope"},
+       "--dump /Spinner:Transform.nope: Transform has no field nope"},
+      {"", {"/Spinner:NoSuchType.x"}, "--dump /Spinner:NoSuchType.x: no component type"},
+      {"", {"/Spinner:Canvas.sortingOrdr"}, "Canvas has no field \"sortingOrdr\""},
+      {"", {"/Spinner:Rotator.degreesPerSecond"}, "/Spinner has no Rotator"},
+      {"", {"Spinner:Transform.position"}, "--dump: expected /PATH:Component.field"},
+  };
+  const std::string scene = TempFile(
+      "sw_runner_canvas.json", R"({"objects":[{"name":"Spinner","components":[{"type":"Canvas"}]},
+                                 {"name":"Pair","children":[{"name":"Left","components":[{"type":"Rotator"}]}]}]})");
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.scene = scene;
+    o.frames = 3;
+    o.dump = c.dump;
+    if (!c.line.empty()) o.inputFile = TempFile("sw_runner_late.jsonl", c.line + "\n");
+    std::string out, err;
+    EXPECT_NE(Run(o, out, err), 0) << c.line;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.line << ": " << err;
+  }
+  // An object that is never there is only a warning: a run may dump alternatives.
+  RunOptions o;
+  o.scene = scene;
+  o.frames = 2;
+  o.dump = {"/Nowhere:Transform.position"};
+  std::string out, err;
+  EXPECT_EQ(Run(o, out, err), 0);
+  EXPECT_NE(err.find("warning: --dump /Nowhere:Transform.position: no object at /Nowhere"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(RunnerTest, OptionsOutsideTheirRangeSayWhatIsExpected) {
+  struct Case {
+    std::function<void(RunOptions&)> set;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {[](RunOptions& o) { o.frames = -1; }, "--frames: expected 0 or more"},
+      {[](RunOptions& o) { o.dt = 0; }, "--dt: expected a frame time"},
+      {[](RunOptions& o) { o.dt = -1; }, "--dt: expected a frame time"},
+      {[](RunOptions& o) { o.dt = NAN; }, "--dt: expected a frame time"},
+      {[](RunOptions& o) { o.dt = INFINITY; }, "--dt: expected a frame time"},
+      {[](RunOptions& o) { o.scene = ""; }, "--scene: expected a build index"},
+      {[](RunOptions& o) { o.scene = "99999999999"; },
+       "--scene: no scene with build index 99999999999"},
+      {[](RunOptions& o) { o.scene = "4"; }, "--scene: no scene with build index 4"},
+      {[](RunOptions& o) { o.inputFile = std::filesystem::temp_directory_path().string(); },
+       "is a folder"},
+      {[](RunOptions& o) { o.every = -2; }, "--every"},
+  };
+  for (const Case& c : cases) {
+    RunOptions o;
+    o.frames = 1;
+    c.set(o);
+    std::string out, err;
+    EXPECT_NE(Run(o, out, err), 0) << c.expected;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+  }
 }
 
 }  // namespace

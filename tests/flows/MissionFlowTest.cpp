@@ -43,12 +43,12 @@ class MissionFlow : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
+TEST_F(MissionFlow, PanelsFromBriefingToComplete) {
   const std::string out = RunGame(
       "--data-dir " + dir_.string() +
       " sim --scene 3 --no-ads --frames 300 --every 300"
       " --input " SW_SOURCE_DIR
-      "/tests/flows/mission1.jsonl"
+      "/tests/flows/panels.jsonl"
       " --dump /GameController:LevelManager.Objectives,/GameController:LevelManager.Current,"
       "/Panels/Instruction_Panel:GameObject.active,/Panels/LevelComplete:GameObject.active,"
       "/Panels/LevelFailed:GameObject.active");
@@ -60,11 +60,29 @@ TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
   EXPECT_EQ(v["/Panels/Instruction_Panel:GameObject.active"], false);
   EXPECT_EQ(v["/Panels/LevelComplete:GameObject.active"], true);
   EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
-  // Game time stopped with the panel: the kills end at 1.5 s, the panel comes 2 s later.
+  // Game time stopped with the panel: the report comes at 1.5 s, the panel 2 s later.
   EXPECT_NEAR(last["time"].get<double>(), 3.5, 0.05);
 
   sw::KeyValueStore store((dir_ / "saved.db").string());
   EXPECT_EQ(store.GetInt("level", 1), 2);
+}
+
+// --stats draws each frame offscreen and ends with one line of figures; the level's mission 1
+// has well over a dozen surfaces in view, so a count of 0 or of the sky alone is a wiring fault.
+TEST_F(MissionFlow, StatsEndWithTheFiguresOfTheDrawnFrames) {
+  const std::string out = RunGame("--data-dir " + dir_.string() +
+                                  " sim --scene 3 --mission 1 --no-ads --frames 12 --every 0"
+                                  " --width 320 --height 200 --stats");
+  nlohmann::json last = LastLine(out);
+  ASSERT_TRUE(last.contains("stats")) << out;
+  const auto& s = last["stats"];
+  EXPECT_EQ(s["frames"], 12) << out;
+  EXPECT_GT(s["drawCalls"]["mean"].get<double>(), 10) << out;
+  EXPECT_GT(s["triangles"]["max"].get<double>(), 100) << out;
+  for (const char* t : {"stepMs", "buildMs", "rasterMs"}) {
+    EXPECT_GT(s[t]["median"].get<double>(), 0) << t << ": " << out;
+    EXPECT_GE(s[t]["max"].get<double>(), s[t]["median"].get<double>()) << t;
+  }
 }
 
 }  // namespace

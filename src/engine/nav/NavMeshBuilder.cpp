@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace sw::nav {
@@ -14,6 +15,7 @@ namespace {
 // Tiles keep vertex counts inside the 16-bit indices of a tile and memory bounded on large
 // levels; a small scene still fits in one.
 constexpr int kTileCells = 128;
+constexpr float kMaxSpanCells = 128.0f * kTileCells;  // per axis: at most 2^14 tiles in all
 constexpr int kMaxVertsPerPoly = 6;
 
 struct SolidPrism {
@@ -75,6 +77,14 @@ struct TileBuild {
 
 }  // namespace
 
+namespace {
+std::string Metres(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g m", static_cast<double>(v));
+  return buf;
+}
+}  // namespace
+
 BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings& s) {
   BuildResult result;
   const size_t triCount = source.triangles.size() / 3;
@@ -84,6 +94,15 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
   }
   const float cs = std::max(s.cellSize, 0.01f);
   const float ch = std::max(s.cellHeight, 0.01f);
+  const float agentCells[] = {s.agentHeight / ch, s.maxClimb / ch, s.agentRadius / cs};
+  bool settingsFit = cs <= 1e6f && ch <= 1e6f;  // false for NaN
+  for (float cells : agentCells) settingsFit = settingsFit && std::fabs(cells) <= kMaxSpanCells;
+  if (!settingsFit) {
+    result.error = "agent size or cell size out of range (cell " + Metres(cs) + " by " +
+                   Metres(ch) + ", agent " + Metres(s.agentRadius) + " by " +
+                   Metres(s.agentHeight) + ", climb " + Metres(s.maxClimb) + ")";
+    return result;
+  }
 
   std::vector<float> verts(triCount * 9);
   for (size_t i = 0; i < triCount * 3; ++i) {
@@ -126,12 +145,36 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
       bmin[c] = std::min(bmin[c], verts[i * 3 + c]);
       bmax[c] = std::max(bmax[c], verts[i * 3 + c]);
     }
+  for (int c = 0; c < 3; ++c) {
+    const float half = s.bakeSize[c] * 0.5f;
+    if (!(half > 0)) continue;
+    bmin[c] = std::max(bmin[c], s.bakeCenter[c] - half);
+    bmax[c] = std::min(bmax[c], s.bakeCenter[c] + half);
+  }
+  if (!(bmin[0] < bmax[0] && bmin[2] < bmax[2] && bmin[1] <= bmax[1])) {
+    result.error = "no geometry inside the bake area";
+    return result;
+  }
   bmax[1] += s.agentHeight;
   // Recast rounds surface heights up to the next cell. With the grid on whole cells and the
   // geometry nudged down a hair, a floor lying on a cell boundary (y = 0) bakes at its true
   // height instead of a cell above it through float noise.
   bmin[1] = std::floor(bmin[1] / ch) * ch - ch;
   for (size_t i = 0; i < triCount * 3; ++i) verts[i * 3 + 1] -= ch * 0.01f;
+
+  // Recast counts cells in ints and a mesh holds at most 2^14 tiles: geometry wider than that
+  // (a collider sized 1e29 in a scene) must be refused before any cell is counted.
+  const float spanCells[3] = {(bmax[0] - bmin[0]) / cs, (bmax[1] - bmin[1]) / ch,
+                              (bmax[2] - bmin[2]) / cs};
+  for (int c = 0; c < 3; ++c)
+    if (!(spanCells[c] <= kMaxSpanCells)) {
+      static const char* const kAxis[3] = {"x", "y", "z"};
+      const float limit = kMaxSpanCells * (c == 1 ? ch : cs);
+      result.error = "walkable geometry spans " + Metres(bmax[c] - bmin[c]) + " along " + kAxis[c] +
+                     ", more than a navigation mesh covers at this cell size (" + Metres(limit) +
+                     "); limit the bake area (NavMeshSettings.bakeSize) or the collider";
+      return result;
+    }
 
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, cs, &gw, &gh);
@@ -287,6 +330,10 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
   }
   result.mesh = mesh;
   return result;
+}
+
+const char* BuilderStamp() {
+  return __DATE__ " " __TIME__;
 }
 
 }  // namespace sw::nav

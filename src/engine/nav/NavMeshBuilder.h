@@ -18,4 +18,7 @@ struct BuildResult {
 
 BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings& settings);
 
+// Changes whenever this builder is compiled anew, so stored bakes of an older builder go stale.
+const char* BuilderStamp();
+
 }  // namespace sw::nav

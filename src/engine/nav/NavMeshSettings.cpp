@@ -14,6 +14,8 @@ NavMeshBuildSettings NavMeshSettings::ToBuildSettings() const {
   s.cellHeight = cellHeight;
   s.layerMask = layerMask;
   s.maxAgents = maxAgents;
+  s.bakeCenter = bakeCenter;
+  s.bakeSize = bakeSize;
   return s;
 }
 
@@ -31,6 +33,9 @@ void NavMeshSettings::Describe(TypeInfo<NavMeshSettings>& t) {
       .Field("cellHeight", &NavMeshSettings::cellHeight)
       .Field("layerMask", &NavMeshSettings::layerMask)
       .Field("maxAgents", &NavMeshSettings::maxAgents)
+      .Field("bakeCenter", &NavMeshSettings::bakeCenter)
+      .Field("bakeSize", &NavMeshSettings::bakeSize)
+      .Field("waitForAgents", &NavMeshSettings::waitForAgents)
       .Single();
 }
 

@@ -17,6 +17,13 @@ class NavMeshSettings final : public Component {
   float cellHeight = 0.1f;   // [m]
   int layerMask = ~0;        // bit per layer
   int maxAgents = 256;
+  // [m] The bake keeps to this box (an axis of size 0: no limit); the smaller the area, the
+  // quicker the bake.
+  Vector3 bakeCenter = Vector3(0);
+  Vector3 bakeSize = Vector3(0);
+  // No bake at scene load: the first frame with agents bakes, after the starts that switch a
+  // scene's content on, so that content is part of the mesh.
+  bool waitForAgents = false;
 
   NavMeshBuildSettings ToBuildSettings() const;
   void Awake() override;

@@ -6,12 +6,14 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/DebugDraw.h"
 
@@ -30,6 +32,24 @@ inline const float* F(const Vector3& v) {
 }
 inline Vector3 V(const float* f) {
   return Vector3(f[0], f[1], f[2]);
+}
+
+std::string& CacheDir() {
+  static std::string dir = nav::DefaultCacheDirectory();
+  return dir;
+}
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+int CountPolygons(const dtNavMesh& mesh) {
+  int n = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header)
+      n += tile->header->polyCount;
+  return n;
 }
 
 }  // namespace
@@ -99,7 +119,7 @@ void Navigation::SceneUnloading() {
 
 bool Navigation::Bake() {
   const NavMeshSettings* comp = world_.FindObjectOfType<NavMeshSettings>();
-  if (!comp && agents_.empty()) {
+  if ((!comp || comp->waitForAgents) && agents_.empty()) {
     // Nothing asks for a mesh yet; an agent that turns up later bakes one.
     Clear();
     return false;
@@ -107,7 +127,37 @@ bool Navigation::Bake() {
   NavMeshBuildSettings s = comp ? comp->ToBuildSettings() : NavMeshBuildSettings{};
   NavMeshSource source;
   CollectSource(s, source);
-  return BakeFromSource(source, s);
+  const std::string& dir = cacheDirectory();
+  if (dir.empty() || source.triangles.empty()) return BakeFromSource(source, s);
+
+  const Clock::time_point start = Clock::now();
+  const nav::CacheKey key = nav::MakeCacheKey(source, s);
+  const std::string file = dir + "/" + key.Hex() + ".navmesh";
+  std::string note;
+  if (dtNavMesh* cached = nav::LoadCachedMesh(file, key, note)) {
+    Clear();
+    needsBake_ = false;
+    const bool ok = Adopt(cached, s);
+    lastBake_ = {ok, ok, MsSince(start), {}};
+    return ok;
+  }
+  const bool ok = BakeFromSource(source, s);
+  std::string error;
+  if (ok && !nav::StoreCachedMesh(file, key, *impl_->mesh, error)) {
+    Log::Warning("Navigation: " + error);
+    note += "; " + error;
+  }
+  lastBake_.milliseconds = MsSince(start);
+  lastBake_.cacheNote = note;
+  return ok;
+}
+
+void Navigation::SetCacheDirectory(std::string dir) {
+  CacheDir() = std::move(dir);
+}
+
+const std::string& Navigation::cacheDirectory() {
+  return CacheDir();
 }
 
 bool Navigation::BakeFromTriangles(const std::vector<Vector3>& triangles) {
@@ -117,17 +167,26 @@ bool Navigation::BakeFromTriangles(const std::vector<Vector3>& triangles) {
 }
 
 bool Navigation::BakeFromSource(const NavMeshSource& source, const NavMeshBuildSettings& s) {
+  const Clock::time_point start = Clock::now();
   Clear();
   needsBake_ = false;
   settings_ = s;
   nav::BuildResult built = nav::BuildNavMesh(source, s);
   if (!built.mesh) {
     Log::Warning("Navigation: nothing baked (" + built.error + ")");
+    lastBake_ = {false, false, MsSince(start), {}};
     return false;
   }
+  const bool ok = Adopt(built.mesh, s);
+  lastBake_ = {ok, false, MsSince(start), {}};
+  return ok;
+}
+
+bool Navigation::Adopt(dtNavMesh* mesh, const NavMeshBuildSettings& s) {
+  settings_ = s;
   Impl& m = *impl_;
-  m.mesh = built.mesh;
-  m.polygons = built.polygons;
+  m.mesh = mesh;
+  m.polygons = CountPolygons(*mesh);
   m.query = dtAllocNavMeshQuery();
   m.crowd = dtAllocCrowd();
   const float maxRadius = std::max(s.agentRadius, 1.0f);

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+
+class dtNavMesh;
 
 namespace sw {
 
@@ -24,6 +27,9 @@ struct NavMeshBuildSettings {
   float cellHeight = 0.1f;   // [m] vertical voxel size
   int layerMask = ~0;        // layers whose colliders are walkable geometry
   int maxAgents = 256;       // crowd capacity
+  // [m] Only geometry inside this box is baked; an axis of size 0 has no limit.
+  Vector3 bakeCenter = Vector3(0);
+  Vector3 bakeSize = Vector3(0);
 };
 
 // World-space geometry for a bake: three points per triangle.
@@ -55,7 +61,8 @@ class Navigation final : public Subsystem {
 
   // Bakes from the scene's active static colliders with the scene's NavMeshSettings (defaults
   // when there is none). A scene with neither settings nor agents bakes nothing. False when no
-  // walkable surface came out.
+  // walkable surface came out. A bake of the same geometry and settings stored earlier in the
+  // cache directory is read back instead; a fresh bake is stored there.
   bool Bake();
   // Bakes from the given triangles with the current settings; for generated ground and tests.
   bool BakeFromTriangles(const std::vector<Vector3>& triangles);
@@ -64,6 +71,18 @@ class Navigation final : public Subsystem {
   void Clear();
   // The scene's walkable geometry as Bake() sees it.
   void CollectSource(const NavMeshBuildSettings& settings, NavMeshSource& out) const;
+
+  // Where Bake() keeps its meshes between runs: STORMWING_CACHE_DIR, else
+  // $XDG_CACHE_HOME/stormwing, else ~/.cache/stormwing, with "navmesh" below it. Empty: none.
+  static void SetCacheDirectory(std::string dir);
+  static const std::string& cacheDirectory();
+  struct BakeReport {
+    bool baked = false;      // a mesh came out
+    bool fromCache = false;  // read back rather than built
+    double milliseconds = 0;
+    std::string cacheNote;  // why the cache was not used, or why storing failed
+  };
+  const BakeReport& lastBake() const { return lastBake_; }
 
   bool hasNavMesh() const;
   const NavMeshBuildSettings& settings() const { return settings_; }
@@ -98,6 +117,8 @@ class Navigation final : public Subsystem {
   void PushParams(NavMeshAgent& agent);
   void WriteBack(NavMeshAgent& agent, float dt);
   void PlaceAll();
+  // Takes over a built or cached mesh and sets up queries and the crowd on it.
+  bool Adopt(dtNavMesh* mesh, const NavMeshBuildSettings& settings);
   // Read by the agent; only for agents in the crowd.
   enum class TargetState { None, Pending, Valid, Failed };
   float RemainingDistance(const NavMeshAgent& agent) const;
@@ -109,6 +130,7 @@ class Navigation final : public Subsystem {
   NavMeshBuildSettings settings_;
   std::vector<NavMeshAgent*> agents_;
   bool needsBake_ = true;
+  BakeReport lastBake_;
 };
 
 }  // namespace sw

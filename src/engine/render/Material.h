@@ -1,9 +1,13 @@
 // How a surface looks: colour, optional texture, lit or unlit, opaque or blended. Scene files
 // name one from data/materials/<name>.json or describe it inline:
 //   {"color": [1, 0, 0, 1], "texture": "white", "transparent": true, "unlit": false}
+// Colours take the same forms as every colour field ("#ff0000" or [1, 0, 0]).
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Texture.h"
@@ -24,6 +28,11 @@ class Material final : public Asset {
   bool fog = true;                  // affected by the scene's fog
 
   std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+
+  // The keys of a description are these fields' names; values read as any scene field's do.
+  static void Describe(RecordBuilder<Material>& r);
+  // The asset loader: "default", a file's name, or an inline description.
+  static std::shared_ptr<Asset> Load(const nlohmann::json& value, std::string& error);
 };
 
 }  // namespace sw

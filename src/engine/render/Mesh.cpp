@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/GpuContext.h"
 
 namespace sw {
@@ -182,6 +184,15 @@ std::shared_ptr<Mesh> Mesh::BuiltIn(std::string_view name) {
   auto m = Make(name);
   if (m) cache.emplace(std::string(name), m);
   return m;
+}
+
+std::shared_ptr<Asset> Mesh::Load(const nlohmann::json& value, std::string& error) {
+  if (value.is_string())
+    if (auto m = BuiltIn(value.get<std::string>())) return m;
+  error =
+      "mesh: expected one of \"cube\", \"sphere\", \"capsule\", \"cylinder\", \"cone\", "
+      "\"plane\", \"quad\"";
+  return nullptr;
 }
 
 }  // namespace sw

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/TypeInfo.h"
 
@@ -31,6 +34,8 @@ class Mesh final : public Asset {
   // "cube", "sphere", "capsule", "cylinder", "cone", "plane", "quad"; null for other names.
   // Shared: every call with one name returns the same mesh.
   static std::shared_ptr<Mesh> BuiltIn(std::string_view name);
+  // The asset loader: the name of a built-in.
+  static std::shared_ptr<Asset> Load(const nlohmann::json& value, std::string& error);
   void ComputeBounds();
 
   // GPU copy, managed by the renderer.

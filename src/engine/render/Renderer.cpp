@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlContext.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/LensFlare.h"
@@ -23,154 +24,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Shaders.h"
 
 namespace sw {
 
 namespace {
 
 constexpr int kMaxPointLights = 8;
-
-const char* kMeshVS = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform vec2 uTiling;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-void main() {
-  vec4 w = uModel * vec4(aPosition, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUV = aUV * uTiling;
-  gl_Position = uViewProj * w;
-}
-)";
-
-// Lighting is done on linear values and written back gamma-encoded.
-const char* kMeshFS = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform int uUnlit;
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uPointCount;
-uniform vec3 uPointPos[8];
-uniform vec3 uPointColor[8];
-uniform float uPointRange[8];
-uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-uniform vec3 uFogColor;
-layout(location = 0) out vec4 fragColor;
-
-float fogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.z * d);
-  float k = uFogParams.z * d;
-  return exp(-k * k);
-}
-
-void main() {
-  vec4 tex = texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
-  vec4 base = vec4(pow(tex.rgb, vec3(2.2)), tex.a) * uColor;
-  vec3 c = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
-    for (int i = 0; i < 8; ++i) {
-      if (i >= uPointCount) break;
-      vec3 d = uPointPos[i] - vWorld;
-      float dist = length(d);
-      float r = max(uPointRange[i], 1e-3);
-      float k = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-      light += uPointColor[i] * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
-    }
-    c *= light;
-  }
-  c += uEmission;
-  if (uFogMode > 0) c = mix(uFogColor, c, fogFactor(distance(vWorld, uCameraPos)));
-  fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
-}
-)";
-
-// A triangle covering the viewport; the view direction per pixel comes from the camera basis.
-const char* kSkyVS = R"(
-uniform vec3 uForward;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec3 vDir;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vDir = uForward + p.x * uRight + p.y * uUp;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* kSkyFS = R"(
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uFogColor;
-uniform float uFogAmount;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  float h = normalize(vDir).y;
-  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
-  c = mix(c, uFogColor, uFogAmount * (1.0 - smoothstep(0.0, 0.3, abs(h))));
-  fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
-}
-)";
-
-// Particles, flares and lines: coloured textured vertices, colours as authored (no lighting).
-const char* kSpriteVS = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-out vec2 vUV;
-out vec4 vColor;
-out float vFog;
-void main() {
-  vUV = aUV;
-  vColor = aColor;
-  float d = distance(aPosition, uCameraPos);
-  if (uFogMode == 1) vFog = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-  else if (uFogMode == 2) vFog = exp(-uFogParams.z * d);
-  else if (uFogMode == 3) vFog = exp(-(uFogParams.z * d) * (uFogParams.z * d));
-  else vFog = 1.0;
-  gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kSpriteFS = R"(
-in vec2 vUV;
-in vec4 vColor;
-in float vFog;
-uniform sampler2D uTexture;
-uniform int uAdditive;
-uniform vec3 uFogColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTexture, vUV) * vColor;
-  if (uAdditive != 0) c.a *= vFog;
-  else c.rgb = mix(uFogColor, c.rgb, vFog);
-  fragColor = c;
-}
-)";
 
 // The scene-wide look, from the scene's RenderSettings or the defaults when it has none.
 struct SceneLook {
@@ -196,6 +56,13 @@ struct SceneLook {
         skyGroundColor(s.skyGroundColor) {}
 };
 
+struct PointLight {
+  Vector3 position;
+  Vector3 color;  // linear, times intensity
+  float range;
+  float score;  // squared distance to the surface being lit
+};
+
 struct SpriteVertex {
   float x, y, z;
   float u, v;
@@ -209,39 +76,6 @@ uint8_t ToByte(float v) {
 Vector3 Linear(const Color& c) {
   return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f),
           std::pow(std::max(c.b, 0.0f), 2.2f)};
-}
-
-GLuint Compile(GLenum kind, const char* body, const char* what) {
-  const char* sources[2] = {gl::ShaderHeader(), body};
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 2, sources, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("shader ") + what + ": " + log);
-  }
-  return s;
-}
-
-GLuint Link(const char* vs, const char* fs, const char* what) {
-  GLuint p = glCreateProgram();
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fs, what);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error(std::string("shader program ") + what + ": " + log);
-  }
-  return p;
 }
 
 struct Plane {
@@ -269,11 +103,20 @@ bool SphereVisible(const std::array<Plane, 6>& planes, const Vector3& c, float r
 
 }  // namespace
 
+struct Renderer::View {
+  Camera& cam;
+  SceneLook look;
+  Vector3 position, forward, right, up;
+  Matrix4 viewProj;
+  int fogMode;  // 0: none, else FogMode + 1, as the shaders take it
+  Vector3 fogParams;
+  Vector3 fogLinear;
+};
+
 struct Renderer::Gpu {
   struct MeshUniforms {
-    GLint model, normalMatrix, viewProj, tiling, color, emission, texture, unlit, ambient, sunDir,
-        sunColor, pointCount, pointPos, pointColor, pointRange, cameraPos, fogMode, fogParams,
-        fogColor;
+    GLint viewProj, tiling, color, emission, texture, unlit, ambient, sunDir, sunColor, pointCount,
+        pointPos, pointColor, pointRange, cameraPos, fogMode, fogParams, fogColor;
   } mu{};
   struct SkyUniforms {
     GLint forward, right, up, top, horizon, ground, fogColor, fogAmount;
@@ -290,17 +133,10 @@ struct Renderer::Gpu {
     float distance;  // squared, from the camera
     bool mirrored;
   };
-  struct PointLight {
-    Vector3 position;
-    Vector3 color;  // linear, times intensity
-    float range;
-    float score;  // squared distance to the surface being lit
-  };
   struct SpriteBatch {
     int firstQuad, quads;
     GLuint texture;
     bool additive;
-    bool screenSpace;
   };
 
   uint32_t generation = 0;
@@ -310,6 +146,14 @@ struct Renderer::Gpu {
   size_t spriteVboBytes = 0, spriteQuadCapacity = 0;
   GLuint lineVao = 0, lineVbo = 0;
   size_t lineVboBytes = 0;
+  // Per-instance data of the surfaces being drawn, in draw order (see kInstance in Shaders).
+  struct Instance {
+    float model[16];
+    float normalMatrix[9];
+  };
+  GLuint instanceVbo = 0;
+  size_t instanceVboBytes = 0;
+  std::vector<Instance> instances;
 
   std::shared_ptr<Texture> white, soft, circle;
   Material defaultMaterial;
@@ -319,25 +163,35 @@ struct Renderer::Gpu {
   std::vector<SpriteBatch> batches;
   std::vector<SpriteVertex> lines;
   std::vector<std::pair<float, ParticleSystem*>> systemOrder;
+  // More point lights than a surface takes: each picks its nearest (SetUpLighting).
+  bool pickLightsPerItem = false;
 
   void Create();
   void Destroy();
   void Upload(const Mesh& m);
   void EnsureQuadCapacity(size_t quads);
+  void UploadInstances();
+  // Points the bound mesh's per-instance attributes at instances[first] on.
+  void PointInstances(size_t first);
+  void DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
+                    RenderStats& stats);
+  void Quad(const Vector3& c, const Vector3& right, const Vector3& up, const Color& col);
+  void DrawSprites(const View& v, size_t firstQuad, size_t firstBatch, bool screenSpace,
+                   RenderStats& stats);
 };
 
 void Renderer::Gpu::Create() {
   generation = gpu::generation();
-  meshProgram = Link(kMeshVS, kMeshFS, "mesh");
-  skyProgram = Link(kSkyVS, kSkyFS, "sky");
-  spriteProgram = Link(kSpriteVS, kSpriteFS, "sprite");
+  meshProgram = shaders::Build(shaders::Program::Mesh);
+  skyProgram = shaders::Build(shaders::Program::Sky);
+  spriteProgram = shaders::Build(shaders::Program::Sprite);
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   GLuint p = meshProgram;
-  mu = {loc(p, "uModel"),    loc(p, "uNormalMatrix"), loc(p, "uViewProj"),   loc(p, "uTiling"),
-        loc(p, "uColor"),    loc(p, "uEmission"),     loc(p, "uTexture"),    loc(p, "uUnlit"),
-        loc(p, "uAmbient"),  loc(p, "uSunDir"),       loc(p, "uSunColor"),   loc(p, "uPointCount"),
-        loc(p, "uPointPos"), loc(p, "uPointColor"),   loc(p, "uPointRange"), loc(p, "uCameraPos"),
-        loc(p, "uFogMode"),  loc(p, "uFogParams"),    loc(p, "uFogColor")};
+  mu = {loc(p, "uViewProj"),   loc(p, "uTiling"),     loc(p, "uColor"),    loc(p, "uEmission"),
+        loc(p, "uTexture"),    loc(p, "uUnlit"),      loc(p, "uAmbient"),  loc(p, "uSunDir"),
+        loc(p, "uSunColor"),   loc(p, "uPointCount"), loc(p, "uPointPos"), loc(p, "uPointColor"),
+        loc(p, "uPointRange"), loc(p, "uCameraPos"),  loc(p, "uFogMode"),  loc(p, "uFogParams"),
+        loc(p, "uFogColor")};
   p = skyProgram;
   ku = {loc(p, "uForward"), loc(p, "uRight"),  loc(p, "uUp"),       loc(p, "uTop"),
         loc(p, "uHorizon"), loc(p, "uGround"), loc(p, "uFogColor"), loc(p, "uFogAmount")};
@@ -382,16 +236,43 @@ void Renderer::Gpu::Create() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
   glBindVertexArray(0);
   lineVboBytes = 0;
+  glGenBuffers(1, &instanceVbo);
+  instanceVboBytes = 0;
 
   white = Texture::Generate("white");
   soft = Texture::Generate("soft_particle");
   circle = Texture::Generate("circle");
   opaque.reserve(1024);
+  instances.reserve(1024);
   blended.reserve(256);
   points.reserve(64);
   sprites.reserve(4096 * 4);
   batches.reserve(64);
   systemOrder.reserve(64);
+}
+
+void Renderer::Gpu::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const size_t bytes = instances.size() * sizeof(Instance);
+  if (bytes > instanceVboBytes) {
+    instanceVboBytes = std::max(bytes, instanceVboBytes * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceVboBytes), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void Renderer::Gpu::PointInstances(size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const GLsizei stride = sizeof(Instance);
+  const size_t base = first * sizeof(Instance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(
+        shaders::kInstanceModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * c));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(
+        shaders::kInstanceNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + sizeof(float) * 3 * c));
 }
 
 void Renderer::Gpu::EnsureQuadCapacity(size_t quads) {
@@ -418,8 +299,8 @@ void Renderer::Gpu::Destroy() {
   glDeleteProgram(spriteProgram);
   GLuint vaos[3] = {emptyVao, spriteVao, lineVao};
   glDeleteVertexArrays(3, vaos);
-  GLuint buffers[3] = {spriteVbo, spriteIbo, lineVbo};
-  glDeleteBuffers(3, buffers);
+  GLuint buffers[4] = {spriteVbo, spriteIbo, lineVbo, instanceVbo};
+  glDeleteBuffers(4, buffers);
 }
 
 void Renderer::Gpu::Upload(const Mesh& m) {
@@ -445,6 +326,11 @@ void Renderer::Gpu::Upload(const Mesh& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  // Per-instance attributes: where they start in the instance buffer is set for each draw.
+  for (int i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(shaders::kInstanceModelLocation + i);
+    glVertexAttribDivisor(shaders::kInstanceModelLocation + i, 1);
+  }
   glBindVertexArray(0);
   g.generation = generation;
 }
@@ -494,9 +380,25 @@ void Renderer::DrawLine(const Vector3& from, const Vector3& to, const Color& col
   gpu_->lines.push_back(b);
 }
 
+namespace {
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+}  // namespace
+
+float Renderer::FinishFrame() const {
+  if (!hasContext()) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  glFinish();
+  return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Renderer::Render() {
   stats_ = {};
   if (!hasContext()) return;
+  const double cpuStart = ThreadCpuMs();
   if (debugSource_) debugSource_(*this);
   // Cameras draw in depth order, creation order among equals.
   cameras_.StableSort([](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -516,12 +418,11 @@ void Renderer::Render() {
   glUseProgram(0);
   gpu_->lines.clear();
   ++framesDrawn_;
+  stats_.buildMs = float(ThreadCpuMs() - cpuStart);
 }
 
 void Renderer::RenderCamera(Camera& cam) {
-  Gpu& g = *gpu_;
   ++stats_.cameras;
-  const SceneLook rs = settings() ? SceneLook(*settings()) : SceneLook();
   const PixelRect pr = cam.pixelRect();
   glViewport(pr.x, pr.y, pr.width, pr.height);
   glEnable(GL_SCISSOR_TEST);
@@ -530,14 +431,35 @@ void Renderer::RenderCamera(Camera& cam) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   const Transform* ct = cam.transform();
-  const Vector3 camPos = ct->position();
-  const Vector3 camFwd = ct->forward(), camRight = ct->right(), camUp = ct->up();
-  const Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+  const SceneLook look = settings() ? SceneLook(*settings()) : SceneLook();
+  const View v{cam,
+               look,
+               ct->position(),
+               ct->forward(),
+               ct->right(),
+               ct->up(),
+               cam.projectionMatrix() * cam.viewMatrix(),
+               look.fog ? int(look.fogMode) + 1 : 0,
+               {look.fogStartDistance, look.fogEndDistance, look.fogDensity},
+               Linear(look.fogColor)};
 
-  const int fogMode = rs.fog ? int(rs.fogMode) + 1 : 0;
-  const Vector3 fogParams{rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity};
-  const Vector3 fogLinear = Linear(rs.fogColor);
+  ClearPass(v);
+  GatherSurfaces(v);
+  SetUpLighting(v);
+  OpaquePass(v);
+  TransparentPass(v);
+  ParticlePass(v);
+  FlarePass(v);
+  DebugLinePass(v);
 
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::ClearPass(const View& v) {
+  Gpu& g = *gpu_;
+  const Camera& cam = v.cam;
   switch (cam.clearFlags) {
     case CameraClear::Skybox: {
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -546,14 +468,14 @@ void Renderer::RenderCamera(Camera& cam) {
       glDisable(GL_CULL_FACE);
       glUseProgram(g.skyProgram);
       const float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
-      glUniform3fv(g.ku.forward, 1, glm::value_ptr(camFwd));
-      glUniform3fv(g.ku.right, 1, glm::value_ptr(camRight * tanHalf * cam.aspect()));
-      glUniform3fv(g.ku.up, 1, glm::value_ptr(camUp * tanHalf));
-      glUniform3fv(g.ku.top, 1, glm::value_ptr(Linear(rs.skyTopColor)));
-      glUniform3fv(g.ku.horizon, 1, glm::value_ptr(Linear(rs.skyHorizonColor)));
-      glUniform3fv(g.ku.ground, 1, glm::value_ptr(Linear(rs.skyGroundColor)));
-      glUniform3fv(g.ku.fogColor, 1, glm::value_ptr(fogLinear));
-      glUniform1f(g.ku.fogAmount, rs.fog ? 0.85f : 0.0f);
+      glUniform3fv(g.ku.forward, 1, glm::value_ptr(v.forward));
+      glUniform3fv(g.ku.right, 1, glm::value_ptr(v.right * tanHalf * cam.aspect()));
+      glUniform3fv(g.ku.up, 1, glm::value_ptr(v.up * tanHalf));
+      glUniform3fv(g.ku.top, 1, glm::value_ptr(Linear(v.look.skyTopColor)));
+      glUniform3fv(g.ku.horizon, 1, glm::value_ptr(Linear(v.look.skyHorizonColor)));
+      glUniform3fv(g.ku.ground, 1, glm::value_ptr(Linear(v.look.skyGroundColor)));
+      glUniform3fv(g.ku.fogColor, 1, glm::value_ptr(v.fogLinear));
+      glUniform1f(g.ku.fogAmount, v.look.fog ? 0.85f : 0.0f);
       glBindVertexArray(g.emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++stats_.drawCalls;
@@ -570,10 +492,14 @@ void Renderer::RenderCamera(Camera& cam) {
     case CameraClear::Nothing:
       break;
   }
+}
 
-  // --- gather what is in view
+// What this camera sees: opaque surfaces sorted by material then mesh (fewest state changes),
+// transparent ones back to front.
+void Renderer::GatherSurfaces(const View& v) {
+  Gpu& g = *gpu_;
   std::array<Plane, 6> planes;
-  FrustumPlanes(viewProj, planes);
+  FrustumPlanes(v.viewProj, planes);
   g.opaque.clear();
   g.blended.clear();
   for (MeshRenderer* mr : meshes_) {
@@ -581,14 +507,14 @@ void Renderer::RenderCamera(Camera& cam) {
     if (!mesh || mesh->indices.empty()) continue;
     const GameObject* go = mr->gameObject();
     if (!go->activeInHierarchy() || !mr->enabled()) continue;
-    if (!(cam.cullingMask & (1 << (go->layer() & 31)))) continue;
+    if (!(v.cam.cullingMask & (1 << (go->layer() & 31)))) continue;
     const Matrix4 model = mr->transform()->localToWorldMatrix();
     const Vector3 center = Vector3(model * Vector4(mesh->boundsCenter, 1));
     const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
                                   glm::length(Vector3(model[2]))});
     if (!SphereVisible(planes, center, mesh->boundsRadius * scale)) continue;
     const Material* mat = mr->material ? mr->material.get() : &g.defaultMaterial;
-    const Vector3 d = center - camPos;
+    const Vector3 d = center - v.position;
     Gpu::DrawItem item{mat,    mesh,           model,
                        center, glm::dot(d, d), glm::determinant(Matrix4(model)) < 0};
     (mat->transparent ? g.blended : g.opaque).push_back(item);
@@ -600,8 +526,33 @@ void Renderer::RenderCamera(Camera& cam) {
   });
   std::sort(g.blended.begin(), g.blended.end(),
             [](const Gpu::DrawItem& a, const Gpu::DrawItem& b) { return a.distance > b.distance; });
+}
 
-  // --- lights
+namespace {
+
+// Hands the first n point lights to the mesh program.
+void UploadPointLights(const std::vector<PointLight>& points, size_t n, GLint countLoc,
+                       GLint posLoc, GLint colorLoc, GLint rangeLoc) {
+  std::array<float, kMaxPointLights * 3> pos{}, col{};
+  std::array<float, kMaxPointLights> range{};
+  for (size_t i = 0; i < n; ++i) {
+    std::memcpy(&pos[i * 3], &points[i].position, sizeof(float) * 3);
+    std::memcpy(&col[i * 3], &points[i].color, sizeof(float) * 3);
+    range[i] = points[i].range;
+  }
+  glUniform1i(countLoc, int(n));
+  if (n == 0) return;
+  glUniform3fv(posLoc, GLsizei(n), pos.data());
+  glUniform3fv(colorLoc, GLsizei(n), col.data());
+  glUniform1fv(rangeLoc, GLsizei(n), range.data());
+}
+
+}  // namespace
+
+// The sun (the first enabled directional light), point lights and the per-camera uniforms of
+// the mesh program, shared by the opaque and transparent passes.
+void Renderer::SetUpLighting(const View& v) {
+  Gpu& g = *gpu_;
   const Light* sun = nullptr;
   g.points.clear();
   for (const Light* l : lights_) {
@@ -613,121 +564,179 @@ void Renderer::RenderCamera(Camera& cam) {
           {l->transform()->position(), Linear(l->color) * l->intensity, l->range, 0});
     }
   }
-  const bool pickPerItem = g.points.size() > size_t(kMaxPointLights);
-  std::array<float, kMaxPointLights * 3> pos{}, col{};
-  std::array<float, kMaxPointLights> range{};
-  auto uploadPoints = [&](size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      const Gpu::PointLight& p = g.points[i];
-      std::memcpy(&pos[i * 3], &p.position, sizeof(float) * 3);
-      std::memcpy(&col[i * 3], &p.color, sizeof(float) * 3);
-      range[i] = p.range;
-    }
-    glUniform1i(g.mu.pointCount, int(n));
-    if (n == 0) return;
-    glUniform3fv(g.mu.pointPos, GLsizei(n), pos.data());
-    glUniform3fv(g.mu.pointColor, GLsizei(n), col.data());
-    glUniform1fv(g.mu.pointRange, GLsizei(n), range.data());
-  };
+  g.pickLightsPerItem = g.points.size() > size_t(kMaxPointLights);
 
   glUseProgram(g.meshProgram);
-  glUniformMatrix4fv(g.mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(g.mu.cameraPos, 1, glm::value_ptr(camPos));
-  glUniform3fv(g.mu.ambient, 1, glm::value_ptr(Linear(rs.ambientLight)));
+  glUniformMatrix4fv(g.mu.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniform3fv(g.mu.cameraPos, 1, glm::value_ptr(v.position));
+  glUniform3fv(g.mu.ambient, 1, glm::value_ptr(Linear(v.look.ambientLight)));
   const Vector3 sunDir = sun ? -sun->transform()->forward() : Vector3(0, 1, 0);
   const Vector3 sunColor = sun ? Linear(sun->color) * sun->intensity : Vector3(0);
   glUniform3fv(g.mu.sunDir, 1, glm::value_ptr(sunDir));
   glUniform3fv(g.mu.sunColor, 1, glm::value_ptr(sunColor));
-  glUniform3fv(g.mu.fogParams, 1, glm::value_ptr(fogParams));
-  glUniform3fv(g.mu.fogColor, 1, glm::value_ptr(fogLinear));
-  if (!pickPerItem) uploadPoints(g.points.size());
+  glUniform3fv(g.mu.fogParams, 1, glm::value_ptr(v.fogParams));
+  glUniform3fv(g.mu.fogColor, 1, glm::value_ptr(v.fogLinear));
+  if (!g.pickLightsPerItem)
+    UploadPointLights(g.points, g.points.size(), g.mu.pointCount, g.mu.pointPos, g.mu.pointColor,
+                      g.mu.pointRange);
   glActiveTexture(GL_TEXTURE0);
+}
 
+// Runs of items that share material, mesh and facing go in one instanced draw (the opaque list
+// is sorted to make the runs long). With more point lights than a surface takes, each item
+// picks its own and draws alone.
+void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
+                                 RenderStats& stats) {
+  instances.clear();
+  for (const DrawItem& it : items) {
+    Instance& in = instances.emplace_back();
+    std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
+    std::memcpy(in.normalMatrix, glm::value_ptr(normalMatrix), sizeof in.normalMatrix);
+  }
+  UploadInstances();
+
+  const Material* boundMat = nullptr;
+  int blendMode = -1;
+  bool mirrored = false;
+  glFrontFace(GL_CW);  // see Mesh: outward faces end up clockwise after the z flip
+  for (size_t first = 0; first < items.size();) {
+    const DrawItem& it = items[first];
+    size_t end = first + 1;
+    if (!pickLightsPerItem)
+      while (end < items.size() && items[end].material == it.material &&
+             items[end].mesh == it.mesh && items[end].mirrored == it.mirrored)
+        ++end;
+    if (it.material != boundMat) {
+      const Material& m = *it.material;
+      const Vector3 c = Linear(m.color);
+      glUniform4f(mu.color, c.x, c.y, c.z, m.color.a);
+      glUniform3fv(mu.emission, 1, glm::value_ptr(Linear(m.emission)));
+      glUniform1i(mu.unlit, m.unlit ? 1 : 0);
+      glUniform2fv(mu.tiling, 1, glm::value_ptr(m.tiling));
+      glUniform1i(mu.fogMode, m.fog ? fogMode : 0);
+      const Texture* tex = m.texture ? m.texture.get() : white.get();
+      glBindTexture(GL_TEXTURE_2D, tex->nativeHandle());
+      if (blended && blendMode != int(m.additive)) {
+        blendMode = int(m.additive);
+        glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      }
+      boundMat = it.material;
+    }
+    Upload(*it.mesh);
+    glBindVertexArray(it.mesh->gpu.vao);
+    PointInstances(first);
+    if (it.mirrored != mirrored) {
+      mirrored = it.mirrored;
+      glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
+    if (pickLightsPerItem) {
+      for (PointLight& p : points) {
+        const Vector3 d = p.position - it.center;
+        p.score = glm::dot(d, d) / (p.range * p.range);
+      }
+      std::partial_sort(points.begin(), points.begin() + kMaxPointLights, points.end(),
+                        [](const PointLight& a, const PointLight& b) { return a.score < b.score; });
+      UploadPointLights(points, kMaxPointLights, mu.pointCount, mu.pointPos, mu.pointColor,
+                        mu.pointRange);
+    }
+    const GLsizei count = GLsizei(end - first);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it.mesh->indices.size()), GL_UNSIGNED_INT,
+                            nullptr, count);
+    ++stats.drawCalls;
+    stats.meshesDrawn += count;
+    stats.triangles += count * int(it.mesh->indices.size() / 3);
+    first = end;
+  }
+  glFrontFace(GL_CW);
+}
+
+void Renderer::OpaquePass(const View& v) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-
-  auto drawItems = [&](std::vector<Gpu::DrawItem>& items, bool blended) {
-    const Material* boundMat = nullptr;
-    const Mesh* boundMesh = nullptr;
-    int blendMode = -1;
-    bool mirrored = false;
-    glFrontFace(GL_CW);  // see Mesh: outward faces end up clockwise after the z flip
-    for (const Gpu::DrawItem& it : items) {
-      if (it.material != boundMat) {
-        const Material& m = *it.material;
-        const Vector3 c = Linear(m.color);
-        glUniform4f(g.mu.color, c.x, c.y, c.z, m.color.a);
-        glUniform3fv(g.mu.emission, 1, glm::value_ptr(Linear(m.emission)));
-        glUniform1i(g.mu.unlit, m.unlit ? 1 : 0);
-        glUniform2fv(g.mu.tiling, 1, glm::value_ptr(m.tiling));
-        glUniform1i(g.mu.fogMode, m.fog ? fogMode : 0);
-        const Texture* tex = m.texture ? m.texture.get() : g.white.get();
-        glBindTexture(GL_TEXTURE_2D, tex->nativeHandle());
-        if (blended && blendMode != int(m.additive)) {
-          blendMode = int(m.additive);
-          glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        }
-        boundMat = it.material;
-      }
-      if (it.mesh != boundMesh) {
-        g.Upload(*it.mesh);
-        glBindVertexArray(it.mesh->gpu.vao);
-        boundMesh = it.mesh;
-      }
-      if (it.mirrored != mirrored) {
-        mirrored = it.mirrored;
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
-      }
-      if (pickPerItem) {
-        for (Gpu::PointLight& p : g.points) {
-          const Vector3 d = p.position - it.center;
-          p.score = glm::dot(d, d) / (p.range * p.range);
-        }
-        std::partial_sort(
-            g.points.begin(), g.points.begin() + kMaxPointLights, g.points.end(),
-            [](const Gpu::PointLight& a, const Gpu::PointLight& b) { return a.score < b.score; });
-        uploadPoints(kMaxPointLights);
-      }
-      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
-      glUniformMatrix4fv(g.mu.model, 1, GL_FALSE, glm::value_ptr(it.model));
-      glUniformMatrix3fv(g.mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glDrawElements(GL_TRIANGLES, GLsizei(it.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
-      ++stats_.meshesDrawn;
-      stats_.triangles += int(it.mesh->indices.size() / 3);
-    }
-    glFrontFace(GL_CW);
-  };
-
   glDisable(GL_BLEND);
-  drawItems(g.opaque, false);
+  gpu_->DrawSurfaces(gpu_->opaque, false, v.fogMode, stats_);
+}
+
+void Renderer::TransparentPass(const View& v) {
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  drawItems(g.blended, true);
+  gpu_->DrawSurfaces(gpu_->blended, true, v.fogMode, stats_);
+}
 
-  // --- particles and flares: one vertex stream, one draw per emitter
+void Renderer::Gpu::Quad(const Vector3& c, const Vector3& right, const Vector3& up,
+                         const Color& col) {
+  const uint8_t r = ToByte(col.r), gg = ToByte(col.g), b = ToByte(col.b), a = ToByte(col.a);
+  const Vector3 p0 = c - right - up, p1 = c + right - up, p2 = c + right + up, p3 = c - right + up;
+  sprites.push_back({p0.x, p0.y, p0.z, 0, 1, r, gg, b, a});
+  sprites.push_back({p1.x, p1.y, p1.z, 1, 1, r, gg, b, a});
+  sprites.push_back({p2.x, p2.y, p2.z, 1, 0, r, gg, b, a});
+  sprites.push_back({p3.x, p3.y, p3.z, 0, 0, r, gg, b, a});
+}
+
+// Uploads the quads from firstQuad on and draws the batches from firstBatch on, in world space
+// (depth-tested, fogged) or in the viewport's normalised coordinates.
+void Renderer::Gpu::DrawSprites(const View& v, size_t firstQuad, size_t firstBatch,
+                                bool screenSpace, RenderStats& stats) {
+  if (firstBatch >= batches.size()) return;
+  const size_t quads = sprites.size() / 4;
+  EnsureQuadCapacity(quads);
+  glBindVertexArray(spriteVao);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+  const size_t bytes = sprites.size() * sizeof(SpriteVertex);
+  if (bytes > spriteVboBytes) {
+    // Draws already issued keep the old storage; the whole stream goes into the new one.
+    spriteVboBytes = std::max(bytes, spriteVboBytes * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteVboBytes), nullptr, GL_STREAM_DRAW);
+    firstQuad = 0;
+  }
+  const size_t from = firstQuad * 4 * sizeof(SpriteVertex);
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(from), GLsizeiptr(bytes - from),
+                  reinterpret_cast<const uint8_t*>(sprites.data()) + from);
+  glUseProgram(spriteProgram);
+  glUniform3fv(su.fogParams, 1, glm::value_ptr(v.fogParams));
+  glUniform3f(su.fogColor, v.look.fogColor.r, v.look.fogColor.g, v.look.fogColor.b);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  static const Matrix4 kIdentity(1);
+  glUniformMatrix4fv(su.viewProj, 1, GL_FALSE,
+                     glm::value_ptr(screenSpace ? kIdentity : v.viewProj));
+  // Screen-space vertices sit at z = 0: a far-away camera position keeps them unfogged.
+  const Vector3 eye = screenSpace ? Vector3(0) : v.position;
+  glUniform3fv(su.cameraPos, 1, glm::value_ptr(eye));
+  glUniform1i(su.fogMode, screenSpace ? 0 : v.fogMode);
+  if (screenSpace)
+    glDisable(GL_DEPTH_TEST);
+  else
+    glEnable(GL_DEPTH_TEST);
+  for (size_t i = firstBatch; i < batches.size(); ++i) {
+    const SpriteBatch& b = batches[i];
+    if (b.quads <= 0) continue;
+    glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(su.additive, b.additive ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(b.firstQuad) * 6 * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+}
+
+// Camera-facing quads, one draw per emitter, emitters back to front.
+void Renderer::ParticlePass(const View& v) {
+  Gpu& g = *gpu_;
   g.sprites.clear();
   g.batches.clear();
   g.systemOrder.clear();
   for (ParticleSystem* ps : particles_) {
     if (ps->particles().empty() || !ps->isActiveAndEnabled()) continue;
-    if (!(cam.cullingMask & (1 << (ps->gameObject()->layer() & 31)))) continue;
-    const Vector3 d = ps->transform()->position() - camPos;
+    if (!(v.cam.cullingMask & (1 << (ps->gameObject()->layer() & 31)))) continue;
+    const Vector3 d = ps->transform()->position() - v.position;
     g.systemOrder.push_back({glm::dot(d, d), ps});
   }
   std::sort(g.systemOrder.begin(), g.systemOrder.end(),
             [](const auto& a, const auto& b) { return a.first > b.first; });
-  auto quad = [&](const Vector3& c, const Vector3& right, const Vector3& up, const Color& col) {
-    const uint8_t r = ToByte(col.r), gg = ToByte(col.g), b = ToByte(col.b), a = ToByte(col.a);
-    const Vector3 p0 = c - right - up, p1 = c + right - up, p2 = c + right + up,
-                  p3 = c - right + up;
-    g.sprites.push_back({p0.x, p0.y, p0.z, 0, 1, r, gg, b, a});
-    g.sprites.push_back({p1.x, p1.y, p1.z, 1, 1, r, gg, b, a});
-    g.sprites.push_back({p2.x, p2.y, p2.z, 1, 0, r, gg, b, a});
-    g.sprites.push_back({p3.x, p3.y, p3.z, 0, 0, r, gg, b, a});
-  };
   for (const auto& [dist, ps] : g.systemOrder) {
     (void)dist;
     const int first = int(g.sprites.size() / 4);
@@ -736,15 +745,22 @@ void Renderer::RenderCamera(Camera& cam) {
       const float t = p.age / p.lifetime;
       const float half = 0.5f * (ps->startSize + (endSize - ps->startSize) * t) * p.size /
                          std::max(ps->startSize, 1e-6f);
-      quad(p.position, camRight * half, camUp * half, Lerp(ps->startColor, ps->endColor, t));
+      g.Quad(p.position, v.right * half, v.up * half, Lerp(ps->startColor, ps->endColor, t));
     }
     const Texture* tex = ps->texture ? ps->texture.get() : g.soft.get();
     g.batches.push_back(
-        {first, int(g.sprites.size() / 4) - first, tex->nativeHandle(), ps->additive, false});
+        {first, int(g.sprites.size() / 4) - first, tex->nativeHandle(), ps->additive});
     stats_.particles += int(ps->particles().size());
   }
+  g.DrawSprites(v, 0, 0, false, stats_);
+}
 
-  // Flares in normalised device coordinates of this camera's viewport.
+// Lens flares: ghosts along the line from the light's point on screen through the centre, in
+// normalised device coordinates of this camera's viewport, over everything drawn so far.
+void Renderer::FlarePass(const View& v) {
+  Gpu& g = *gpu_;
+  const Camera& cam = v.cam;
+  const size_t firstQuad = g.sprites.size() / 4, firstBatch = g.batches.size();
   const float aspect = cam.aspect();
   const float unscaledDt = world_.time().unscaledDeltaTime;
   for (LensFlare* f : flares_) {
@@ -752,7 +768,7 @@ void Renderer::RenderCamera(Camera& cam) {
     const Light* light = f->GetComponent<Light>();
     Vector3 source = f->transform()->position();
     if (light && light->lightType == LightType::Directional)
-      source = camPos - light->transform()->forward() * (cam.farClipPlane * 0.5f);
+      source = v.position - light->transform()->forward() * (cam.farClipPlane * 0.5f);
     const Vector3 vp = cam.WorldToViewportPoint(source);
     const bool onScreen = vp.z > 0 && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
     f->visibility_ = MoveTowards(f->visibility_, onScreen ? 1.0f : 0.0f, f->fadeSpeed * unscaledDt);
@@ -774,7 +790,7 @@ void Renderer::RenderCamera(Camera& cam) {
       const Ghost& gh = kGhosts[i];
       const GLuint tex = (i < 2 ? g.soft : g.circle)->nativeHandle();
       if (lastTex && tex != lastTex) {
-        g.batches.push_back({first, int(g.sprites.size() / 4) - first, lastTex, true, true});
+        g.batches.push_back({first, int(g.sprites.size() / 4) - first, lastTex, true});
         first = int(g.sprites.size() / 4);
       }
       lastTex = tex;
@@ -782,81 +798,35 @@ void Renderer::RenderCamera(Camera& cam) {
       const float s = gh.size * std::sqrt(strength);
       const Color col{f->color.r * gh.tint.r, f->color.g * gh.tint.g, f->color.b * gh.tint.b,
                       std::min(1.0f, gh.alpha * strength * f->color.a)};
-      quad({c.x, c.y, 0}, {s / aspect, 0, 0}, {0, s, 0}, col);
+      g.Quad({c.x, c.y, 0}, {s / aspect, 0, 0}, {0, s, 0}, col);
     }
-    g.batches.push_back({first, int(g.sprites.size() / 4) - first, lastTex, true, true});
+    g.batches.push_back({first, int(g.sprites.size() / 4) - first, lastTex, true});
   }
-
-  if (!g.batches.empty()) {
-    const size_t quads = g.sprites.size() / 4;
-    g.EnsureQuadCapacity(quads);
-    glBindVertexArray(g.spriteVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.spriteVbo);
-    const size_t bytes = g.sprites.size() * sizeof(SpriteVertex);
-    if (bytes > g.spriteVboBytes) {
-      g.spriteVboBytes = std::max(bytes, g.spriteVboBytes * 2);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.spriteVboBytes), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.sprites.data());
-    glUseProgram(g.spriteProgram);
-    glUniform3fv(g.su.fogParams, 1, glm::value_ptr(fogParams));
-    glUniform3f(g.su.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    bool screen = true;
-    auto setSpace = [&](bool screenSpace) {
-      static const Matrix4 kIdentity(1);
-      screen = screenSpace;
-      glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE,
-                         glm::value_ptr(screenSpace ? kIdentity : viewProj));
-      // Screen-space vertices sit at z = 0: a far-away camera position keeps them unfogged.
-      const Vector3 eye = screenSpace ? Vector3(0) : camPos;
-      glUniform3fv(g.su.cameraPos, 1, glm::value_ptr(eye));
-      glUniform1i(g.su.fogMode, screenSpace ? 0 : fogMode);
-      if (screenSpace)
-        glDisable(GL_DEPTH_TEST);
-      else
-        glEnable(GL_DEPTH_TEST);
-    };
-    setSpace(false);
-    for (const Gpu::SpriteBatch& b : g.batches) {
-      if (b.quads <= 0) continue;
-      if (b.screenSpace != screen) setSpace(b.screenSpace);
-      glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      glUniform1i(g.su.additive, b.additive ? 1 : 0);
-      glBindTexture(GL_TEXTURE_2D, b.texture);
-      glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(size_t(b.firstQuad) * 6 * sizeof(uint32_t)));
-      ++stats_.drawCalls;
-    }
-  }
-
-  if (!g.lines.empty()) {
-    glBindVertexArray(g.lineVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
-    const size_t bytes = g.lines.size() * sizeof(SpriteVertex);
-    if (bytes > g.lineVboBytes) {
-      g.lineVboBytes = std::max(bytes, g.lineVboBytes * 2);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.lineVboBytes), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.lines.data());
-    glUseProgram(g.spriteProgram);
-    glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(g.su.cameraPos, 1, glm::value_ptr(camPos));
-    glUniform1i(g.su.fogMode, 0);
-    glUniform1i(g.su.additive, 0);
-    glBindTexture(GL_TEXTURE_2D, g.white->nativeHandle());
-    glEnable(GL_DEPTH_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_LINES, 0, GLsizei(g.lines.size()));
-    ++stats_.drawCalls;
-  }
-
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
+  g.DrawSprites(v, firstQuad, firstBatch, true, stats_);
 }
 
+void Renderer::DebugLinePass(const View& v) {
+  Gpu& g = *gpu_;
+  if (g.lines.empty()) return;
+  glBindVertexArray(g.lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.lineVbo);
+  const size_t bytes = g.lines.size() * sizeof(SpriteVertex);
+  if (bytes > g.lineVboBytes) {
+    g.lineVboBytes = std::max(bytes, g.lineVboBytes * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.lineVboBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.lines.data());
+  glUseProgram(g.spriteProgram);
+  glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniform3fv(g.su.cameraPos, 1, glm::value_ptr(v.position));
+  glUniform1i(g.su.fogMode, 0);
+  glUniform1i(g.su.additive, 0);
+  glBindTexture(GL_TEXTURE_2D, g.white->nativeHandle());
+  glEnable(GL_DEPTH_TEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_LINES, 0, GLsizei(g.lines.size()));
+  ++stats_.drawCalls;
+}
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
   if (!hasContext()) return false;
   width = Screen::width();

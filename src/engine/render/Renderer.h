@@ -1,7 +1,8 @@
 // Draws the world each frame (Subsystem::Render) once a GL context is attached; without one
 // (headless runs, most tests) it draws nothing, while cameras, particles and their math still
-// work. Per camera, by depth: sky or clear, opaque surfaces sorted by material, blended ones
-// back to front, particles, lens flares, debug lines.
+// work. Per camera, by depth, one pass after another: sky or clear, opaque surfaces sorted by
+// material, transparent ones back to front, particles, lens flares (a screen-space overlay),
+// debug lines. Screen overlays and widgets are the UI system's, drawn after all cameras.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ struct RenderStats {
   int meshesDrawn = 0;  // after frustum culling
   int particles = 0;
   int cameras = 0;
+  // [ms] CPU time of this thread spent building the frame: culling, sorting, state and draw
+  // submission. A software GL's rasteriser threads are not counted (see FinishFrame).
+  float buildMs = 0;
 };
 
 class Renderer final : public Subsystem {
@@ -53,6 +57,9 @@ class Renderer final : public Subsystem {
   // swapping buffers). Rows from the top, RGBA8. False without a context.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
   bool SaveScreenshot(const std::string& path) const;
+  // Waits until GL has drawn everything submitted so far; returns the wait [ms] (with a
+  // software GL, mostly its rasteriser's time). 0 without a context.
+  float FinishFrame() const;
 
   // A line drawn in this frame's render pass only (debug drawing).
   void DrawLine(const Vector3& from, const Vector3& to, const Color& color);
@@ -71,7 +78,16 @@ class Renderer final : public Subsystem {
 
  private:
   struct Gpu;
+  struct View;  // one camera's frame: matrices, basis, the scene's look
   void RenderCamera(Camera& cam);
+  void ClearPass(const View& v);
+  void GatherSurfaces(const View& v);
+  void SetUpLighting(const View& v);
+  void OpaquePass(const View& v);
+  void TransparentPass(const View& v);
+  void ParticlePass(const View& v);
+  void FlarePass(const View& v);
+  void DebugLinePass(const View& v);
 
   World& world_;
   std::unique_ptr<Gpu> gpu_;

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/GpuContext.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Assets.h"
 
 namespace sw {
 
@@ -47,6 +50,41 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path, std::string*
   std::vector<uint8_t> rgba;
   if (!ReadImage(path, w, h, rgba, error)) return nullptr;
   return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+std::shared_ptr<Asset> Texture::Load(const nlohmann::json& value, std::string& error) {
+  std::string name;
+  bool repeat = false;
+  if (value.is_string()) {
+    name = value.get<std::string>();
+  } else if (value.is_object()) {
+    for (const auto& [key, v] : value.items()) {
+      if (key == "name" && v.is_string())
+        name = v.get<std::string>();
+      else if (key == "repeat" && v.is_boolean())
+        repeat = v.get<bool>();
+      else {
+        error = "texture: unknown or mistyped key \"" + key + "\"";
+        return nullptr;
+      }
+    }
+  } else {
+    error = "texture: expected a name or {\"name\": ..., \"repeat\": ...}";
+    return nullptr;
+  }
+  std::shared_ptr<Texture> tex = Generate(name);
+  if (!tex) {
+    const std::string path = Assets::DataPath("textures/" + name + ".png");
+    std::string why;
+    tex = FromFile(path, &why);
+    if (!tex) {
+      error = "texture \"" + name + "\" is neither built in nor readable: " + why;
+      return nullptr;
+    }
+  }
+  tex->name = name;
+  tex->repeat = repeat;
+  return tex;
 }
 
 namespace {

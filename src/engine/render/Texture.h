@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/TypeInfo.h"
 
 namespace sw {
@@ -33,6 +35,9 @@ class Texture final : public Asset {
   static std::shared_ptr<Texture> Generate(std::string_view name);
   // A PNG (or any format stb_image reads). Null with error set when it fails.
   static std::shared_ptr<Texture> FromFile(const std::string& path, std::string* error);
+  // The asset loader: a name (built in, else data/textures/<name>.png) or
+  // {"name": ..., "repeat": true}.
+  static std::shared_ptr<Asset> Load(const nlohmann::json& value, std::string& error);
 
  private:
   int width_ = 0, height_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/scene/FieldJson.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -11,21 +13,46 @@ namespace sw {
 
 using nlohmann::json;
 
+bool JsonToInt(const json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT_MAX)) return false;
+    out = static_cast<int>(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    const int64_t i = v.get<int64_t>();
+    if (i < INT_MIN || i > INT_MAX) return false;
+    out = static_cast<int>(i);
+    return true;
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!(d >= INT_MIN && d <= INT_MAX) || std::floor(d) != d) return false;
+    out = static_cast<int>(d);
+    return true;
+  }
+  return false;
+}
+
+bool JsonToFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  // Past the float range the value would turn into an infinity (or be undefined to convert).
+  if (!(std::fabs(d) <= FLT_MAX)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 namespace {
 
 bool ReadFloats(const json& v, float* out, size_t n, std::string& error, const char* what) {
-  if (!v.is_array() || v.size() != n) {
-    error = std::string("expected ") + what + " as an array of " + std::to_string(n) + " numbers";
-    return false;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) {
-      error = std::string("expected ") + what + " as an array of " + std::to_string(n) + " numbers";
-      return false;
-    }
-    out[i] = v[i].get<float>();
-  }
-  return true;
+  bool ok = v.is_array() && v.size() == n;
+  for (size_t i = 0; ok && i < n; ++i) ok = JsonToFloat(v[i], out[i]);
+  if (!ok)
+    error = std::string("expected ") + what + " as an array of " + std::to_string(n) +
+            " finite numbers";
+  return ok;
 }
 
 int HexDigit(char c) {
@@ -94,22 +121,16 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
       *static_cast<bool*>(ptr) = v.get<bool>();
       return true;
     case FieldKind::Int:
-      if (v.is_number_integer()) {
-        *static_cast<int*>(ptr) = v.get<int>();
-        return true;
-      }
-      if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
-        *static_cast<int*>(ptr) = static_cast<int>(v.get<double>());
-        return true;
-      }
-      error = "expected a whole number";
-      return false;
-    case FieldKind::Float:
-      if (!v.is_number()) {
-        error = "expected a number";
+      if (!JsonToInt(v, *static_cast<int*>(ptr))) {
+        error = "expected a whole number from -2147483648 to 2147483647";
         return false;
       }
-      *static_cast<float*>(ptr) = v.get<float>();
+      return true;
+    case FieldKind::Float:
+      if (!JsonToFloat(v, *static_cast<float*>(ptr))) {
+        error = "expected a finite number (at most 3.4e38 either side of 0)";
+        return false;
+      }
       return true;
     case FieldKind::String:
       if (!v.is_string()) {
@@ -134,7 +155,13 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
       float f[4];
       if (v.is_array() && v.size() == 4) {
         if (!ReadFloats(v, f, 4, error, "a quaternion")) return false;
-        *static_cast<Quaternion*>(ptr) = glm::normalize(Quaternion(f[3], f[0], f[1], f[2]));
+        const Quaternion q(f[3], f[0], f[1], f[2]);
+        const float len = glm::length(q);
+        if (!(len > 1e-6f) || !std::isfinite(len)) {
+          error = "expected a quaternion [x, y, z, w] of non-zero, finite length";
+          return false;
+        }
+        *static_cast<Quaternion*>(ptr) = q / len;
         return true;
       }
       if (!ReadFloats(v, f, 3, error, "a rotation (Euler degrees [x, y, z])")) return false;
@@ -143,10 +170,18 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
     }
     case FieldKind::Color:
       return ReadColor(v, *static_cast<Color*>(ptr), error);
-    case FieldKind::Enum:
-      if (v.is_number_integer()) {
-        type.setEnum(ptr, v.get<int>());
-        return true;
+    case FieldKind::Enum: {
+      // A number must be one of the named values when the names are known: anything else is
+      // outside the enumeration.
+      int n = 0;
+      if (v.is_number() && JsonToInt(v, n)) {
+        bool named = !type.enumNames;
+        if (type.enumNames)
+          for (const EnumName& e : *type.enumNames) named = named || e.value == n;
+        if (named) {
+          type.setEnum(ptr, n);
+          return true;
+        }
       }
       if (v.is_string() && type.enumNames) {
         for (const EnumName& n : *type.enumNames)
@@ -158,9 +193,11 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
       error = "expected a whole number";
       if (type.enumNames) {
         error += " or one of";
-        for (const EnumName& n : *type.enumNames) error += std::string(" \"") + n.name + "\"";
+        for (const EnumName& e : *type.enumNames)
+          error += std::string(" \"") + e.name + "\" (" + std::to_string(e.value) + ")";
       }
       return false;
+    }
     case FieldKind::ObjectRef:
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef: {

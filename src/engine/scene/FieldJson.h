@@ -18,6 +18,10 @@ class Component;
 // Resolves "/path" references while a file is read.
 using ResolvePath = std::function<Object*(std::string_view path, std::string& error)>;
 
+// A JSON number as an int when it is whole and fits; as a float when it is finite as a float.
+bool JsonToInt(const nlohmann::json& v, int& out);
+bool JsonToFloat(const nlohmann::json& v, float& out);
+
 // Reads value into the field at ptr. On failure returns false with error saying what was
 // expected (the caller adds file, object and field).
 bool ReadField(const FieldType& type, void* ptr, const nlohmann::json& value,

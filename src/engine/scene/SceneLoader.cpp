@@ -15,7 +15,27 @@ namespace sw {
 
 using nlohmann::json;
 
+std::string Printable(std::string_view text) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 && c != '\n' && c != '\t') {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 namespace {
+
+constexpr int kMaxJsonDepth = 1024;  // room for kMaxObjectDepth levels of children, two each
+constexpr int kMaxObjectDepth = 256;
 
 // Templates live as long as their world.
 class TemplateCache : public Subsystem {
@@ -33,23 +53,84 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+// 1-based line and column of a byte offset.
+std::string Place(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Where the first bracket deeper than kMaxJsonDepth opens, or npos. Copying and printing JSON
+// recurse, so a hostile file must not get that far.
+size_t TooDeep(const std::string& text) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+// Finds where the parser gave up when its exception carries no position (a number beyond the
+// double range, for one).
+struct Locator : nlohmann::json_sax<json> {
+  size_t byte = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception&) override {
+    byte = position;
+    return false;
+  }
+};
+
 json Parse(const std::string& text, const std::string& file) {
+  if (size_t at = TooDeep(text); at != std::string::npos)
+    throw SceneError(file + ":" + Place(text, at) + ": values nest deeper than " +
+                     std::to_string(kMaxJsonDepth) + " levels");
   try {
     return json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
     std::string what = e.what();
     // Keep the library's reason, drop its own position prefix.
     if (size_t p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    throw SceneError(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what);
+    throw SceneError(Printable(file + ":" + Place(text, e.byte ? e.byte - 1 : 0) + ": " + what));
+  } catch (const json::exception& e) {
+    Locator where;
+    json::sax_parse(text, &where, json::input_format_t::json, false, /*ignore_comments=*/true);
+    std::string what = e.what();
+    if (size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    throw SceneError(
+        Printable(file + ":" + Place(text, where.byte ? where.byte - 1 : 0) + ": " + what));
   }
 }
 
@@ -71,13 +152,20 @@ class Loader {
 
   [[noreturn]] void Fail(const std::string& objectPath, const std::string& where,
                          const std::string& what) const {
-    std::string msg = file_ + ": " + (objectPath.empty() ? "/" : objectPath);
+    // A path hundreds of levels deep would bury the message.
+    std::string shown = objectPath.empty() ? "/" : objectPath;
+    if (shown.size() > 160) shown = shown.substr(0, 70) + "/.../" + shown.substr(shown.size() - 70);
+    std::string msg = file_ + ": " + shown;
     if (!where.empty()) msg += ": " + where;
-    throw SceneError(msg + ": " + what);
+    throw SceneError(Printable(msg + ": " + what));
   }
 
-  GameObject* Create(const json& d, Transform* parent, const std::string& parentPath) {
+  GameObject* Create(const json& d, Transform* parent, const std::string& parentPath,
+                     int depth = 1) {
     if (!d.is_object()) Fail(parentPath, "", "expected an object description {...}");
+    if (depth > kMaxObjectDepth)
+      Fail(parentPath, "children",
+           "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     std::string name =
         d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "";
     std::string path = parentPath + "/" + (name.empty() ? "?" : name);
@@ -111,10 +199,11 @@ class Loader {
       go->SetTag(d["tag"].get<std::string>());
     }
     if (d.contains("layer")) {
-      if (!d["layer"].is_number_integer() || d["layer"].get<int>() < 0 ||
-          d["layer"].get<int>() > 31)
+      int layer = -1;
+      if (!d["layer"].is_number_integer() || !JsonToInt(d["layer"], layer) || layer < 0 ||
+          layer > 31)
         Fail(path, "layer", "expected a whole number from 0 to 31");
-      go->SetLayer(d["layer"].get<int>());
+      go->SetLayer(layer);
     }
     Transform* t = go->transform();
     std::string err;
@@ -166,7 +255,7 @@ class Loader {
     if (d.contains("children")) {
       const json& children = d["children"];
       if (!children.is_array()) Fail(path, "children", "expected an array");
-      for (const json& child : children) Create(child, t, path);
+      for (const json& child : children) Create(child, t, path, depth + 1);
     }
     // Last: switching off must not hide children from the steps above.
     if (d.contains("active")) {
@@ -251,10 +340,14 @@ LoadedObjects LoadSceneText(World& world, const std::string& text, const std::st
       if (it.key() != "objects" && it.key() != "comment") loader.Fail("", it.key(), "unknown key");
     for (const json& d : doc["objects"]) loader.Create(d, nullptr, "");
     loader.ApplyFields();
-  } catch (...) {
+  } catch (const SceneError&) {
     world.EndBatch();
     loader.Cleanup();
     throw;
+  } catch (const std::exception& e) {
+    world.EndBatch();
+    loader.Cleanup();
+    throw SceneError(Printable(fileName + ": " + e.what()));
   }
   world.EndBatch();
   return LoadedObjects{loader.roots()};
@@ -281,10 +374,14 @@ GameObject& LoadTemplate(World& world, const std::string& name) {
     if (!d.contains("name") && !d.contains("template")) d["name"] = name;
     loader.Create(d, nullptr, "");
     loader.ApplyFields();
-  } catch (...) {
+  } catch (const SceneError&) {
     world.EndBatch();
     cache.loading.erase(name);
     throw;
+  } catch (const std::exception& e) {
+    world.EndBatch();
+    cache.loading.erase(name);
+    throw SceneError(Printable(file + ": " + e.what()));
   }
   world.EndBatch();
   cache.loading.erase(name);

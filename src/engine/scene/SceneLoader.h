@@ -15,6 +15,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sw {
@@ -26,6 +27,10 @@ class SceneError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// text with control characters (a NUL in a key, say) written as \u00XX, so that a message
+// prints in full.
+std::string Printable(std::string_view text);
 
 struct LoadedObjects {
   std::vector<GameObject*> roots;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -167,16 +168,21 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
           fs::rename(path_ + suffix, aside + suffix, ignored);
       }
       recoveredFrom_ = aside;
-      Log::Error("Saved data '" + path_ + "' was damaged (" + err.what + "); moved it to '" +
-                 aside + "' and started empty");
+      Report("damaged",
+             "Saved data '" + path_ + "' was damaged (" + err.what + "); moved it to '" + aside +
+                 "' and started empty",
+             "Saved progress was damaged and has been reset");
       OpenChecked(path_, db_, err);
     } else {
       err.what += "; and it could not be moved aside: " + ec.message();
     }
   }
   if (!db_) {
-    Log::Error("Saved data '" + path_ + "' cannot be used (" + err.what +
-               "); progress is kept in memory for this run only");
+    persistent_ = false;
+    Report("unusable",
+           "Saved data '" + path_ + "' cannot be used (" + err.what +
+               "); progress will not be saved this run",
+           "Progress could not be saved");
     OpenChecked(":memory:", db_, err);
   }
   if (!db_) return;  // out of memory; every call below then does nothing
@@ -216,18 +222,91 @@ int Run(sqlite3* db, sqlite3_stmt* st, const std::string& key, int64_t* column0 
 
 }  // namespace
 
-int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) const {
-  int64_t v = 0;
-  if (Run(db_, get_, key, &v) != SQLITE_ROW) return defaultValue;
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int32_t min,
+                              int32_t max) const {
+  if (!get_) return defaultValue;
+  sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(get_);
+  std::string bad;  // what the stored value is, when it is not usable
+  int64_t v = defaultValue;
+  if (rc == SQLITE_ROW) {
+    const int type = sqlite3_column_type(get_, 0);
+    if (type == SQLITE_INTEGER) {
+      v = sqlite3_column_int64(get_, 0);
+      if (v < min || v > max) bad = std::to_string(v);
+    } else if (type == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+      bad = "the text '" + std::string(text ? text : "").substr(0, 40) + "'";
+    } else if (type == SQLITE_FLOAT) {
+      bad = "the real number " + std::to_string(sqlite3_column_double(get_, 0));
+    } else {
+      bad = type == SQLITE_BLOB ? "a blob" : "null";
+    }
+  } else if (rc != SQLITE_DONE) {
+    Log::Error("Saved data: '" + key + "': " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(get_);
+  sqlite3_clear_bindings(get_);
+  if (rc != SQLITE_ROW) return defaultValue;
+  if (!bad.empty()) {
+    Report("value:" + key,
+           "Saved data '" + key + "' holds " + bad + ", not a whole number from " +
+               std::to_string(min) + " to " + std::to_string(max) + "; using " +
+               std::to_string(defaultValue),
+           "Some saved progress could not be read");
     return defaultValue;
+  }
   return static_cast<int32_t>(v);
 }
 
 void KeyValueStore::SetInt(const std::string& key, int32_t value) {
-  if (!set_) return;
-  sqlite3_bind_int64(set_, 2, value);
-  Run(db_, set_, key);
+  SetInts({{key, value}});
+}
+
+void KeyValueStore::SetInts(const std::vector<std::pair<std::string, int32_t>>& values) {
+  if (!set_ || values.empty()) return;
+  auto failed = [&](const std::string& what) {
+    Report("write",
+           "Saved data '" + path_ + "': cannot write " + what + ": " + sqlite3_errmsg(db_) +
+               "; progress will not be saved",
+           "Progress could not be saved");
+  };
+  const bool batch = values.size() > 1;
+  if (batch && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failed("'" + values.front().first + "'");
+  for (const auto& [key, value] : values) {
+    sqlite3_bind_int64(set_, 2, value);
+    if (Run(db_, set_, key) != SQLITE_DONE) {
+      if (batch) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return failed("'" + key + "'");
+    }
+  }
+  if (batch && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    failed("'" + values.front().first + "' and the keys written with it");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+namespace {
+KeyValueStore::ProblemSink& Sink() {
+  static KeyValueStore::ProblemSink sink;
+  return sink;
+}
+}  // namespace
+
+void KeyValueStore::SetProblemSink(ProblemSink sink) {
+  Sink() = std::move(sink);
+}
+
+void KeyValueStore::Report(const std::string& kind, const std::string& what,
+                           const char* notice) const {
+  if (!reported_.insert(kind).second) return;
+  Log::Error(what);
+  if (Sink())
+    Sink()(what);
+  else
+    std::cerr << "warning: " << what << "\n";
+  if (notice_.empty()) notice_ = notice;
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {

@@ -30,6 +30,21 @@ ImTextureID TextureId(const Texture* t) {
   return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t ? t->nativeHandle() : 0));
 }
 
+// Far past any screen; beyond it float layout runs into infinities that the draw list cannot
+// take (a scene may place a widget anywhere a float reaches).
+constexpr float kMaxCoordinate = 1e7f;
+
+bool Drawable(const Rect& r) {
+  const float v[4] = {r.x, r.y, r.x + r.width, r.y + r.height};
+  for (float f : v)
+    if (!(std::fabs(f) <= kMaxCoordinate)) return false;
+  return true;
+}
+
+bool Drawable(float size) {
+  return size <= kMaxCoordinate;  // false for NaN too
+}
+
 }  // namespace
 
 void UIPainter::ApplyTransform(int firstVertex) {
@@ -43,7 +58,8 @@ void UIPainter::ApplyTransform(int firstVertex) {
 }
 
 void UIPainter::RoundedRect(const Rect& r, const Color& c, float radius) {
-  if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  if (c.a <= 0 || r.width <= 0 || r.height <= 0 || !Drawable(r)) return;
+  radius = Drawable(radius) ? radius : 0;
   const Rect t = ToTopLeft(r);
   const int v0 = list_->VtxBuffer.Size;
   list_->AddRectFilled(ImVec2(t.x, t.y), ImVec2(t.xMax(), t.yMax()), ToU32(c), radius);
@@ -79,7 +95,9 @@ void UIPainter::Card(const Rect& r, const Color& c, float radius, float alpha, b
 }
 
 void UIPainter::Circle(Vector2 centre, float radius, const Color& c) {
-  if (c.a <= 0 || radius <= 0) return;
+  if (c.a <= 0 || radius <= 0 || !Drawable(radius) ||
+      !Drawable(Rect(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius)))
+    return;
   const float y = bottomLeft_ ? screenHeight_ - centre.y : centre.y;
   const int v0 = list_->VtxBuffer.Size;
   list_->AddCircleFilled(ImVec2(centre.x, y), radius, ToU32(c), 0);
@@ -88,7 +106,8 @@ void UIPainter::Circle(Vector2 centre, float radius, const Color& c) {
 
 void UIPainter::Picture(const Rect& r, const Texture* texture, const Color& tint, float radius,
                         const FillSpec* fill) {
-  if (tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  if (tint.a <= 0 || r.width <= 0 || r.height <= 0 || !Drawable(r)) return;
+  radius = Drawable(radius) ? radius : 0;
   const Rect t = ToTopLeft(r);
   const float amount = fill ? Clamp01(fill->amount) : 1.0f;
   if (amount <= 0) return;
@@ -257,7 +276,7 @@ void UIPainter::TextRun(const Rect& t, std::string_view text, const TextStyle& s
 }
 
 void UIPainter::Text(const Rect& r, std::string_view text, const TextStyle& s) {
-  if (text.empty() || s.color.a <= 0 || s.size <= 0) return;
+  if (text.empty() || s.color.a <= 0 || s.size <= 0 || !Drawable(s.size) || !Drawable(r)) return;
   const Rect t = ToTopLeft(r);
   if (s.shadow) {
     const float d = std::max(1.0f, s.size * 0.06f);

@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/GpuContext.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/OverlayText.h"
 #include "engine/ui/OverlayTexture.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Style.h"
 #include "engine/ui/UIFonts.h"
 #include "engine/ui/UIPainter.h"
 #include "engine/ui/UIRect.h"
@@ -121,6 +123,15 @@ bool Send(GameObject& go, Event ev, const PointerEvent& e) {
 void AdjustPress(GameObject& go, int delta) {
   for (const auto& c : go.components())
     if (auto* s = dynamic_cast<Selectable*>(c.get())) s->SetPressDelta(delta);
+}
+
+// A press read in frame K happened at some moment after the input of frame K - 1 was read.
+// Only a widget drawn in frame K - 2 (and since) was surely on screen by then; one that showed
+// up later lies under a finger that was already on its way down for what was there before (the
+// second tap of a double tap, a tap during a long load).
+bool OnScreenBeforePress(const GameObject& go, int64_t frame) {
+  const UIRect* r = go.GetComponent<UIRect>();
+  return !r || r->shownSince() <= frame - 2;
 }
 
 Rect RectOf(const GameObject& go, const Rect& fallback) {
@@ -310,7 +321,7 @@ struct TreeWalk {
     const float childAlpha =
         (sel && !sel->interactable) ? alpha * style::kDisabledContentAlpha : alpha;
     if (!painter) {
-      if (ur) ur->SetScreenRect(rect);
+      if (ur) ur->SetScreenRect(rect, m.frame);
       if (target) m.hits.push_back({go, rect});
       ++m.widgetCount;
     } else if (count > 0) {
@@ -403,6 +414,7 @@ void UISystem::GUI() {
   const Rect screen(0, 0, static_cast<float>(W), static_cast<float>(H));
   m.hits.clear();
   m.widgetCount = 0;
+  m.frame = world_.time().frameCount;
   for (Canvas* c : m.drawOrder) {
     TreeWalk walk{m, nullptr, c->ScaleFor(W, H)};
     walk.Visit(c->gameObject(), screen, 1, true);
@@ -416,15 +428,17 @@ void UISystem::GUI() {
     if (p.down) {
       GameObject* target = HandlerFor(TopHit(m, p.position));
       p.pressed = target;
-      if (target && !Dead(*target)) {
+      if (target && !Dead(*target) && OnScreenBeforePress(*target, m.frame)) {
         AdjustPress(*target, +1);
         Send(*target, Event::Down, e);
       } else {
         p.pressed = nullptr;
       }
     }
+    // The press is the first drag: a click that went down and up within one frame still
+    // moves a slider's knob to where it landed.
     GameObject* pressed = p.pressed.get();
-    if (pressed && p.held && pressed->activeInHierarchy() && !Dead(*pressed)) {
+    if (pressed && (p.held || p.down) && pressed->activeInHierarchy() && !Dead(*pressed)) {
       const Rect r = RectOf(*pressed, screen);
       for (size_t i = 0; i < pressed->components().size(); ++i)
         if (auto* w = dynamic_cast<Widget*>(pressed->components()[i].get()); w && Usable(w))
@@ -462,6 +476,18 @@ void UISystem::GUI() {
       TreeWalk walk{m, &p, p.scale};
       walk.Visit(c->gameObject(), screen, 1, true);
     }
+    if (cornerText_ && *cornerText_) {
+      TextStyle s;
+      s.size = 18;
+      s.wrap = false;
+      s.color = Color(0.85f, 1, 0.7f, 1);
+      const Vector2 size = UIPainter::MeasureText(cornerText_, s.size, false);
+      const Rect box(8, float(H) - size.y - 20, size.x + 16, size.y + 12);
+      p.scale = 1;
+      p.RoundedRect(box, Color(0, 0, 0, 0.6f), 4);
+      p.Text(Rect(box.x + 8, box.y + 6, size.x, size.y), cornerText_, s);
+    }
+    PaintNotice(p, W, H);
   }
 
   // Submit.
@@ -490,6 +516,46 @@ void UISystem::GUI() {
     stats_.submitted = true;
   }
   m.frameOpen = false;
+}
+
+void UISystem::PaintNotice(UIPainter& p, int W, int H) {
+  if (std::string url; Application::TakeLinkFailure(url)) {
+    notice_ = std::move(url);
+    noticeLeft_ = kNoticeSeconds;
+  }
+  if (notice_.empty()) return;
+  noticeLeft_ -= world_.time().unscaledDeltaTime;
+  if (noticeLeft_ <= 0) {
+    notice_.clear();
+    return;
+  }
+  // Above everything, low on the screen where no panel keeps its buttons' labels; it fades out
+  // over its last half second.
+  p.scale = static_cast<float>(H) / 480.0f;
+  const float s = p.scale, alpha = std::min(1.0f, noticeLeft_ * 2);
+  TextStyle title;
+  title.size = 16 * s;
+  title.color = style::kTextDim;
+  title.color.a *= alpha;
+  title.anchor = TextAnchor::MiddleCenter;
+  title.wrap = false;
+  TextStyle address = title;
+  address.size = 18 * s;
+  address.bold = true;
+  address.color = style::kText;
+  address.color.a *= alpha;
+  constexpr const char* kTitle = "No browser opened this link:";
+  const Vector2 a = UIPainter::MeasureText(notice_, address.size, true);
+  const Vector2 t = UIPainter::MeasureText(kTitle, title.size, false);
+  const float w = std::min(static_cast<float>(W) - 24 * s, std::max(a.x, t.x) + 40 * s);
+  const float h = t.y + a.y + 24 * s;
+  // The painter works from the bottom-left here: the address is the lower line.
+  const Rect box((static_cast<float>(W) - w) / 2, 14 * s, w, h);
+  Color back = style::kPanelRaised;
+  back.a = 0.96f * alpha;
+  p.RoundedRect(box, back, 10 * s);
+  p.Text(Rect(box.x, box.y + 10 * s, box.width, a.y), notice_, address);
+  p.Text(Rect(box.x, box.y + 14 * s + a.y, box.width, t.y), kTitle, title);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/flow/ButtonSounds.h"
 #include "game/flow/ExitDialog.h"
 #include "game/flow/HideMouse.h"
 #include "game/flow/LevelManager.h"
@@ -10,9 +11,11 @@
 #include "game/flow/MyAddScript.h"
 #include "game/flow/ObjectiveTarget.h"
 #include "game/flow/PanelToggle.h"
+#include "game/flow/PauseKey.h"
 #include "game/flow/PrivacyPolicy.h"
 #include "game/flow/RatingDialog.h"
 #include "game/flow/SettingsPanel.h"
+#include "game/flow/StoreNotice.h"
 #include "game/flow/TaptoPlayScript.h"
 #include "game/hero/HeroTypes.h"
 #include "kits/minimap/MinimapTypes.h"
@@ -27,6 +30,8 @@ void RegisterFlowTypes() {
   r.Register<LevelManager, Behaviour>("LevelManager");
   r.Register<ObjectiveTarget, Behaviour>("ObjectiveTarget");
   r.Register<PanelToggle, Behaviour>("PanelToggle");
+  r.Register<ButtonSounds, Behaviour>("ButtonSounds");
+  r.Register<PauseKey, Behaviour>("PauseKey");
   // The start screen, the menus and the selection screen.
   r.Register<MainMenu, Behaviour>("MainMenu");
   r.Register<ExitDialog, Behaviour>("ExitDialog");
@@ -38,6 +43,7 @@ void RegisterFlowTypes() {
   r.Register<HideMouse, Behaviour>("HideMouse");
   r.Register<MyAddScript, Behaviour>("MyAddScript");
   r.Register<SettingsPanel, Behaviour>("SettingsPanel");
+  r.Register<StoreNotice, Behaviour>("StoreNotice");
 }
 
 }  // namespace sw::game

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/input/Input.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "kits/touch/TouchController.h"
 
@@ -25,20 +26,29 @@ Values& values() {
   return v;
 }
 
+constexpr int kMaxTilt = 4000;  // [milli-g] more than any phone reports while held
+constexpr int kNoTilt = std::numeric_limits<int>::min();
+
 // Read lazily so that accessors called every frame cost a load and a compare.
 Values& Loaded() {
   Values& v = values();
   if (v.loaded) return v;
   KeyValueStore& s = SavedData::Store();
-  v.music = std::clamp(s.GetInt(GameSettings::kMusicKey, 100), 0, 100);
-  v.effects = std::clamp(s.GetInt(GameSettings::kEffectsKey, 100), 0, 100);
-  v.sensitivity = std::clamp(s.GetInt(GameSettings::kSensitivityKey, 100),
-                             static_cast<int>(GameSettings::kMinSensitivity * 100),
-                             static_cast<int>(GameSettings::kMaxSensitivity * 100));
-  v.invertY = s.GetInt(GameSettings::kInvertYKey, 0) != 0 ? 1 : 0;
-  v.tiltX = s.GetInt(GameSettings::kTiltXKey, 0);
-  v.tiltY = s.GetInt(GameSettings::kTiltYKey, 0);
-  v.tiltZ = s.GetInt(GameSettings::kTiltZKey, -1000);
+  v.music = s.GetInt(GameSettings::kMusicKey, 100, 0, 100);
+  v.effects = s.GetInt(GameSettings::kEffectsKey, 100, 0, 100);
+  v.sensitivity = s.GetInt(GameSettings::kSensitivityKey, 100,
+                           static_cast<int>(GameSettings::kMinSensitivity * 100),
+                           static_cast<int>(GameSettings::kMaxSensitivity * 100));
+  v.invertY = s.GetInt(GameSettings::kInvertYKey, 0, 0, 1);
+  // A calibration is one reading: any part of it unusable drops all three.
+  const int x = s.GetInt(GameSettings::kTiltXKey, kNoTilt, -kMaxTilt, kMaxTilt);
+  const int y = s.GetInt(GameSettings::kTiltYKey, kNoTilt, -kMaxTilt, kMaxTilt);
+  const int z = s.GetInt(GameSettings::kTiltZKey, kNoTilt, -kMaxTilt, kMaxTilt);
+  if (x != kNoTilt && y != kNoTilt && z != kNoTilt) {
+    v.tiltX = x;
+    v.tiltY = y;
+    v.tiltZ = z;
+  }
   v.loaded = true;
   return v;
 }
@@ -46,9 +56,10 @@ Values& Loaded() {
 // The touch controls keep their own copy under their keys; the settings screen is what the
 // player sees, so it writes through to them and to any controller already running.
 void ApplyControls(const Values& s) {
-  KeyValueStore& store = SavedData::Store();
-  store.SetInt(kits::TouchController::kSensitivityKey, s.sensitivity);
-  store.SetInt(kits::TouchController::kInvertYKey, s.invertY);
+  SavedData::Store().SetInts({{GameSettings::kSensitivityKey, s.sensitivity},
+                              {GameSettings::kInvertYKey, s.invertY},
+                              {kits::TouchController::kSensitivityKey, s.sensitivity},
+                              {kits::TouchController::kInvertYKey, s.invertY}});
   if (World* w = World::current())
     for (kits::TouchController* tc : w->FindObjectsOfType<kits::TouchController>(true)) {
       tc->sensitivity = static_cast<float>(s.sensitivity) / 100.0f;
@@ -105,14 +116,12 @@ void GameSettings::SetEffectsVolume(float v) {
 void GameSettings::SetSensitivity(float v) {
   Values& s = Loaded();
   s.sensitivity = Percent(v, kMinSensitivity, kMaxSensitivity);
-  Store(kSensitivityKey, s.sensitivity);
   ApplyControls(s);
 }
 
 void GameSettings::SetInvertY(bool on) {
   Values& s = Loaded();
   s.invertY = on ? 1 : 0;
-  Store(kInvertYKey, s.invertY);
   ApplyControls(s);
 }
 
@@ -121,9 +130,8 @@ void GameSettings::SetTiltNeutral(const Vector3& g) {
   s.tiltX = static_cast<int>(std::lround(g.x * 1000.0f));
   s.tiltY = static_cast<int>(std::lround(g.y * 1000.0f));
   s.tiltZ = static_cast<int>(std::lround(g.z * 1000.0f));
-  Store(kTiltXKey, s.tiltX);
-  Store(kTiltYKey, s.tiltY);
-  Store(kTiltZKey, s.tiltZ);
+  // One transaction: a crash in between must not leave a calibration of two readings.
+  SavedData::Store().SetInts({{kTiltXKey, s.tiltX}, {kTiltYKey, s.tiltY}, {kTiltZKey, s.tiltZ}});
 }
 
 void GameSettings::Calibrate() {

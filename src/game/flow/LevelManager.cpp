@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
+#include "game/flow/Scenes.h"
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/ads/AdService.h"
 #include "kits/minimap/Minimap.h"
@@ -151,7 +152,7 @@ void LevelManager::ObjectiveDestroyed(GameObject& objective, float destroyDelay)
   }
   for (auto* marker : objective.GetComponentsInChildren<kits::MinimapMarker>())
     marker->RemoveMarker();
-  world.Destroy(&objective, destroyDelay);
+  if (destroyDelay >= 0) world.Destroy(&objective, destroyDelay);
 }
 
 void LevelManager::OnLevelCheck() {
@@ -244,7 +245,7 @@ void LevelManager::NextLevel() {
 void LevelManager::MainMenu() {
   SetShown(miniMap, false);
   SetShown(Game_Elements.LoadingScreen, true);
-  SceneManager::LoadScene(1);
+  SceneManager::LoadScene(scenes::kMainMenu);
 }
 
 void Level_Data::Describe(RecordBuilder<Level_Data>& r) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
+#include "game/flow/Scenes.h"
 #include "kits/ads/AdService.h"
 
 namespace sw::game {
@@ -33,7 +34,7 @@ void LevelSelect::Start() {
 
 void LevelSelect::Update() {
   // Held, the back key asks for the menu again every frame until the scene changes.
-  if (Input::GetButton("Cancel")) SceneManager::LoadScene(kMenuScene);
+  if (Input::GetButton("Cancel")) SceneManager::LoadScene(scenes::kMainMenu);
   if (async) {
     Slider* bar = FillBar.get();
     if (bar) bar->value = async->progress;
@@ -64,7 +65,7 @@ void LevelSelect::PlayLevel(int level) {
 }
 
 Routine LevelSelect::LoadingSequence() {
-  async = SceneManager::LoadSceneAsync(kLevelScene);
+  async = SceneManager::LoadSceneAsync(scenes::kLevel);
   SetShown(Load_Screen, true);
   std::shared_ptr<AsyncOperation> op = async;
   while (!op->isDone) co_await NextFrame();
@@ -72,7 +73,7 @@ Routine LevelSelect::LoadingSequence() {
 }
 
 void LevelSelect::BackBtn() {
-  SceneManager::LoadScene(kMenuScene);
+  SceneManager::LoadScene(scenes::kMainMenu);
   AdService& ads = AdService::Instance();
   ads.HideBanner();
   ads.ShowInterstitial();

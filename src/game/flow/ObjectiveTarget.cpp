@@ -7,12 +7,14 @@
 #include "engine/ui/UISystem.h"
 #include "game/Projectiles.h"
 #include "game/flow/LevelManager.h"
+#include "kits/character/HitFeedback.h"
 
 namespace sw::game {
 
 void ObjectiveTarget::Hit() {
   if (destroyed_) return;
   destroyed_ = true;
+  if (auto* fb = GetComponent<kits::HitFeedback>()) fb->KilledFromFront();
   LevelManager::ObjectiveDestroyed(*gameObject(), destroyDelay);
 }
 
@@ -22,7 +24,7 @@ void ObjectiveTarget::Update() {
   Camera* cam = Camera::main();
   if (!cam) return;
   const Vector2 pointer = Input::mousePosition();
-  if (auto* ui = world().Find<UISystem>(); ui && ui->HitTest(pointer)) return;
+  if (auto* ui = world().FindSubsystem<UISystem>(); ui && ui->HitTest(pointer)) return;
   const Ray ray = cam->ScreenPointToRay(pointer);
   RaycastHit hit;
   if (!Physics::Raycast(ray.origin, ray.direction, hit, 200.0f)) return;

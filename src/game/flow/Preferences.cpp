@@ -1,5 +1,7 @@
 #include "game/flow/Preferences.h"
 
+#include <limits>
+
 #include "engine/storage/KeyValueStore.h"
 
 namespace sw::game {
@@ -22,19 +24,21 @@ Preferences::Preferences() {
 }
 
 void Preferences::Load() {
+  // A value the game could not have written (a level below 1, say) counts as missing: used,
+  // it would lock every mission.
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   KeyValueStore& store = SavedData::Store();
-  _isRate = store.GetInt(kIsRateKey, 0);
-  _level = store.GetInt(kLevelKey, 1);
-  _coins = store.GetInt(kCoinsKey, 0);
-  _rateUs = store.GetInt(kRateUsKey, 1);
+  _isRate = store.GetInt(kIsRateKey, 0, 0, 1);
+  _level = store.GetInt(kLevelKey, 1, 1, kMax);
+  _coins = store.GetInt(kCoinsKey, 0, 0, kMax);
+  _rateUs = store.GetInt(kRateUsKey, 1, 0, 1);
 }
 
 void Preferences::Save() {
   KeyValueStore& store = SavedData::Store();
-  store.SetInt(kIsRateKey, _isRate);
-  store.SetInt(kLevelKey, _level);
-  store.SetInt(kCoinsKey, _coins);
-  store.SetInt(kRateUsKey, _rateUs);
+  // One transaction: a crash leaves the four keys all old or all new.
+  store.SetInts(
+      {{kIsRateKey, _isRate}, {kLevelKey, _level}, {kCoinsKey, _coins}, {kRateUsKey, _rateUs}});
   store.Save();
 }
 

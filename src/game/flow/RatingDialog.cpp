@@ -10,9 +10,10 @@ namespace sw::game {
 void RatingDialog::Start() {
   HideDilaog();
   KeyValueStore& store = SavedData::Store();
-  const int n = store.GetInt(PREF_NO_OF_TIMES_PLAYED, 0) + 1;
+  const int n = store.GetInt(PREF_NO_OF_TIMES_PLAYED, 0, 0, 1000000) + 1;
   store.SetInt(PREF_NO_OF_TIMES_PLAYED, n);
-  const int r = store.GetInt(PREF_RATING_RESPONSE, RATING_RESPONSE_LATER);
+  const int r = store.GetInt(PREF_RATING_RESPONSE, RATING_RESPONSE_LATER, RATING_RESPONSE_RATEUS,
+                             RATING_RESPONSE_NO);
   // Equalities on purpose: a count already past its mark waits for the next reset.
   if ((n == 10 && r == RATING_RESPONSE_RATEUS) || (n == 3 && r == RATING_RESPONSE_LATER) ||
       (n == 6 && r == RATING_RESPONSE_NO)) {

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "kits/character/CharacterHUD.h"
 #include "kits/character/EnemyAI.h"
+#include "kits/character/HitFeedback.h"
 #include "kits/character/KitGameController.h"
 #include "kits/character/LevelLink.h"
 #include "kits/character/ThirdPersonCamera.h"
@@ -43,7 +44,7 @@ Vector2 PlayerController::ReadMove() {
 }
 
 bool PlayerController::ProbeGround() {
-  if (!world().Find<PhysicsWorld>()) return true;
+  if (!world().FindSubsystem<PhysicsWorld>()) return true;
   const Vector3 from = transform()->position() + Vector3(0, 0.3f, 0);
   Physics::RaycastAll(from, vec::down, groundHits_, 0.3f + groundProbe);
   for (const RaycastHit& h : groundHits_) {
@@ -159,7 +160,7 @@ void PlayerController::Attack(const std::string& state, float duration, float da
 }
 
 void PlayerController::FaceNearestEnemy() {
-  if (!world().Find<PhysicsWorld>()) return;
+  if (!world().FindSubsystem<PhysicsWorld>()) return;
   // Melee snaps toward the closest enemy within a step or two, as players expect on a phone.
   const Vector3 at = transform()->position();
   Physics::OverlapSphere(at + Vector3(0, 1, 0), meleeReach + autoAimRadius, overlap_, kAllLayers,
@@ -187,7 +188,7 @@ void PlayerController::FaceNearestEnemy() {
 
 Routine PlayerController::MeleeHit(float delay, float damage) {
   co_await WaitForSeconds(delay);
-  if (isDead || !world().Find<PhysicsWorld>()) co_return;
+  if (isDead || !world().FindSubsystem<PhysicsWorld>()) co_return;
   const Vector3 centre =
       transform()->position() + transform()->forward() * meleeReach + Vector3(0, 1.0f, 0);
   Physics::OverlapSphere(centre, meleeRadius, overlap_, kAllLayers, QueryTriggers::Ignore);
@@ -201,11 +202,22 @@ Routine PlayerController::MeleeHit(float delay, float damage) {
     enemy->TakeHit(damage, gameObject());
     if (cameraRig) cameraRig->SetTargetLock(enemy->transform());
   }
+  if (cameraRig && !struck_.empty()) cameraRig->Shake(hitShake, hitShakeTime);
 }
 
 void PlayerController::TakeDamage(float amount) {
+  TakeDamageFrom(amount, transform()->position() + transform()->forward());
+}
+
+void PlayerController::TakeDamageFrom(float amount, const Vector3& from) {
   if (isDead) return;
   currentHealth -= amount;
+  if (auto* fb = GetComponent<HitFeedback>()) {
+    if (currentHealth > 0)
+      fb->Hit(from);
+    else
+      fb->Killed(from);
+  }
   if (anim_ && currentHealth > 0 && !attacking()) {
     anim_->Stop();
     anim_->CrossFade(hitState, 0.05f);
@@ -256,6 +268,8 @@ void PlayerController::Describe(TypeInfo<PlayerController>& t) {
       .Field("autoAimRadius", &PlayerController::autoAimRadius)
       .Field("punchTime", &PlayerController::punchTime)
       .Field("kickTime", &PlayerController::kickTime)
+      .Field("hitShake", &PlayerController::hitShake)
+      .Field("hitShakeTime", &PlayerController::hitShakeTime)
       .Field("punchState", &PlayerController::punchState)
       .Field("kickState", &PlayerController::kickState)
       .Field("idleState", &PlayerController::idleState)

@@ -105,7 +105,7 @@ bool TouchController::PointerWasDown(int id) const {
 }
 
 bool TouchController::OverWidget(Vector2 topLeft) const {
-  const UISystem* ui = world().Find<UISystem>();
+  const UISystem* ui = world().FindSubsystem<UISystem>();
   if (!ui) return false;
   return ui->HitTest({topLeft.x, static_cast<float>(Screen::height()) - topLeft.y}) != nullptr;
 }
@@ -332,10 +332,11 @@ void TouchController::DrawControls() {
 
 void TouchController::LoadSettings() {
   KeyValueStore& store = SavedData::Store();
-  if (store.HasKey(kDeadZoneKey)) deadZone = Clamp(store.GetInt(kDeadZoneKey) / 100.0f, 0.0f, 0.9f);
-  if (store.HasKey(kSensitivityKey))
-    sensitivity = Clamp(store.GetInt(kSensitivityKey) / 100.0f, 0.1f, 4.0f);
-  if (store.HasKey(kInvertYKey)) invertY = store.GetInt(kInvertYKey) != 0;
+  // Percent, in the ranges the setters keep; a missing or unusable value keeps the scene's.
+  auto read = [&](const char* key, int lo, int hi) { return store.GetInt(key, -1, lo, hi); };
+  if (const int v = read(kDeadZoneKey, 0, 90); v >= 0) deadZone = v / 100.0f;
+  if (const int v = read(kSensitivityKey, 10, 400); v >= 0) sensitivity = v / 100.0f;
+  if (const int v = read(kInvertYKey, 0, 1); v >= 0) invertY = v != 0;
 }
 
 void TouchController::SetDeadZone(float v) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -153,12 +155,97 @@ TEST_F(SceneFileTest, MistakesStopTheLoadWithFileObjectAndField) {
   }
 }
 
+// Hostile numbers and text: each must stop the load with a message that names the file and
+// the place, in full, instead of wrapping, turning infinite or cutting the message short.
+TEST_F(SceneFileTest, HostileValuesAreReportedWithFileAndPlace) {
+  auto spawner = [](const std::string& field) {
+    return R"({"objects":[{"name":"A","components":[{"type":"Spawner",)" + field + "}]}]}";
+  };
+  const std::string cases[][2] = {
+      {spawner(R"("speed": 1e39)"), "bad.json: /A: Spawner.speed: expected a finite number"},
+      {spawner(R"("speed": 3.4028236e38)"), "Spawner.speed: expected a finite number"},
+      {spawner(R"("speed": -1e308)"), "Spawner.speed: expected a finite number"},
+      {spawner(R"("health": 4294967297)"), "Spawner.health: expected a whole number from"},
+      {spawner(R"("health": -2147483649)"), "Spawner.health: expected a whole number from"},
+      {spawner(R"("health": 1e10)"), "Spawner.health: expected a whole number from"},
+      {spawner(R"("health": 18446744073709551615)"), "Spawner.health: expected a whole number"},
+      {spawner(R"("offset": [0, 1e39, 0])"), "Spawner.offset: expected a vector as an array"},
+      {spawner(R"("tint": [1, 1, 1e39])"), "Spawner.tint: expected a colour"},
+      {spawner(R"("waves": [{"count": 2147483648}])"),
+       "Spawner.waves: [0]: count: expected a whole"},
+      {R"({"objects":[{"name":"A","layer":4294967297}]})",
+       "/A: layer: expected a whole number from 0 to 31"},
+      {R"({"objects":[{"name":"A","rotation":[0, 0, 0, 0]}]})",
+       "/A: rotation: expected a quaternion"},
+      {R"({"objects":[{"name":"A","scale":[1, 1, -3.5e38]}]})", "/A: scale: expected a vector"},
+      // Beyond the double range the parser itself gives up; the message still has a place.
+      {R"({"objects":[{"name":"A","position":[1e309, 0, 0]}]})", "bad.json:1:"},
+      // A NUL in a key or a name prints as an escape, and the message goes on past it.
+      {std::string(R"({"objects":[{"name":"A\u0000B","ke\u0000y":1}]})"),
+       "bad.json: /A\\u0000B: ke\\u0000y: unknown object key"},
+      {spawner(R"("label": 5, "x\u0000": 1)"), "Spawner.label: expected a string"},
+  };
+  for (const auto& c : cases) {
+    size_t before = world.objectCount();
+    try {
+      LoadSceneText(world, c[0], "bad.json");
+      ADD_FAILURE() << c[0] << ": loaded";
+    } catch (const SceneError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c[1]), std::string::npos) << c[0] << "\n  got: " << what;
+      EXPECT_EQ(what.find('\0'), std::string::npos);
+    }
+    EXPECT_EQ(world.objectCount(), before);
+  }
+  // The edges of the ranges still load.
+  LoadedObjects ok =
+      LoadSceneText(world, spawner(R"("health": -2147483648, "speed": 3.4028234e38)"), "edge.json");
+  auto* s = ok.roots.at(0)->GetComponent<Spawner>();
+  EXPECT_EQ(s->health, INT32_MIN);
+  EXPECT_EQ(s->speed, FLT_MAX);
+}
+
+// Deep nesting is a mistake like any other, not a stack overflow.
+TEST_F(SceneFileTest, DeepNestingIsRefused) {
+  auto nested = [](int depth, const std::string& open, const std::string& close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {R"({"objects":[)" + nested(20000, R"({"name":"a","children":[)", "]}") + "]}",
+       "values nest deeper than"},
+      {R"({"objects":[)" + nested(300, R"({"name":"a","children":[)", "]}") + "]}",
+       "children: objects nest deeper than 256 levels"},
+      {R"({"objects":[{"name":"A","comment":)" + nested(100000, "[", "]") + "}]}", "deep.json:1:"},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadSceneText(world, c.text, "deep.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 400u) << "a long path is shortened";
+    }
+  }
+  // As deep as allowed still loads.
+  LoadedObjects ok = LoadSceneText(
+      world, R"({"objects":[)" + nested(256, R"({"name":"a","children":[)", "]}") + "]}",
+      "ok.json");
+  EXPECT_EQ(ok.roots.size(), 1u);
+}
+
 TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   // A data folder of its own: a build list of two scenes.
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / "sw_scene_manager_test";
   fs::create_directories(root / "scenes");
-  std::ofstream(root / "build.json") << R"({"scenes": ["scenes/first.json", {"path": "scenes/second.json", "name": "the second"}]})";
+  std::ofstream(root / "build.json")
+      << R"({"scenes": ["scenes/first.json", {"path": "scenes/second.json", "name": "the second"}]})";
   std::ofstream(root / "scenes/first.json") << R"({"objects": [{"name": "Spinner"}]})";
   std::ofstream(root / "scenes/second.json") << R"({"objects": [{"name": "Other"}]})";
   std::ofstream(root / "broken.json") << R"({ "objects": [ { "name": )";

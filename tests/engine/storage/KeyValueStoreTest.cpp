@@ -1,16 +1,22 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -231,6 +237,126 @@ TEST_F(KeyValueStoreTest, UnusablePathFallsBackToMemory) {
   kv.Save();
   EXPECT_EQ(kv.GetInt("k"), 9);
   EXPECT_EQ(Slurp((dir_ / "a-file").string()), "x");
+}
+
+// Problems reach the player: one line to the sink per kind (not per read) and a notice.
+TEST_F(KeyValueStoreTest, ProblemsAreToldOnceWithANotice) {
+  std::vector<std::string> told;
+  KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
+  struct Case {
+    const char* what;
+    std::function<std::string()> open;  // returns the store's path
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"fine", [&] { return path_; }, ""},
+      {"damaged",
+       [&] {
+         fs::create_directories(fs::path(path_).parent_path());
+         std::ofstream(path_, std::ios::binary) << std::string(3000, '#');
+         return path_;
+       },
+       "Saved progress was damaged and has been reset"},
+      {"unusable",
+       [&] {
+         fs::create_directories(dir_);
+         std::ofstream(dir_ / "a-file") << "x";
+         return (dir_ / "a-file" / "saved.db").string();
+       },
+       "Progress could not be saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    told.clear();
+    Log::Capture quiet;
+    KeyValueStore kv(c.open());
+    kv.SetInt("level", 2);
+    EXPECT_EQ(kv.GetInt("level"), 2);
+    EXPECT_EQ(kv.notice(), c.notice);
+    EXPECT_EQ(told.size(), *c.notice ? 1u : 0u);
+    EXPECT_EQ(kv.persistent(), std::string(c.what) != "unusable");
+  }
+  KeyValueStore::SetProblemSink(nullptr);
+}
+
+TEST_F(KeyValueStoreTest, ValuesOfAnotherTypeOrRangeReadAsTheDefault) {
+  {
+    KeyValueStore kv(path_);
+    kv.SetInts({{"text", 1}, {"blob", 1}, {"real", 1}, {"null", 1}, {"big", 1}, {"ok", 1}});
+  }
+  Sql(path_,
+      "UPDATE kv SET value = 'abc' WHERE key = 'text'; UPDATE kv SET value = x'01' WHERE key = "
+      "'blob'; UPDATE kv SET value = 1.5 WHERE key = 'real'; UPDATE kv SET value = 8589934592 "
+      "WHERE key = 'big'; UPDATE kv SET value = 7 WHERE key = 'ok';");
+  std::vector<std::string> told;
+  KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
+  Log::Capture quiet;
+  KeyValueStore kv(path_);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(kv.GetInt("text", -1), -1);
+    EXPECT_EQ(kv.GetInt("blob", -1), -1);
+    EXPECT_EQ(kv.GetInt("real", -1), -1);
+    EXPECT_EQ(kv.GetInt("big", -1), -1);
+    EXPECT_EQ(kv.GetInt("ok", -1), 7);
+    EXPECT_EQ(kv.GetInt("ok", -1, 0, 5), -1) << "out of the caller's range";
+    EXPECT_EQ(kv.GetInt("ok", -1, 7, 7), 7);
+  }
+  EXPECT_EQ(told.size(), 5u) << "once per key, not per read";
+  EXPECT_NE(told.at(0).find("'text' holds the text 'abc'"), std::string::npos) << told.at(0);
+  EXPECT_EQ(kv.notice(), "Some saved progress could not be read");
+  KeyValueStore::SetProblemSink(nullptr);
+}
+
+// A writer killed at any moment (kill -9, a phone killing the app) must leave a store that
+// opens as it is, with every key at its old or its new value and a batch all old or all new.
+TEST_F(KeyValueStoreTest, SurvivesTheWriterBeingKilledAtRandomMoments) {
+  constexpr int kKills = 300;
+  std::mt19937 rng(20);
+  fs::create_directories(fs::path(path_).parent_path());
+  int32_t last = 0, lastSolo = 0, advanced = 0;
+  const auto started = std::chrono::steady_clock::now();
+  int kills = 0;
+  for (; kills < kKills; ++kills) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The writer: counts up forever, a batch of three keys and then one on its own.
+      KeyValueStore kv(path_);
+      for (;;) {
+        const int32_t n = kv.GetInt("a") + 1;
+        kv.SetInts({{"a", n}, {"b", n}, {"c", n}});
+        kv.SetInt("solo", n);
+      }
+    }
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Log::Capture log;
+    KeyValueStore kv(path_);
+    ASSERT_TRUE(kv.recoveredFrom().empty()) << "kill " << kills << ": the store was damaged";
+    ASSERT_TRUE(log.lines().empty()) << log.lines().at(0).text;
+    const int32_t a = kv.GetInt("a"), b = kv.GetInt("b"), c = kv.GetInt("c");
+    const int32_t solo = kv.GetInt("solo");
+    ASSERT_EQ(a, b) << "kill " << kills;
+    ASSERT_EQ(a, c) << "kill " << kills;
+    // solo follows the batch, so it may lag behind (by one per kill between the two writes).
+    ASSERT_LE(solo, a) << "kill " << kills;
+    ASSERT_GE(solo, lastSolo) << "kill " << kills << ": a committed write was lost";
+    ASSERT_GE(a, last) << "kill " << kills << ": a committed write was lost";
+    advanced += a > last;
+    last = a;
+    lastSolo = solo;
+    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(90)) break;
+  }
+  std::printf("store: %d kills survived, %d of them after new writes, %d batches committed\n",
+              kills, advanced, last);
+  EXPECT_GE(kills, 100);
+  EXPECT_GT(advanced, kills / 4) << "the kills came before any write";
 }
 
 class EnvGuard {

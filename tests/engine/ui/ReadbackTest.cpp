@@ -110,6 +110,25 @@ TEST_F(Readback, GuiTextureLandsOnItsPixels) {
   EXPECT_EQ(c.y1, 39);
 }
 
+// Layout of a widget placed near the float limit overflows to infinities; the draw list must
+// never see them (it crashed in the rounded-rectangle path), and the rest still draws.
+TEST_F(Readback, WidgetsBeyondAnyScreenDrawNothingAndBreakNothing) {
+  const float kHuge = 3e38f;
+  const Vector2 places[][2] = {{{0, 0}, {kHuge, kHuge}},
+                               {{kHuge, 0}, {200, 60}},
+                               {{-kHuge, -kHuge}, {kHuge, kHuge}},
+                               {{0, 0}, {1e30f, 62}}};
+  for (const auto& p : places) {
+    Button* b = MakeButton("Far", p[0], p[1]);
+    b->gameObject()->AddComponent<Image>()->fillAmount = 0.5f;
+    b->gameObject()->AddComponent<Text>()->text = "FAR";
+  }
+  GameObject* go = MakeWidget("Near", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 50});
+  go->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+  Frame();
+  EXPECT_EQ(CountRed(0, 0, kW, kH).n, 100 * 50);
+}
+
 TEST_F(Readback, FillAmountHalfFillsHalfThePixels) {
   // 200 x 100 at the reference scale, centred: (300..500, 190..290) from the top.
   GameObject* go = MakeWidget("Bar", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100});

@@ -3,10 +3,13 @@
 #include <functional>
 
 #include "LevelFixture.h"
+#include "engine/input/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/EnemyScript.h"
 #include "game/flow/ObjectiveTarget.h"
+#include "kits/ads/AdService.h"
 #include "kits/character/EnemyAI.h"
 #include "kits/character/PlayerController.h"
 
@@ -15,9 +18,15 @@ namespace {
 
 using LevelFlow = LevelFixture;
 
-// Destroys the next n live objectives of the mission being played: melee enemies first (their
-// death pass counts them at once), then targets.
+// Destroys the next n live objectives of the mission being played: soldiers, melee enemies
+// (their death pass counts them at once), then targets.
 void Kill(World& world, int n) {
+  for (EnemyScript* s : world.FindObjectsOfType<EnemyScript>()) {
+    if (n == 0) return;
+    if (s->isdead) continue;
+    s->ApplyDamage(static_cast<int>(s->health));
+    --n;
+  }
   for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>()) {
     if (n == 0) return;
     if (e->dead()) continue;
@@ -56,9 +65,10 @@ TEST_F(LevelFlow, BriefingFreezesTheMissionAtItsSpawnPoint) {
 
   // The first timer call comes at once, during the briefing, and the count then stands still.
   EXPECT_TRUE(Shown(lm.Game_Elements.Timer));
-  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, "00:59");
+  const std::string first = LevelManager::FormatTime(static_cast<int>(m.LevelTime) - 1);
+  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, first);
   Frames(120);
-  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, "00:59");
+  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, first);
 
   lm.HideInstruction();
   EXPECT_FALSE(Shown(lm.Game_Elements.Instruction_Panel));
@@ -92,7 +102,9 @@ TEST_F(LevelFlow, UntimedMissionHasNoTimer) {
 }
 
 TEST_F(LevelFlow, TimerTurnsRedAtFifteenSecondsAndLosesAtZero) {
-  LevelManager& lm = Play(2);
+  LevelManager& lm = Play(2, 0, false);
+  lm.Levels[1].LevelTime = 60;
+  Frames(1);
   lm.HideInstruction();
   Text& label = *lm.Game_Elements.Timer_txt;
   const Color start = label.color;
@@ -132,7 +144,9 @@ TEST_F(LevelFlow, FailedPanelSaysWhyTheMissionWasLost) {
     SpawnPrefabs::currentPlayer->GetComponent<kits::PlayerController>()->currentHealth = 0;
     Seconds(0.1f);
   };
-  const std::function<void()> timeRunsOut = [this] { Seconds(60); };
+  const std::function<void()> timeRunsOut = [this] {
+    Seconds(level().Levels[level().current() - 1].LevelTime);
+  };
   const std::function<void()> jetLost = [this] {
     LevelManager& lm = level();
     GameManager::Instance().GameStatus = GameManager::kLoose;
@@ -298,7 +312,7 @@ TEST_F(LevelFlow, NextLevelOnTheLastMissionOnlyHidesTheMinimap) {
   Preferences::Instance().SetLevel(3);
   LevelManager& lm = Play(3);
   lm.HideInstruction();
-  Kill(*world_, 5);
+  Kill(*world_, lm.Objectives);
   Seconds(2.1f);
   ASSERT_TRUE(Shown(lm.Game_Elements.FinalComplete));
   lm.NextLevel();
@@ -356,6 +370,67 @@ TEST_F(LevelFlow, PauseAndResume) {
   EXPECT_FALSE(AudioListener::pause());
   Seconds(1);
   EXPECT_EQ(lm.LevelTime, left - 1);
+}
+
+// The back key in a mission, pressed once from each state of the panels.
+TEST_F(LevelFlow, BackKeyPausesClosesDialogsAndResumes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> shownBefore;  // beside the briefing being closed or not
+    bool briefing;
+    std::vector<const char*> shownAfter, hiddenAfter;
+    float timeScaleAfter;
+  };
+  const Case cases[] = {
+      {"playing", {}, false, {"/Panels/PausePanel"}, {}, 0},
+      {"paused", {"/Panels/PausePanel"}, false, {}, {"/Panels/PausePanel"}, 1},
+      {"leave dialog over pause",
+       {"/Panels/PausePanel", "/Panels/GameExit"},
+       false,
+       {"/Panels/PausePanel"},
+       {"/Panels/GameExit"},
+       0},
+      {"settings over pause",
+       {"/Panels/PausePanel", "/Panels/Settings/Panel"},
+       false,
+       {"/Panels/PausePanel"},
+       {"/Panels/Settings/Panel"},
+       0},
+      {"briefing", {}, true, {"/Panels/Instruction_Panel"}, {"/Panels/PausePanel"}, 0},
+      {"result",
+       {"/Panels/LevelFailed"},
+       false,
+       {"/Panels/LevelFailed"},
+       {"/Panels/PausePanel"},
+       1},
+  };
+  auto at = [&](const char* path) {
+    GameObject* go = FindUnder(world_->roots(), path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  };
+  for (const Case& c : cases) {
+    LevelManager& lm = Play(2);
+    if (!c.briefing) lm.HideInstruction();
+    for (const char* path : c.shownBefore) at(path)->SetActive(true);
+    if (!c.shownBefore.empty() && std::string(c.shownBefore[0]) == "/Panels/PausePanel")
+      lm.PauseGame();
+    Frames(1);
+    // The key leaves a full-screen ad alone (pausing asks for one): it is closed first.
+    kits::AdService& ads = kits::AdService::Instance();
+    ads.Tick(ads.settings().closeDelay + ads.settings().rewardedLength);
+    ads.Close();
+    ASSERT_EQ(ads.showing(), kits::AdService::Showing::None);
+    Input::Get().SetKey("escape", true);
+    Frames(1);
+    Input::Get().SetKey("escape", false);
+    Frames(1);
+    for (const char* path : c.shownAfter)
+      EXPECT_TRUE(at(path)->activeSelf()) << c.name << ": " << path;
+    for (const char* path : c.hiddenAfter)
+      EXPECT_FALSE(at(path)->activeSelf()) << c.name << ": " << path;
+    EXPECT_EQ(Time::timeScale(), c.timeScaleAfter) << c.name;
+  }
 }
 
 TEST_F(LevelFlow, OutOfRangeMissionPlaysTheNearestOne) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "LevelFixture.h"
 #include "kits/ads/AdService.h"
@@ -59,6 +64,45 @@ TEST_F(Progress, ResetClearsEveryKeyIncludingConsent) {
   EXPECT_EQ(p.isRate(), 0);
   StartNewRun();
   EXPECT_FALSE(kits::AdService::Instance().HasConsentChoice());
+}
+
+// Values the game never writes, found in the save (edited, damaged, an old version): each is
+// reported once and read as missing, so that a level of 0 cannot lock every mission.
+TEST_F(Progress, UnusableStoredValuesCountAsMissing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"level", "'abc'"}, {"level", "x'00ff'"}, {"level", "0"},
+      {"level", "-7"},    {"level", "2.5"},     {"coins", "-1"},
+      {"israte", "2"},    {"rateUs", "'yes'"},  {"level", "4294967297"},
+  };
+  for (const auto& [key, value] : cases) {
+    SCOPED_TRACE(std::string(key) + " = " + value);
+    StartNewRun();
+    std::vector<std::string> told;
+    KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
+    {
+      KeyValueStore& store = SavedData::Store();
+      store.SetInts({{"level", 3}, {"coins", 5}, {"israte", 1}, {"rateUs", 0}});
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(store.path().c_str(), &db), SQLITE_OK);
+      const std::string sql =
+          std::string("UPDATE kv SET value = ") + value + " WHERE key = '" + key + "'";
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    Preferences& p = Preferences::Instance();
+    const int expected[] = {
+        std::string(key) == "level" ? 1 : 3, std::string(key) == "coins" ? 0 : 5,
+        std::string(key) == "israte" ? 0 : 1, std::string(key) == "rateUs" ? 1 : 0};
+    EXPECT_EQ(p.Level(), expected[0]);
+    EXPECT_EQ(p.Coins(), expected[1]);
+    EXPECT_EQ(p.isRate(), expected[2]);
+    EXPECT_EQ(p.RateUs(), expected[3]);
+    p.Load();
+    ASSERT_EQ(told.size(), 1u) << "reported once";
+    EXPECT_NE(told[0].find(std::string("'") + key + "'"), std::string::npos) << told[0];
+    EXPECT_EQ(SavedData::Store().notice(), "Some saved progress could not be read");
+    KeyValueStore::SetProblemSink(nullptr);
+  }
 }
 
 TEST_F(Progress, NewRunForgetsTheRunState) {

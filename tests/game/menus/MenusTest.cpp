@@ -11,12 +11,15 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/flow/ExitDialog.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HideMouse.h"
@@ -214,6 +217,66 @@ TEST_F(MenuTest, SelectionBackKeyAsksForTheMenuWhileHeld) {
   Input::Get().SetKey("escape", true);
   Step();
   EXPECT_EQ(scenes.active().buildIndex, 1);
+}
+
+// Escape held a little too long on the selection screen takes the player back to the main
+// menu, and that is all: the menu does not also see it and open its exit dialog. Only a new
+// press does.
+TEST_F(MenuTest, AKeyHeldThroughASceneLoadDoesNotActInTheNewScene) {
+  auto& scenes = world->Get<SceneManager>();
+  scenes.LoadNow(2);
+  Step();
+  Input::Get().SetKey("escape", true);
+  Step(8);
+  ASSERT_EQ(scenes.active().buildIndex, 1);
+  auto* menu = world->FindObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  GameObject* dialog = menu->ExitDialog.get();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->activeSelf());
+  Input::Get().SetKey("escape", false);
+  Step();
+  EXPECT_FALSE(dialog->activeSelf());
+  Input::Get().SetKey("escape", true);
+  Step();
+  EXPECT_TRUE(dialog->activeSelf());
+}
+
+// A double tap on a hero card: the first tap opens the mission panel, whose first mission lies
+// under the finger; the second tap began before that panel was on screen and starts nothing.
+TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextPanel) {
+  auto& scenes = world->Get<SceneManager>();
+  scenes.LoadNow(2);
+  auto* select = world->FindObjectOfType<LevelSelect>();
+  ASSERT_NE(select, nullptr);
+  GameObject* missions = select->levelSelection.get();
+  ASSERT_NE(missions, nullptr);
+  Step(3);
+  // Where the first mission will lie: a point of it on the first hero card.
+  const Rect card = world->Find("/Canvas/Heroes/Hero1")->GetComponent<UIRect>()->screenRect();
+  missions->SetActive(true);
+  Step();
+  const Rect mission = select->LevelButtons.at(0)->GetComponent<UIRect>()->screenRect();
+  missions->SetActive(false);
+  Step();
+  const float x0 = std::max(card.x, mission.x), y0 = std::max(card.y, mission.y);
+  const float x1 = std::min(card.x + card.width, mission.x + mission.width);
+  const float y1 = std::min(card.y + card.height, mission.y + mission.height);
+  ASSERT_TRUE(x0 < x1 && y0 < y1) << "the first mission lies on the first hero card";
+  const Vector2 finger{(x0 + x1) / 2, (y0 + y1) / 2};
+  auto tap = [&](Vector2 p) {
+    Input::Get().SetPointer(p);
+    Input::Get().SetMouseButton(0, true);
+    Step();
+    Input::Get().SetMouseButton(0, false);
+    Step();
+  };
+  tap(finger);
+  ASSERT_TRUE(missions->activeSelf());
+  tap(finger);
+  EXPECT_FALSE(select->loading()) << "no mission started";
+  tap(finger);  // a tap of its own, once the panel has been on screen
+  EXPECT_TRUE(select->loading());
 }
 
 namespace {
@@ -454,6 +517,53 @@ TEST(MenuLinks, UrlEncodingKeepsOnlyUnreservedCharacters) {
   EXPECT_EQ(UrlEncode("a b&c=d/e?f#g%h+"), "a%20b%26c%3Dd%2Fe%3Ff%23g%25h%2B");
   EXPECT_EQ(UrlEncode("~_-."), "~_-.");
   EXPECT_EQ(UrlEncode("\xc3\xa9"), "%C3%A9");
+}
+
+}  // namespace sw::game::test
+
+namespace sw::game::test {
+
+// The main menu tells the player, in one small line, when progress is not being kept.
+TEST_F(MenuTest, MainMenuShowsANoticeWhenTheStoreHasAProblem) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* notice;  // empty: the line stays hidden
+  };
+  const Case cases[] = {
+      {"fine", [](const std::filesystem::path&) {}, ""},
+      {"damaged",
+       [](const std::filesystem::path& d) {
+         std::ofstream(d / "saved.db", std::ios::binary) << std::string(3000, '#');
+       },
+       "Saved progress was damaged and has been reset"},
+      {"unwritable",
+       [](const std::filesystem::path& d) {
+         std::filesystem::remove_all(d);
+         std::ofstream(d) << "a file where the folder should be";
+       },
+       "Progress could not be saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    KeyValueStore::SetProblemSink([](const std::string&) {});
+    Log::Capture quiet;
+    c.spoil(dir);
+    NewRun();
+    world->Get<SceneManager>().LoadNow(1);
+    Step(2);
+    GameObject* line = FindUnder(world->roots(), "/Canvas/StoreNotice");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->activeSelf(), *c.notice != 0);
+    if (*c.notice) {
+      EXPECT_EQ(line->GetComponent<Text>()->text, c.notice);
+    }
+    KeyValueStore::SetProblemSink(nullptr);
+  }
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
 }
 
 }  // namespace sw::game::test

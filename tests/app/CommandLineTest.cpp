@@ -1,0 +1,92 @@
+// The command line as a user types it: the real binary, its exit status and its stderr.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p).rdbuf();
+  return s.str();
+}
+
+// Runs `stormwing ARGS` from the source tree with the test environment.
+Result Stormwing(const std::string& args) {
+  const fs::path dir = fs::temp_directory_path() / ("sw-cli-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string cmd = "cd " SW_SOURCE_DIR " && env SDL_VIDEODRIVER=offscreen " SW_BINARY_DIR
+                          "/stormwing " +
+                          args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+  Result r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  r.out = Slurp(dir / "out");
+  r.err = Slurp(dir / "err");
+  fs::remove_all(dir);
+  return r;
+}
+
+TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
+  const char* cases[][2] = {
+      {"sim --frames -1", "--frames: expected 0 or more frames"},
+      {"sim --dt 0", "--dt: expected a frame time"},
+      {"sim --dt -1", "--dt: expected a frame time"},
+      {"sim --dt nan", "--dt: expected a frame time"},
+      {"sim --dt inf", "--dt: expected a frame time"},
+      {"sim --dt 1e300", "--dt: expected a frame time"},
+      {"sim --input tests", "tests: is a folder"},
+      {"sim --scene 99999999999", "--scene: no scene with build index 99999999999"},
+      {"sim --scene ''", "--scene: expected a build index"},
+      {"sim --seed -1", "--seed: expected a whole number from 0"},
+      {"play --frames -1", "--frames: expected a whole number from 0"},
+      {"sim --width 0", "--width"},
+      {"sim --assets /nonexistent/folder", "--assets: expected the game's data folder"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Stormwing(c[0]);
+    EXPECT_NE(r.status, 0) << c[0];
+    EXPECT_LT(r.status, 128) << c[0] << ": crashed";
+    EXPECT_NE(r.err.find(c[1]), std::string::npos) << c[0] << ": " << r.err;
+  }
+}
+
+TEST(CommandLine, GlobalOptionsGoOnEitherSideOfTheCommand) {
+  const fs::path dir = fs::temp_directory_path() / ("sw-cli-data-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  for (const std::string& args : {"--data-dir " + dir.string() + " --assets data sim --frames 1",
+                                  "sim --frames 1 --data-dir " + dir.string() + " --assets data",
+                                  "sim --assets data --frames 1 --data-dir " + dir.string()}) {
+    const Result r = Stormwing(args);
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    EXPECT_TRUE(fs::exists(dir / "saved.db")) << args;
+    fs::remove_all(dir);
+  }
+}
+
+TEST(CommandLine, AnUnusableDataDirIsAWarningAndTheGameStillRuns) {
+  // A plain file where the folder should be.
+  const fs::path file = fs::temp_directory_path() / ("sw-cli-file-" + std::to_string(getpid()));
+  std::ofstream(file) << "x";
+  const Result r = Stormwing("sim --frames 2 --data-dir " + file.string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("progress will not be saved"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(file), "x");
+  fs::remove(file);
+}
+
+}  // namespace
