@@ -5,6 +5,7 @@
 
 #include "app/Bot.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/GameLoop.h"
@@ -45,6 +46,8 @@ int RunWindowedGame(const PlayOptions& o) {
   uint64_t seed =
       o.seed ? o.seed
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Links go to the desktop's browser; the headless runner keeps recording them.
+  Application::SetServices(MakeDesktopServices());
   World world(seed);
   world.Get<UISystem>();
   WindowedOptions w;
