@@ -54,6 +54,7 @@ void HitFeedback::Killed(const Vector3& from) {
 void HitFeedback::Start() {
   Collect();
   wallHits_.reserve(32);
+  if (hitSound && !voice_) voice_ = AddVoice(*gameObject());
 }
 
 void HitFeedback::Collect() {

@@ -8,7 +8,7 @@
 // stops the push).
 //
 // Paced in game time, so a paused game holds a flash and a push where they are. The flash
-// works on each renderer's own copy of its material, made at the first hit.
+// works on each renderer's own copy of its material, made when the component starts.
 #pragma once
 
 #include <vector>
@@ -71,7 +71,7 @@ class HitFeedback : public Behaviour {
   void Push(const Vector3& from, float distance);
   void ApplyFlash(float level);
   void Burst(const AssetRef<AudioClip>& sound);
-  // A source for the sounds: on the victim from its first hit, and on each burst.
+  // A source for the sounds: on the victim from the start, and on each burst.
   AudioSource* AddVoice(GameObject& on) const;
 
   std::vector<Surface> surfaces_;
