@@ -72,6 +72,9 @@ class Input final : public Subsystem {
   // Runs after every other subsystem: the frame's edges are cleared last.
   int order() const override { return 10000; }
   void EndFrame() override;
+  // What is held while a scene loads must not act in the new one: a press of the back key
+  // that took the player back must not also open the menu's exit dialog.
+  void SceneLoaded() override { Latch(); }
 
   // The current world's input, created on first use (feeding: window, runner, tests).
   static Input& Get();

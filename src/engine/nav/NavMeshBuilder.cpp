@@ -14,6 +14,7 @@ namespace {
 // Tiles keep vertex counts inside the 16-bit indices of a tile and memory bounded on large
 // levels; a small scene still fits in one.
 constexpr int kTileCells = 128;
+constexpr float kMaxSpanCells = 128.0f * kTileCells;  // per axis: at most 2^14 tiles in all
 constexpr int kMaxVertsPerPoly = 6;
 
 struct SolidPrism {
@@ -84,6 +85,16 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
   }
   const float cs = std::max(s.cellSize, 0.01f);
   const float ch = std::max(s.cellHeight, 0.01f);
+  const float agentCells[] = {s.agentHeight / ch, s.maxClimb / ch, s.agentRadius / cs};
+  bool settingsFit = cs <= 1e6f && ch <= 1e6f;  // false for NaN
+  for (float cells : agentCells) settingsFit = settingsFit && std::fabs(cells) <= kMaxSpanCells;
+  if (!settingsFit) {
+    result.error = "agent size or cell size out of range (cell " + std::to_string(cs) + " m by " +
+                   std::to_string(ch) + " m, agent " + std::to_string(s.agentRadius) + " m by " +
+                   std::to_string(s.agentHeight) + " m, climb " + std::to_string(s.maxClimb) +
+                   " m)";
+    return result;
+  }
 
   std::vector<float> verts(triCount * 9);
   for (size_t i = 0; i < triCount * 3; ++i) {
@@ -142,6 +153,22 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
   // height instead of a cell above it through float noise.
   bmin[1] = std::floor(bmin[1] / ch) * ch - ch;
   for (size_t i = 0; i < triCount * 3; ++i) verts[i * 3 + 1] -= ch * 0.01f;
+
+  // Recast counts cells in ints and a mesh holds at most 2^14 tiles: geometry wider than that
+  // (a collider sized 1e29 in a scene) must be refused before any cell is counted.
+  const float spanCells[3] = {(bmax[0] - bmin[0]) / cs, (bmax[1] - bmin[1]) / ch,
+                              (bmax[2] - bmin[2]) / cs};
+  for (int c = 0; c < 3; ++c)
+    if (!(spanCells[c] <= kMaxSpanCells)) {
+      static const char* const kAxis[3] = {"x", "y", "z"};
+      const float limit = kMaxSpanCells * (c == 1 ? ch : cs);
+      result.error = std::string("walkable geometry spans ") + std::to_string(bmax[c] - bmin[c]) +
+                     " m along " + kAxis[c] +
+                     ", more than a navigation mesh covers at this cell size (" +
+                     std::to_string(limit) +
+                     " m); limit the bake area (NavMeshSettings.bakeSize) or the collider";
+      return result;
+    }
 
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, cs, &gw, &gh);

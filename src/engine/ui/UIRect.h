@@ -26,7 +26,14 @@ class UIRect final : public Component {
   Rect Layout(const Rect& parentPixels, float scale) const;
   // The rectangle of the last drawn frame [screen px, origin bottom-left].
   const Rect& screenRect() const { return screenRect_; }
-  void SetScreenRect(const Rect& r) { screenRect_ = r; }  // the UI system's layout pass
+  // The UI system's layout pass, once per frame the object is on screen.
+  void SetScreenRect(const Rect& r, int64_t frame) {
+    if (laidOutFrame_ != frame && laidOutFrame_ != frame - 1) shownSince_ = frame;
+    laidOutFrame_ = frame;
+    screenRect_ = r;
+  }
+  // The first frame of the run of frames it has been on screen without a break.
+  int64_t shownSince() const { return shownSince_; }
 
   // Convenience for code-built menus: a fixed-size rectangle at an anchor point.
   void Place(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivotPoint = {0.5f, 0.5f});
@@ -36,6 +43,7 @@ class UIRect final : public Component {
 
  private:
   Rect screenRect_;
+  int64_t laidOutFrame_ = -10, shownSince_ = -10;
 };
 
 }  // namespace sw

@@ -123,6 +123,15 @@ void AdjustPress(GameObject& go, int delta) {
     if (auto* s = dynamic_cast<Selectable*>(c.get())) s->SetPressDelta(delta);
 }
 
+// A press read in frame K happened at some moment after the input of frame K - 1 was read.
+// Only a widget drawn in frame K - 2 (and since) was surely on screen by then; one that showed
+// up later lies under a finger that was already on its way down for what was there before (the
+// second tap of a double tap, a tap during a long load).
+bool OnScreenBeforePress(const GameObject& go, int64_t frame) {
+  const UIRect* r = go.GetComponent<UIRect>();
+  return !r || r->shownSince() <= frame - 2;
+}
+
 Rect RectOf(const GameObject& go, const Rect& fallback) {
   if (const UIRect* r = go.GetComponent<UIRect>()) return r->screenRect();
   return fallback;
@@ -310,7 +319,7 @@ struct TreeWalk {
     const float childAlpha =
         (sel && !sel->interactable) ? alpha * style::kDisabledContentAlpha : alpha;
     if (!painter) {
-      if (ur) ur->SetScreenRect(rect);
+      if (ur) ur->SetScreenRect(rect, m.frame);
       if (target) m.hits.push_back({go, rect});
       ++m.widgetCount;
     } else if (count > 0) {
@@ -403,6 +412,7 @@ void UISystem::GUI() {
   const Rect screen(0, 0, static_cast<float>(W), static_cast<float>(H));
   m.hits.clear();
   m.widgetCount = 0;
+  m.frame = world_.time().frameCount;
   for (Canvas* c : m.drawOrder) {
     TreeWalk walk{m, nullptr, c->ScaleFor(W, H)};
     walk.Visit(c->gameObject(), screen, 1, true);
@@ -416,7 +426,7 @@ void UISystem::GUI() {
     if (p.down) {
       GameObject* target = HandlerFor(TopHit(m, p.position));
       p.pressed = target;
-      if (target && !Dead(*target)) {
+      if (target && !Dead(*target) && OnScreenBeforePress(*target, m.frame)) {
         AdjustPress(*target, +1);
         Send(*target, Event::Down, e);
       } else {

@@ -52,6 +52,7 @@ struct UISystem::Impl {
   Ref<GameObject> hovered;
   bool mouseHover = false;  // the mouse, not a finger, is the pointer this frame
   int widgetCount = 0;
+  int64_t frame = 0;  // the world frame being laid out
 
   // The GUI pass's state.
   Color guiColor = Color::white();

@@ -10,6 +10,7 @@
 #include "game/flow/MyAddScript.h"
 #include "game/flow/ObjectiveTarget.h"
 #include "game/flow/PanelToggle.h"
+#include "game/flow/PauseKey.h"
 #include "game/flow/PrivacyPolicy.h"
 #include "game/flow/RatingDialog.h"
 #include "game/flow/SettingsPanel.h"
@@ -28,6 +29,7 @@ void RegisterFlowTypes() {
   r.Register<LevelManager, Behaviour>("LevelManager");
   r.Register<ObjectiveTarget, Behaviour>("ObjectiveTarget");
   r.Register<PanelToggle, Behaviour>("PanelToggle");
+  r.Register<PauseKey, Behaviour>("PauseKey");
   // The start screen, the menus and the selection screen.
   r.Register<MainMenu, Behaviour>("MainMenu");
   r.Register<ExitDialog, Behaviour>("ExitDialog");

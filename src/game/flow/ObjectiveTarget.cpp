@@ -7,12 +7,14 @@
 #include "engine/ui/UISystem.h"
 #include "game/Projectiles.h"
 #include "game/flow/LevelManager.h"
+#include "kits/character/HitFeedback.h"
 
 namespace sw::game {
 
 void ObjectiveTarget::Hit() {
   if (destroyed_) return;
   destroyed_ = true;
+  if (auto* fb = GetComponent<kits::HitFeedback>()) fb->KilledFromFront();
   LevelManager::ObjectiveDestroyed(*gameObject(), destroyDelay);
 }
 

@@ -1,6 +1,7 @@
 // A mission objective that counts as destroyed when the player taps it or a projectile hits it:
 // it lowers the level controller's Objectives, reports through OnLevelCheck, takes its minimap
-// marker off and goes away. Stands in for the enemies until they exist.
+// marker off and goes away (with a spark burst and its sound when it has a HitFeedback).
+// Stands in for the enemies until they exist.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -4,6 +4,7 @@
 #include "kits/character/CharacterHUD.h"
 #include "kits/character/CharacterPoses.h"
 #include "kits/character/EnemyAI.h"
+#include "kits/character/HitFeedback.h"
 #include "kits/character/KitGameController.h"
 #include "kits/character/PlayerController.h"
 #include "kits/character/ThirdPersonCamera.h"
@@ -23,6 +24,7 @@ void RegisterCharacterKitTypes() {
   r.Register<AISensor, Behaviour>("AISensor");
   r.Register<EnemyAI, Behaviour>("EnemyAI");
   r.Register<CharacterPoses, Component>("CharacterPoses");
+  r.Register<HitFeedback, Behaviour>("HitFeedback");
 }
 
 }  // namespace sw::kits

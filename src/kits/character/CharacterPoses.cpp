@@ -14,10 +14,15 @@ namespace {
 
 enum Group { kBody, kHead, kArmL, kArmR, kLegL, kLegR, kGroups };
 
+// Drops measured on the figure itself rather than in metres.
+constexpr float kKneel = -1;  // onto the knees
+constexpr float kLie = -2;    // flat on the ground
+
 struct Key {
   float t = 0;
   std::array<Vector3, kGroups> euler{};  // [deg] per group
-  float drop = 0;                        // [m] the whole figure sinks
+  float drop = 0;                        // [m] the whole figure sinks, or kKneel / kLie
+  float back = 0;                        // [leg lengths] the whole figure slides backwards
 };
 
 struct PoseDef {
@@ -27,11 +32,12 @@ struct PoseDef {
   std::vector<Key> keys;
 };
 
-Key K(float t, std::initializer_list<std::pair<Group, Vector3>> g, float drop = 0) {
+Key K(float t, std::initializer_list<std::pair<Group, Vector3>> g, float drop = 0, float back = 0) {
   Key k;
   k.t = t;
   for (const auto& [group, e] : g) k.euler[group] = e;
   k.drop = drop;
+  k.back = back;
   return k;
 }
 
@@ -130,7 +136,7 @@ const std::vector<PoseDef>& Poses() {
          {K(0, {}),
           K(0.45f,
             {{kLegL, {90, 0, 0}}, {kLegR, {90, 0, 0}}, {kArmL, {-10, 0, -8}}, {kArmR, {-10, 0, 8}}},
-            -1),  // drop filled from the leg length
+            kKneel),
           K(1.1f,
             {{kLegL, {90, 0, 0}},
              {kLegR, {90, 0, 0}},
@@ -138,7 +144,36 @@ const std::vector<PoseDef>& Poses() {
              {kHead, {25, 0, 0}},
              {kArmL, {-15, 0, -5}},
              {kArmR, {-15, 0, 5}}},
-            -1)}});
+            kKneel)}});
+    // Knocked flat: thrown backwards about the feet, away from the blow, arms flung out.
+    p.push_back({"FallBack",
+                 0.7f,
+                 false,
+                 {K(0, {}),
+                  K(0.16f,
+                    {{kBody, {-30, 0, 0}},
+                     {kLegL, {-12, 0, 0}},
+                     {kLegR, {-8, 0, 0}},
+                     {kHead, {-15, 0, 0}},
+                     {kArmL, {-70, 0, -30}},
+                     {kArmR, {-70, 0, 30}}},
+                    0.05f, 0.12f),
+                  K(0.4f,
+                    {{kBody, {-62, 0, 0}},
+                     {kLegL, {-55, 0, 0}},
+                     {kLegR, {-50, 0, 0}},
+                     {kHead, {-20, 0, 0}},
+                     {kArmL, {-40, 0, -60}},
+                     {kArmR, {-40, 0, 60}}},
+                    0.35f, 0.5f),
+                  K(0.7f,
+                    {{kBody, {-86, 0, 0}},
+                     {kLegL, {-84, 0, 0}},
+                     {kLegR, {-80, 0, 0}},
+                     {kHead, {-4, 0, 0}},
+                     {kArmL, {-10, 0, -78}},
+                     {kArmR, {-10, 0, 78}}},
+                    kLie, 1)}});
     return p;
   }();
   return poses;
@@ -205,6 +240,10 @@ void CharacterPoses::Build() {
     }
   }
   pivot[kBody] = {0, hip, 0};
+  float torsoHalfDepth = 0.2f;
+  for (const Member& m : members)
+    if (m.t->gameObject()->name().rfind("Torso", 0) == 0)
+      torsoHalfDepth = m.t->localScale().z * 0.5f;
   for (Group g : {kLegL, kLegR, kArmL, kArmR})
     if (!found[g]) {
       for (const Member& m : members)
@@ -235,8 +274,12 @@ void CharacterPoses::Build() {
       posTrack.property = "position";
       for (const Key& k : def.keys) {
         const float t = k.t * st->length / def.length;
-        const float drop = k.drop < 0 ? legLength * 0.82f : k.drop;
-        const Vector3 sink(0, -drop, 0);
+        // Lying, the torso's back rests on the ground: the hip ends about a torso's half
+        // depth up.
+        const float drop = k.drop == kKneel ? legLength * 0.82f
+                           : k.drop == kLie ? hip - torsoHalfDepth
+                                            : k.drop;
+        const Vector3 sink(0, -drop, -k.back * legLength);
         const Quaternion rb = rot(k, kBody);
         Vector3 p = m.bindPos;
         Quaternion q = m.bindRot;

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "kits/character/AISensor.h"
+#include "kits/character/HitFeedback.h"
 #include "kits/character/LevelLink.h"
 #include "kits/character/PlayerController.h"
 
@@ -25,6 +26,7 @@ bool Alive(const Transform* hero) {
 void EnemyAI::Awake() {
   agent_ = GetComponent<NavMeshAgent>();
   anim_ = GetComponent<Animation>();
+  lastBlowFrom_ = transform()->position() + transform()->forward();
   if (!transform()->Find(kSensorName)) {
     GameObject* sensor = world().CreateObject(kSensorName, transform());
     sensor->SetLayer(gameObject()->layer());
@@ -63,7 +65,7 @@ void EnemyAI::Sensed(Collider& other, bool inside) {
 void EnemyAI::SelectTarget() {
   if (currentHealth <= 0) {
     LevelLink::ObjectiveDestroyed(*gameObject(), kDestroyDelay);
-    if (agent_) agent_->SetDestination(transform()->position());
+    if (agent_ && agent_->isActiveAndEnabled()) agent_->SetDestination(transform()->position());
     target.Reset();
     ++deathPasses_;
     EnterDeath();
@@ -134,13 +136,25 @@ void EnemyAI::Swing() {
 
 void EnemyAI::LandHit() {
   if (!target || !Alive(target.get()) || FlatDistance(*target) > attackRange * 1.3f) return;
-  if (auto* pc = target->GetComponent<PlayerController>()) pc->TakeDamage(attackDamage);
+  if (auto* pc = target->GetComponent<PlayerController>())
+    pc->TakeDamageFrom(attackDamage, transform()->position());
 }
 
 void EnemyAI::TakeHit(float damage, GameObject* attacker) {
   if (dead()) return;
   currentHealth -= damage;
-  if (attacker) target = attacker->transform()->root();
+  if (attacker) {
+    target = attacker->transform()->root();
+    lastBlowFrom_ = target->position();
+  } else {
+    lastBlowFrom_ = transform()->position() + transform()->forward();
+  }
+  if (auto* fb = GetComponent<HitFeedback>()) {
+    if (dead())
+      fb->Killed(lastBlowFrom_);
+    else
+      fb->Hit(lastBlowFrom_);
+  }
   if (currentHealth > 0 && anim_ && !hitPending_) {
     anim_->Stop();
     anim_->CrossFade(hitState, 0.05f);

@@ -2,7 +2,8 @@
 // senses the hero within a radius through its "AI_Sensor" trigger, chases it over the navmesh
 // and punches it when in reach, with a wind-up and a cooldown. A state loop runs a few times a
 // second; each pass starts with the target selection, which handles death: the level is told
-// of a destroyed objective and the enemy goes 3 s later.
+// of a destroyed objective and the enemy goes 3 s later. Blows show through a HitFeedback on
+// the same object when there is one; a dead enemy stops steering and lies where it fell.
 #pragma once
 
 #include <string>
@@ -63,6 +64,7 @@ class EnemyAI : public Behaviour {
 
   NavMeshAgent* agent_ = nullptr;
   Animation* anim_ = nullptr;
+  Vector3 lastBlowFrom_{0, 0, 1};
   Ref<Transform> sensed_;
   float thinkLeft_ = 0, cooldownLeft_ = 0, hitLeft_ = 0;  // [s]
   bool hitPending_ = false;

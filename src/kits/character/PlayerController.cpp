@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "kits/character/CharacterHUD.h"
 #include "kits/character/EnemyAI.h"
+#include "kits/character/HitFeedback.h"
 #include "kits/character/KitGameController.h"
 #include "kits/character/LevelLink.h"
 #include "kits/character/ThirdPersonCamera.h"
@@ -201,11 +202,22 @@ Routine PlayerController::MeleeHit(float delay, float damage) {
     enemy->TakeHit(damage, gameObject());
     if (cameraRig) cameraRig->SetTargetLock(enemy->transform());
   }
+  if (cameraRig && !struck_.empty()) cameraRig->Shake(hitShake, hitShakeTime);
 }
 
 void PlayerController::TakeDamage(float amount) {
+  TakeDamageFrom(amount, transform()->position() + transform()->forward());
+}
+
+void PlayerController::TakeDamageFrom(float amount, const Vector3& from) {
   if (isDead) return;
   currentHealth -= amount;
+  if (auto* fb = GetComponent<HitFeedback>()) {
+    if (currentHealth > 0)
+      fb->Hit(from);
+    else
+      fb->Killed(from);
+  }
   if (anim_ && currentHealth > 0 && !attacking()) {
     anim_->Stop();
     anim_->CrossFade(hitState, 0.05f);
@@ -256,6 +268,8 @@ void PlayerController::Describe(TypeInfo<PlayerController>& t) {
       .Field("autoAimRadius", &PlayerController::autoAimRadius)
       .Field("punchTime", &PlayerController::punchTime)
       .Field("kickTime", &PlayerController::kickTime)
+      .Field("hitShake", &PlayerController::hitShake)
+      .Field("hitShakeTime", &PlayerController::hitShakeTime)
       .Field("punchState", &PlayerController::punchState)
       .Field("kickState", &PlayerController::kickState)
       .Field("idleState", &PlayerController::idleState)

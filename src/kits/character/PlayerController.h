@@ -3,7 +3,9 @@
 // Rigidbody's gravity pull it down, punches and kicks with the hero's animation states, and
 // watches its health. When the health is used up it reports the loss to the level and then
 // runs its own death: weapons dropped, camera lock cleared, "You are Dead!" on the display,
-// and a respawn or a scene reload through the kit's game controller when there is one.
+// and a respawn or a scene reload through the kit's game controller when there is one. Blows
+// it takes show through a HitFeedback on the hero when there is one; blows it lands shake the
+// camera a little.
 #pragma once
 
 #include <string>
@@ -47,6 +49,8 @@ class PlayerController : public Behaviour {
   float autoAimRadius = 1.6f;  // [m] beyond the reach: an attack turns to an enemy this close
   float punchTime = 0.45f;     // [s] a punch lasts; the hit lands at 40 %
   float kickTime = 0.6f;       // [s]
+  float hitShake = 0.07f;      // [m] the camera shakes this much when the hero's blow lands
+  float hitShakeTime = 0.16f;  // [s]
   std::string punchState = "Punch", kickState = "Kick", idleState = "Idle", walkState = "Walk",
               runState = "Run", hitState = "GetHit", deathState = "die_knees", jumpState = "Jump";
 
@@ -59,6 +63,8 @@ class PlayerController : public Behaviour {
   void Jump();
   // Health lost to a hit (enemy melee); plays the get-hit pose.
   void TakeDamage(float amount);
+  // The same, from a blow struck at a point (the hit pushes the hero away from it).
+  void TakeDamageFrom(float amount, const Vector3& from);
   void ApplyDamage(float amount) { TakeDamage(amount); }
 
   void Awake() override;

@@ -1,5 +1,6 @@
 #include "kits/character/ThirdPersonCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -87,8 +88,24 @@ void ThirdPersonCamera::LateUpdate() {
       break;
     }
   }
+  const Quaternion look = LookRotation(pivot_ - eye);
+  if (shakeLeft_ > 0) {
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    // Two unrelated wobbles across the view; no random draw, so runs repeat.
+    const float phase = shakeLeft_ * 60;
+    const float a = shakeAmplitude_ * shakeLeft_ / shakeTime_;
+    eye += look * Vector3(std::sin(phase * 1.7f), std::sin(phase * 1.3f + 1.1f), 0) * a;
+  }
   transform()->SetPosition(eye);
-  transform()->SetRotation(LookRotation(pivot_ - eye));
+  transform()->SetRotation(look);
+}
+
+void ThirdPersonCamera::Shake(float amplitude, float duration) {
+  if (duration <= 0 || amplitude <= 0) return;
+  const float now = shakeLeft_ > 0 ? shakeAmplitude_ * shakeLeft_ / shakeTime_ : 0;
+  if (amplitude < now) return;
+  shakeAmplitude_ = amplitude;
+  shakeTime_ = shakeLeft_ = duration;
 }
 
 void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {

@@ -35,6 +35,10 @@ class ThirdPersonCamera : public Behaviour {
   bool hasTargetLock() const { return lockTarget != nullptr; }
   // Puts the camera at its place behind the target at once (spawns, respawns).
   void Snap();
+  // A short shake of amplitude [m] that dies out over duration [s] of game time; a stronger
+  // shake replaces a weaker one still running.
+  void Shake(float amplitude, float duration);
+  bool shaking() const { return shakeLeft_ > 0; }
 
   void Start() override;
   void LateUpdate() override;
@@ -46,6 +50,7 @@ class ThirdPersonCamera : public Behaviour {
   Vector3 pivot_{0, 0, 0};
   bool placed_ = false;
   std::vector<RaycastHit> hits_;
+  float shakeLeft_ = 0, shakeTime_ = 0, shakeAmplitude_ = 0;  // [s], [s], [m]
 };
 
 }  // namespace sw::kits

@@ -322,5 +322,55 @@ TEST(NavBake, BakesATriangleSoup) {
   EXPECT_FALSE(nav.hasNavMesh());
 }
 
+// Geometry or settings no mesh can cover are refused with a message, before Recast counts
+// cells in ints (a collider sized 1e29 overflowed them).
+TEST(NavBake, GeometryOrSettingsBeyondAnyMeshAreRefused) {
+  RegisterTypes();
+  World world;
+  world.MakeCurrent();
+  Navigation& nav = world.Get<Navigation>();
+  const float kHuge = 1e29f;
+  struct Case {
+    const char* what;
+    std::vector<Vector3> tris;
+    NavMeshBuildSettings settings;
+    const char* expected;
+  };
+  auto plane = [](float half, float y = 0) {
+    return std::vector<Vector3>{{-half, y, -half}, {-half, y, half}, {half, y, half},
+                                {-half, y, -half}, {half, y, half},  {half, y, -half}};
+  };
+  NavMeshBuildSettings tall, wide, huge;
+  tall.agentHeight = kHuge;
+  wide.agentRadius = kHuge;
+  huge.cellSize = kHuge;
+  std::vector<Vector3> steep = plane(10);
+  steep.push_back({0, -kHuge, 0});
+  steep.push_back({0, kHuge, 1});
+  steep.push_back({1, kHuge, 0});
+  const Case cases[] = {
+      {"a huge floor", plane(kHuge), {}, "spans"},
+      {"a floor past the tiles", plane(1e5f), {}, "along x"},
+      {"a huge height", steep, {}, "along y"},
+      {"a tall agent", plane(10), tall, "agent size or cell size out of range"},
+      {"a wide agent", plane(10), wide, "agent size or cell size out of range"},
+      {"a huge cell", plane(10), huge, "agent size or cell size out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshSource source;
+    source.triangles = c.tris;
+    Log::Capture log;
+    EXPECT_FALSE(nav.BakeFromSource(source, c.settings));
+    EXPECT_TRUE(log.Contains(c.expected)) << (log.lines().empty() ? "" : log.lines()[0].text);
+  }
+  // Limited to a bake area, the same wide floor bakes.
+  NavMeshBuildSettings area;
+  area.bakeSize = Vector3(40, 0, 40);
+  NavMeshSource source;
+  source.triangles = plane(1e5f);
+  EXPECT_TRUE(nav.BakeFromSource(source, area));
+}
+
 }  // namespace
 }  // namespace sw

@@ -70,7 +70,14 @@ class UITest : public ::testing::Test {
 
   // One frame with the pointer at p [px, origin bottom-left], pressed or released on it.
   void Step() { world.Step(1.0f / 60); }
+  // A widget takes a press only once it has been on screen for two frames: the player cannot
+  // aim at what was not drawn yet. Presses come after that.
+  void Settle() {
+    Step();
+    Step();
+  }
   void Press(Vector2 p) {
+    Settle();
     Input::Get().SetPointer(p);
     Input::Get().SetMouseButton(0, true);
     Step();

@@ -118,6 +118,7 @@ TEST_F(WidgetEvents, TouchesPressWidgetsIndependently) {
   auto* missileHold = missile->AddComponent<HoldButton>();
 
   Input& in = Input::Get();
+  Settle();
   in.SetTouches({Touch{1, {100, 100}, {}, TouchPhase::Began}});
   Step();
   in.SetTouches({Touch{1, {100, 100}, {}, TouchPhase::Stationary},
@@ -131,6 +132,27 @@ TEST_F(WidgetEvents, TouchesPressWidgetsIndependently) {
   EXPECT_EQ(gunHold->ups, 1);
   EXPECT_EQ(gunHold->clicks, 1);
   EXPECT_EQ(missileHold->ups, 0);
+}
+
+// A press read in the frame a button appears, or the next, began before the player could see
+// the button: it does nothing there. After two frames on screen a press counts; a button hidden
+// and shown again starts counting afresh.
+TEST_F(WidgetEvents, APressThatBeganBeforeTheButtonShowedDoesNotClickIt) {
+  Button* b = MakeButton("Next", {400, 240}, {160, 60});
+  const std::pair<int, bool> cases[] = {{0, false}, {1, false}, {2, true}, {0, false}};
+  for (const auto& [framesShown, clicks] : cases) {
+    receiver->calls.clear();
+    b->gameObject()->SetActive(false);
+    Step();
+    b->gameObject()->SetActive(true);
+    for (int i = 0; i < framesShown; ++i) Step();
+    Input::Get().SetPointer({400, 240});
+    Input::Get().SetMouseButton(0, true);
+    Step();
+    Input::Get().SetMouseButton(0, false);
+    Step();
+    EXPECT_EQ(receiver->calls.size(), clicks ? 1u : 0u) << framesShown << " frames on screen";
+  }
 }
 
 TEST_F(WidgetEvents, TopmostTargetGetsThePress) {

@@ -3,10 +3,12 @@
 #include <functional>
 
 #include "LevelFixture.h"
+#include "engine/input/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "game/flow/ObjectiveTarget.h"
+#include "kits/ads/AdService.h"
 #include "kits/character/EnemyAI.h"
 #include "kits/character/PlayerController.h"
 
@@ -356,6 +358,67 @@ TEST_F(LevelFlow, PauseAndResume) {
   EXPECT_FALSE(AudioListener::pause());
   Seconds(1);
   EXPECT_EQ(lm.LevelTime, left - 1);
+}
+
+// The back key in a mission, pressed once from each state of the panels.
+TEST_F(LevelFlow, BackKeyPausesClosesDialogsAndResumes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> shownBefore;  // beside the briefing being closed or not
+    bool briefing;
+    std::vector<const char*> shownAfter, hiddenAfter;
+    float timeScaleAfter;
+  };
+  const Case cases[] = {
+      {"playing", {}, false, {"/Panels/PausePanel"}, {}, 0},
+      {"paused", {"/Panels/PausePanel"}, false, {}, {"/Panels/PausePanel"}, 1},
+      {"leave dialog over pause",
+       {"/Panels/PausePanel", "/Panels/GameExit"},
+       false,
+       {"/Panels/PausePanel"},
+       {"/Panels/GameExit"},
+       0},
+      {"settings over pause",
+       {"/Panels/PausePanel", "/Panels/Settings/Panel"},
+       false,
+       {"/Panels/PausePanel"},
+       {"/Panels/Settings/Panel"},
+       0},
+      {"briefing", {}, true, {"/Panels/Instruction_Panel"}, {"/Panels/PausePanel"}, 0},
+      {"result",
+       {"/Panels/LevelFailed"},
+       false,
+       {"/Panels/LevelFailed"},
+       {"/Panels/PausePanel"},
+       1},
+  };
+  auto at = [&](const char* path) {
+    GameObject* go = FindUnder(world_->roots(), path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  };
+  for (const Case& c : cases) {
+    LevelManager& lm = Play(2);
+    if (!c.briefing) lm.HideInstruction();
+    for (const char* path : c.shownBefore) at(path)->SetActive(true);
+    if (!c.shownBefore.empty() && std::string(c.shownBefore[0]) == "/Panels/PausePanel")
+      lm.PauseGame();
+    Frames(1);
+    // The key leaves a full-screen ad alone (pausing asks for one): it is closed first.
+    kits::AdService& ads = kits::AdService::Instance();
+    ads.Tick(ads.settings().closeDelay + ads.settings().rewardedLength);
+    ads.Close();
+    ASSERT_EQ(ads.showing(), kits::AdService::Showing::None);
+    Input::Get().SetKey("escape", true);
+    Frames(1);
+    Input::Get().SetKey("escape", false);
+    Frames(1);
+    for (const char* path : c.shownAfter)
+      EXPECT_TRUE(at(path)->activeSelf()) << c.name << ": " << path;
+    for (const char* path : c.hiddenAfter)
+      EXPECT_FALSE(at(path)->activeSelf()) << c.name << ": " << path;
+    EXPECT_EQ(Time::timeScale(), c.timeScaleAfter) << c.name;
+  }
 }
 
 TEST_F(LevelFlow, OutOfRangeMissionPlaysTheNearestOne) {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/flow/ExitDialog.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HideMouse.h"
@@ -215,6 +217,66 @@ TEST_F(MenuTest, SelectionBackKeyAsksForTheMenuWhileHeld) {
   Input::Get().SetKey("escape", true);
   Step();
   EXPECT_EQ(scenes.active().buildIndex, 1);
+}
+
+// Escape held a little too long on the selection screen takes the player back to the main
+// menu, and that is all: the menu does not also see it and open its exit dialog. Only a new
+// press does.
+TEST_F(MenuTest, AKeyHeldThroughASceneLoadDoesNotActInTheNewScene) {
+  auto& scenes = world->Get<SceneManager>();
+  scenes.LoadNow(2);
+  Step();
+  Input::Get().SetKey("escape", true);
+  Step(8);
+  ASSERT_EQ(scenes.active().buildIndex, 1);
+  auto* menu = world->FindObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  GameObject* dialog = menu->ExitDialog.get();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->activeSelf());
+  Input::Get().SetKey("escape", false);
+  Step();
+  EXPECT_FALSE(dialog->activeSelf());
+  Input::Get().SetKey("escape", true);
+  Step();
+  EXPECT_TRUE(dialog->activeSelf());
+}
+
+// A double tap on a hero card: the first tap opens the mission panel, whose first mission lies
+// under the finger; the second tap began before that panel was on screen and starts nothing.
+TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextPanel) {
+  auto& scenes = world->Get<SceneManager>();
+  scenes.LoadNow(2);
+  auto* select = world->FindObjectOfType<LevelSelect>();
+  ASSERT_NE(select, nullptr);
+  GameObject* missions = select->levelSelection.get();
+  ASSERT_NE(missions, nullptr);
+  Step(3);
+  // Where the first mission will lie: a point of it on the first hero card.
+  const Rect card = world->Find("/Canvas/Heroes/Hero1")->GetComponent<UIRect>()->screenRect();
+  missions->SetActive(true);
+  Step();
+  const Rect mission = select->LevelButtons.at(0)->GetComponent<UIRect>()->screenRect();
+  missions->SetActive(false);
+  Step();
+  const float x0 = std::max(card.x, mission.x), y0 = std::max(card.y, mission.y);
+  const float x1 = std::min(card.x + card.width, mission.x + mission.width);
+  const float y1 = std::min(card.y + card.height, mission.y + mission.height);
+  ASSERT_TRUE(x0 < x1 && y0 < y1) << "the first mission lies on the first hero card";
+  const Vector2 finger{(x0 + x1) / 2, (y0 + y1) / 2};
+  auto tap = [&](Vector2 p) {
+    Input::Get().SetPointer(p);
+    Input::Get().SetMouseButton(0, true);
+    Step();
+    Input::Get().SetMouseButton(0, false);
+    Step();
+  };
+  tap(finger);
+  ASSERT_TRUE(missions->activeSelf());
+  tap(finger);
+  EXPECT_FALSE(select->loading()) << "no mission started";
+  tap(finger);  // a tap of its own, once the panel has been on screen
+  EXPECT_TRUE(select->loading());
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/GameTypes.h"
@@ -23,6 +24,7 @@
 #include "kits/character/CharacterKitTypes.h"
 #include "kits/character/CharacterPoses.h"
 #include "kits/character/EnemyAI.h"
+#include "kits/character/HitFeedback.h"
 #include "kits/character/KitGameController.h"
 #include "kits/character/LevelLink.h"
 #include "kits/character/PlayerController.h"
@@ -430,7 +432,7 @@ TEST_F(KitTest, PosesSwingLimbsAboutTheirJointsAndKeepBoundEvents) {
   c->AddComponent<CharacterPoses>();
 
   for (const char* name : {"Idle", "Walk", "Run", "FastRun", "Punch", "Kick", "Throw", "FlyMagic",
-                           "GetHit", "Jump", "die_knees"}) {
+                           "GetHit", "Jump", "die_knees", "FallBack"}) {
     AnimationState* s = anim->GetState(name);
     ASSERT_NE(s, nullptr) << name;
     EXPECT_FALSE(s->tracks.empty()) << name;
@@ -452,6 +454,112 @@ TEST_F(KitTest, PosesSwingLimbsAboutTheirJointsAndKeepBoundEvents) {
   Seconds(1.2f);
   // Kneeling: the head comes down by most of a leg.
   EXPECT_LT(c->transform()->Find("Head")->position().y, 1.2f);
+
+  anim->Play("FallBack");
+  Seconds(1.0f);
+  // Flat on its back behind where it stood: nothing stays up, nothing reaches forward (where
+  // the one who knocked it down stands), the head lies a body length back.
+  for (Transform* part : c->transform()->children()) {
+    SCOPED_TRACE(part->gameObject()->name());
+    EXPECT_LT(part->position().y, 0.5f);
+    EXPECT_GT(part->position().y, -0.05f);
+    EXPECT_LT(part->position().z, 0.35f);
+  }
+  EXPECT_LT(c->transform()->Find("Head")->position().z, -1.2f);
+}
+
+// A brute fighting the hero, with the feedback of the blows it takes.
+TEST_F(KitTest, BlowsFlashPushAndShakeAndTheKnockoutBursts) {
+  Ground();
+  GameObject* hero = PlainHero({0, 0, 0});
+  auto* pc = hero->GetComponent<PlayerController>();
+  auto* cam = world_->CreateObject("Main Camera")->AddComponent<ThirdPersonCamera>();
+  cam->target = hero->transform();
+  GameObject* enemy = MeleeEnemy({0, 0, 4});
+  GameObject* body = world_->CreateObject("Torso", enemy->transform());
+  auto* skin = body->AddComponent<MeshRenderer>();
+  auto* fb = enemy->AddComponent<HitFeedback>();
+  auto* ai = enemy->GetComponent<EnemyAI>();
+  ai->attackDamage = 0;
+  world_->NotifySceneLoaded();
+  Seconds(0.3f);
+
+  // A miss (the brute out of reach) shakes nothing.
+  pc->Punch();
+  Seconds(pc->punchTime * 0.4f + 0.02f);
+  EXPECT_FALSE(cam->shaking());
+  EXPECT_EQ(fb->hits(), 0);
+  Seconds(pc->punchTime);
+  enemy->transform()->SetPosition({0, 0, 1.4f});
+  Seconds(0.1f);
+
+  pc->Punch();  // turns to the brute by itself
+  for (int i = 0; i < 60 && fb->hits() == 0; ++i) Seconds(kFrame);
+  const float before = Distance(enemy->transform()->position(), hero->transform()->position());
+  EXPECT_EQ(fb->hits(), 1);
+  EXPECT_GT(fb->flashLevel(), 0.5f);
+  EXPECT_GT(skin->material->emission.r, 0.5f);
+  EXPECT_TRUE(cam->shaking());
+  Seconds(fb->pushTime + 0.03f);
+  const float after = Distance(enemy->transform()->position(), hero->transform()->position());
+  EXPECT_GT(after - before, fb->pushDistance * 0.75f);
+  EXPECT_LT(after - before, fb->pushDistance * 1.25f);
+  Seconds(fb->flashTime);
+  EXPECT_EQ(fb->flashLevel(), 0.0f);
+  EXPECT_NEAR(skin->material->emission.r, 0, 1e-4f);
+  EXPECT_FALSE(cam->shaking());
+
+  // The knock-out: once only, with a burst that outlives the brute.
+  ai->currentHealth = 1;
+  pc->Punch();
+  for (int i = 0; i < 60 && !fb->killed(); ++i) Seconds(kFrame);
+  ASSERT_TRUE(fb->killed());
+  const float struck = Distance(enemy->transform()->position(), hero->transform()->position());
+  GameObject* burst = world_->Find("HitBurst");
+  ASSERT_NE(burst, nullptr);
+  ASSERT_NE(burst->GetComponent<ParticleSystem>(), nullptr);
+  EXPECT_EQ(burst->GetComponent<ParticleSystem>()->particleCount(), fb->burstCount);
+  Seconds(0.5f);
+  EXPECT_EQ(fb->hits(), 2);  // the death pass does not report the kill again
+  // Thrown back and left lying there: a dead brute no longer walks.
+  const float lying = Distance(enemy->transform()->position(), hero->transform()->position());
+  EXPECT_GT(lying - struck, fb->killPushDistance * 0.8f);
+  Seconds(1.0f);
+  EXPECT_EQ(world_->Find("HitBurst"), nullptr);
+}
+
+TEST_F(KitTest, HeroStopsAtTheCratesOfTheLevel) {
+  PlayLevel();
+  PlayerController& hero = Hero();
+  GameObject* crate = nullptr;
+  for (Transform* c : world_->Find("Mission1")->transform()->children())
+    if (c->gameObject()->name() == "Crate") crate = c->gameObject();
+  ASSERT_NE(crate, nullptr);
+  const Vector3 at = crate->transform()->position();
+  const float half = crate->transform()->lossyScale().z * 0.5f;
+  hero.GetComponent<Rigidbody>()->SetPosition({at.x, 0, at.z - half - 3});
+  hero.GetComponent<Rigidbody>()->SetRotation(Euler(0, 0, 0));
+  Seconds(0.2f);
+  Input::Get().SetKey("w", true);
+  Seconds(1.5f);
+  Input::Get().SetKey("w", false);
+  const Vector3 p = hero.transform()->position();
+  EXPECT_LT(p.z, at.z - half - 0.2f);
+  EXPECT_GT(p.z, at.z - half - 0.6f);  // it did walk up to the crate
+}
+
+TEST_F(KitTest, PushStopsAtAWall) {
+  Ground();
+  GameObject* wall = world_->CreateObject("Wall");
+  wall->transform()->SetPosition({0, 1, -0.6f});
+  wall->AddComponent<BoxCollider>()->size = {4, 2, 0.2f};
+  GameObject* victim = world_->CreateObject("Victim");
+  auto* fb = victim->AddComponent<HitFeedback>();
+  Seconds(0.1f);
+  fb->Hit({0, 0, 2}, 3);  // a hard blow toward the wall
+  Seconds(0.5f);
+  EXPECT_GT(victim->transform()->position().z, -0.5f + 0.1f);
+  EXPECT_LT(victim->transform()->position().z, 0);
 }
 
 }  // namespace
