@@ -69,7 +69,8 @@ void SceneManager::Replace(const std::string& path, int buildIndex) {
 
 std::string SceneManager::NameOf(const std::string& path, int buildIndex) {
   buildList();
-  if (buildIndex >= 0 && buildIndex < static_cast<int>(names_.size()) && !names_[buildIndex].empty())
+  if (buildIndex >= 0 && buildIndex < static_cast<int>(names_.size()) &&
+      !names_[buildIndex].empty())
     return names_[buildIndex];
   return std::filesystem::path(path).stem().string();
 }
@@ -106,6 +107,7 @@ void SceneManager::Drop() {
 void SceneManager::Ask(Request request) {
   Drop();
   pending_ = std::move(request);
+  drawnSinceAsked_ = false;
   if (pending_.due) Due();
 }
 
@@ -119,6 +121,10 @@ void SceneManager::Due() {
 void SceneManager::RunPending() {
   startQueued_ = false;
   if (pending_.buildIndex < 0 || !pending_.due) return;
+  if (!drawnSinceAsked_) {
+    Due();
+    return;
+  }
   Request r = std::move(pending_);
   pending_ = Request{};
   try {

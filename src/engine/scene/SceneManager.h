@@ -1,6 +1,6 @@
-// Scenes by build index (data/build.json) or name, loaded when the frame that asks has been
-// drawn (so a loading panel shown with the request is on screen during the load, and the new
-// scene's first drawn frame has run its starts and a first update), or asynchronously with a
+// Scenes by build index (data/build.json) or name, loaded as a frame begins once a frame has
+// been drawn since the request (so a loading panel shown with it is on screen during the load,
+// and the new scene's first drawn frame has run its starts and a first update), or asynchronously with a
 // progress value. One request is pending at a time: a later one replaces it. Objects marked
 // DontDestroyOnLoad survive.
 #pragma once
@@ -43,6 +43,7 @@ class SceneManager : public Subsystem {
   explicit SceneManager(World& world);
   int order() const override { return -1000; }
   void Update(float dt) override;
+  void EndFrame() override { drawnSinceAsked_ = true; }
 
   // The build list from data/build.json: {"scenes": ["scenes/start.json",
   // {"path": "scenes/menu.json", "name": "main menu"}, ...]}.
@@ -50,7 +51,7 @@ class SceneManager : public Subsystem {
   int sceneCountInBuildSettings() { return static_cast<int>(buildList().size()); }
   int BuildIndexOf(const std::string& nameOrPath);
 
-  // As the next frame begins.
+  // As the next frame begins (the one after next when asked between frames).
   void Load(int buildIndex);
   void Load(const std::string& nameOrPath);
   // Progress climbs to 0.9 over three frames and stays there for one drawn frame (a bar can
@@ -90,6 +91,7 @@ class SceneManager : public Subsystem {
   void RunPending();
   Request pending_;
   bool startQueued_ = false;
+  bool drawnSinceAsked_ = false;  // a whole frame ran since the request (asked between frames)
 };
 
 }  // namespace sw

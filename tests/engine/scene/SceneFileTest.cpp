@@ -286,8 +286,10 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   EXPECT_EQ(sm.BuildIndexOf("the second"), 1);
   EXPECT_EQ(sm.BuildIndexOf("second"), 1);
 
-  // Loads asked for happen as the next frame begins.
+  // A load asked for between frames waits for one frame to be drawn (a loading panel shown
+  // with the request is on screen), then happens as the next frame begins.
   SceneManager::LoadScene("first");
+  world.Step(1 / 60.0f);
   EXPECT_NE(world.Find("Other"), nullptr);
   world.Step(1 / 60.0f);
   EXPECT_NE(world.Find("Spinner"), nullptr);
@@ -348,7 +350,10 @@ TEST_F(SceneFileTest, ALaterRequestReplacesAPendingLoad) {
     EXPECT_EQ(sm.active().buildIndex, 2);
     EXPECT_NE(w.Find("menu"), nullptr);
     EXPECT_FALSE(levelCompleted);
-    if (menu) EXPECT_TRUE(menu->isDone && menu->error.empty());
+    if (menu) {
+      EXPECT_TRUE(menu->isDone);
+      EXPECT_TRUE(menu->error.empty());
+    }
   }
   world.MakeCurrent();
   fs::remove_all(root);
