@@ -25,6 +25,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSelect.h"
+#include "game/flow/Scenes.h"
 #include "kits/ads/AdService.h"
 
 namespace sw {
@@ -86,7 +87,7 @@ void BM_LoadMission(benchmark::State& state) {
     game::GameManager::Instance().CurrentLevel = mission;
     World world;
     world.MakeCurrent();
-    world.Get<SceneManager>().LoadNow(game::LevelSelect::kLevelScene);
+    world.Get<SceneManager>().LoadNow(game::scenes::kLevel);
     world.Step(1.0f / 60);
   }
   double parse = 0, scene = 0, frame1 = 0, nav = 0;
@@ -100,12 +101,12 @@ void BM_LoadMission(benchmark::State& state) {
     World world;
     world.MakeCurrent();
     const Clock::time_point t2 = Clock::now();
-    world.Get<SceneManager>().LoadNow(game::LevelSelect::kLevelScene);
+    world.Get<SceneManager>().LoadNow(game::scenes::kLevel);
     const Clock::time_point t3 = Clock::now();
     world.Step(1.0f / 60);
     const Clock::time_point t4 = Clock::now();
     state.SetIterationTime(Ms(t2, t4) / 1000.0);
-    if (const Navigation* n = world.Find<Navigation>()) {
+    if (const Navigation* n = world.FindSubsystem<Navigation>()) {
       nav += n->lastBake().milliseconds;
       fromCache += n->lastBake().fromCache;
     }

@@ -55,9 +55,13 @@ int main(int argc, char** argv) {
   simCmd->add_flag("--log", sim.log, "Echo the debug log to stderr");
   simCmd->add_option("--shot", sim.shotFile, "Render a frame to this PNG");
   simCmd->add_option("--shot-frame", sim.shotFrame, "Frame to render (default: the last)");
-  simCmd->add_option("--width", sim.width, "Screen width for --shot [px]")->capture_default_str();
-  simCmd->add_option("--height", sim.height, "Screen height for --shot [px]")
+  simCmd->add_option("--width", sim.width, "Screen width for --shot and --stats [px]")
       ->capture_default_str();
+  simCmd->add_option("--height", sim.height, "Screen height for --shot and --stats [px]")
+      ->capture_default_str();
+  simCmd->add_flag("--stats", sim.stats,
+                   "Draw every frame offscreen and print its figures (draw calls, triangles, CPU "
+                   "time) as a last JSON line");
 
   sw::PlayOptions play;
   auto* playCmd = app.add_subcommand("play", "Play in a window (the default)");
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--seed", play.seed, "Random seed (default: from the clock)")->check(kWhole);
   playCmd->add_option("--frames", play.maxFrames, "Quit after this many frames (smoke tests)")
       ->check(kWhole);
+  playCmd->add_flag("--stats", play.stats,
+                    "Show the frame figures (frame time, draw calls, triangles); F3 toggles them");
   for (CLI::App* cmd : {simCmd, playCmd}) {
     cmd->get_option("--width")->check(CLI::Range(1, 16384));
     cmd->get_option("--height")->check(CLI::Range(1, 16384));

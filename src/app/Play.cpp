@@ -29,11 +29,11 @@ void InstallEngineHooks(const RunOptions& options) {
   h.shot = [](World& world, const std::string& png, int width, int height) {
     return RenderShot(world, png, width, height);
   };
-  std::string shotFile = options.shotFile;
+  const bool draw = !options.shotFile.empty() || options.stats;
   int width = options.width, height = options.height;
-  h.beforeLoad = [shotFile, width, height](World& world) {
+  h.beforeLoad = [draw, width, height](World& world) {
     world.Get<UISystem>();
-    if (shotFile.empty()) return;
+    if (!draw) return;
     std::string error;
     if (!PrepareShot(world, width, height, &error))
       std::cerr << "no offscreen renderer for --shot: " << error << "\n";
@@ -51,6 +51,7 @@ int RunWindowedGame(const PlayOptions& o) {
   w.window.height = o.height;
   w.window.fullscreen = o.fullscreen;
   w.maxFrames = o.maxFrames;
+  w.showStats = o.stats;
   // Audio pauses with the game when the window loses focus, and comes back as it was.
   auto wasPaused = std::make_shared<bool>(false);
   w.onPause = [wasPaused](bool paused) {

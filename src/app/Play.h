@@ -17,6 +17,7 @@ struct PlayOptions {
   int width = 1280, height = 720;
   uint64_t seed = 0;   // 0: from the clock
   long maxFrames = 0;  // smoke tests: stop after this many frames
+  bool stats = false;  // frame figures shown from the start (F3 toggles them)
 };
 
 // Opens the window and plays until quit. Returns the exit status.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/FieldJson.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -298,6 +301,57 @@ bool Apply(World& world, const json& j, std::string& error) {
   return false;
 }
 
+// Figures of every frame the runner drew, for --stats.
+class FrameLog {
+ public:
+  void Reserve(int frames) {
+    for (auto* v : {&draws_, &triangles_, &stepMs_, &buildMs_, &rasterMs_}) v->reserve(frames);
+  }
+  void Add(World& world, std::chrono::steady_clock::time_point stepStart) {
+    Renderer* r = world.FindSubsystem<Renderer>();
+    if (!r || !r->hasContext()) return;
+    const RenderStats& s = r->stats();
+    stepMs_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart)
+            .count());
+    rasterMs_.push_back(r->FinishFrame());
+    draws_.push_back(s.drawCalls);
+    triangles_.push_back(s.triangles);
+    buildMs_.push_back(s.buildMs);
+  }
+  // Counts as mean and max over the frames; times as median (past the first frames, which
+  // upload the scene's meshes and textures) and max.
+  json Summary() const {
+    json j;
+    j["frames"] = draws_.size();
+    j["drawCalls"] = Counts(draws_);
+    j["triangles"] = Counts(triangles_);
+    j["stepMs"] = Times(stepMs_);
+    j["buildMs"] = Times(buildMs_);
+    j["rasterMs"] = Times(rasterMs_);
+    json line;
+    line["stats"] = j;
+    return line;
+  }
+
+ private:
+  static json Counts(const std::vector<double>& v) {
+    if (v.empty()) return nullptr;
+    double sum = 0, max = 0;
+    for (double x : v) sum += x, max = std::max(max, x);
+    return {{"mean", std::round(sum / double(v.size()) * 10) / 10}, {"max", int64_t(max)}};
+  }
+  static json Times(std::vector<double> v) {
+    if (v.empty()) return nullptr;
+    const double max = *std::max_element(v.begin(), v.end());
+    if (v.size() > 10) v.erase(v.begin(), v.begin() + 5);
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    auto ms = [](double x) { return std::round(x * 1000) / 1000; };
+    return {{"median", ms(v[v.size() / 2])}, {"max", ms(max)}};
+  }
+  std::vector<double> draws_, triangles_, stepMs_, buildMs_, rasterMs_;
+};
+
 }  // namespace
 
 bool CheckRunOptions(const RunOptions& o, std::string& error) {
@@ -390,6 +444,9 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     out << line.dump() << "\n";
   };
 
+  FrameLog figures;
+  if (o.stats) figures.Reserve(o.frames);
+
   size_t next = 0;
   int status = 0;
   for (int frame = 0; frame < o.frames; ++frame) {
@@ -404,7 +461,9 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
       }
       ++next;
     }
+    const auto stepStart = std::chrono::steady_clock::now();
     world->Step(o.dt);
+    if (o.stats) figures.Add(*world, stepStart);
     int done = frame + 1;
     if (o.every > 0 && done % o.every == 0) printDump(done);
     if (!o.shotFile.empty() && (o.shotFrame == done || (o.shotFrame < 0 && done == o.frames))) {
@@ -415,6 +474,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (o.every <= 0 || o.frames % o.every != 0) printDump(o.frames);
+  if (o.stats) out << figures.Summary().dump() << "\n";
   out.flush();
   for (const DumpSpec& d : dump) {
     if (!d.error.empty()) {

@@ -27,6 +27,10 @@ struct RunOptions {
   std::string shotFile;  // PNG written after frame shotFrame
   int shotFrame = -1;    // -1: the last frame
   int width = 1280, height = 720;
+  // Draw every frame offscreen and print, after the dumps, one JSON line of frame figures:
+  // {"stats": {...}} (draw calls and triangles per frame, the CPU time of the step and of
+  // building the 3D frame, and the time the software GL takes to finish drawing it).
+  bool stats = false;
 };
 
 // One timeline event; see ReadInputTimeline for the format.

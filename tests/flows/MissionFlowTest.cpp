@@ -67,4 +67,22 @@ TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
   EXPECT_EQ(store.GetInt("level", 1), 2);
 }
 
+// --stats draws each frame offscreen and ends with one line of figures; the level's mission 1
+// has well over a dozen surfaces in view, so a count of 0 or of the sky alone is a wiring fault.
+TEST_F(MissionFlow, StatsEndWithTheFiguresOfTheDrawnFrames) {
+  const std::string out = RunGame("--data-dir " + dir_.string() +
+                                  " sim --scene 3 --mission 1 --no-ads --frames 12 --every 0"
+                                  " --width 320 --height 200 --stats");
+  nlohmann::json last = LastLine(out);
+  ASSERT_TRUE(last.contains("stats")) << out;
+  const auto& s = last["stats"];
+  EXPECT_EQ(s["frames"], 12) << out;
+  EXPECT_GT(s["drawCalls"]["mean"].get<double>(), 10) << out;
+  EXPECT_GT(s["triangles"]["max"].get<double>(), 100) << out;
+  for (const char* t : {"stepMs", "buildMs", "rasterMs"}) {
+    EXPECT_GT(s[t]["median"].get<double>(), 0) << t << ": " << out;
+    EXPECT_GE(s[t]["max"].get<double>(), s[t]["median"].get<double>()) << t;
+  }
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // A frame of play allocates nothing once the level is running.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 
 #include "AllocationCounter.h"
+#include "TempSave.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenContext.h"
@@ -21,9 +22,7 @@ namespace {
 TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
   if (!test::kCountsAllocations) GTEST_SKIP() << "allocations are counted in the normal build";
   RegisterAllTypes();
-  auto dir = std::filesystem::temp_directory_path() / "sw_idle_frame";
-  std::filesystem::remove_all(dir);
-  SavedData::SetDirectory(dir.string());
+  test::TempSave save("idle_frame");
   StartNewRun();
   // Headless, then drawing every frame (3D and the interface) into an offscreen context.
   std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(800, 480);
@@ -52,7 +51,6 @@ TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
     EXPECT_EQ(allocations, 0) << "allocations in 120 frames of mission " << mission;
   }
   StartNewRun();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ void AudioListener::SetPause(bool paused) {
   gPaused = paused;
   // Right away rather than at the next frame: pausing usually comes with time scale 0.
   if (World* w = World::current())
-    if (AudioSystem* s = w->Find<AudioSystem>()) s->ApplyPause();
+    if (AudioSystem* s = w->FindSubsystem<AudioSystem>()) s->ApplyPause();
 }
 
 bool AudioListener::pause() {

@@ -37,14 +37,14 @@ void Component::SendMessage(std::string_view method, const Arg& arg, bool requir
   gameObject_->SendMessage(method, arg, requireReceiver);
 }
 
-void Component::StartCoroutine(Routine&& routine) {
-  world().StartRoutine(*this, std::move(routine));
+RoutineHandle Component::StartCoroutine(Routine&& routine) {
+  return RoutineHandle(world().StartRoutine(*this, std::move(routine)));
 }
 void Component::StopAllCoroutines() {
   world().StopRoutines(*this);
 }
-void Component::StopCoroutine(uint64_t id) {
-  world().StopRoutine(id);
+void Component::StopCoroutine(RoutineHandle routine) {
+  if (routine) world().StopRoutine(*this, routine.id());
 }
 
 void Component::Invoke(std::string_view method, float delay) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeInfo.h"
 
 namespace sw {
@@ -17,7 +18,6 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
-class Routine;
 
 class Component : public Object {
  public:
@@ -49,9 +49,10 @@ class Component : public Object {
 
   // Timed sequences owned by this component; they end when it is destroyed or its object is
   // switched off.
-  void StartCoroutine(Routine&& routine);
+  RoutineHandle StartCoroutine(Routine&& routine);
   void StopAllCoroutines();
-  void StopCoroutine(uint64_t routineId);
+  // Stops one routine of this component; a finished one or none is left alone.
+  void StopCoroutine(RoutineHandle routine);
   // Repeating and delayed calls in game time, by method name or by function.
   void Invoke(std::string_view method, float delay);
   void InvokeRepeating(std::string_view method, float delay, float rate);

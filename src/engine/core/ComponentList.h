@@ -140,7 +140,7 @@ class Listed : public Base {
     std::invoke(List, this->world().template Get<System>()).Add(static_cast<Self*>(this));
   }
   void OnDisable() override {
-    if (System* s = this->world().template Find<System>())
+    if (System* s = this->world().template FindSubsystem<System>())
       std::invoke(List, *s).Remove(static_cast<Self*>(this));
   }
 };

@@ -5,7 +5,8 @@
 //     co_await WaitForSeconds(2.0f);   // game time: time scale 0 holds it
 //     ...
 //   }
-//   StartCoroutine(OnLevelStatus());
+//   RoutineHandle status = StartCoroutine(OnLevelStatus());
+//   StopCoroutine(status);              // ends it at its next wait
 //
 // Keep temporaries with destructors out of co_await expressions (no lambdas with captures, no
 // strings): the GCC 12 we build with destroys such temporaries twice. The awaitables below
@@ -67,6 +68,19 @@ class Routine {
   Handle h_;
 };
 
+// Names a started routine, for StopCoroutine; a default one (or one that was refused, as on an
+// inactive object) names none.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(uint64_t id) : id_(id) {}
+  uint64_t id() const { return id_; }
+  explicit operator bool() const { return id_ != 0; }
+
+ private:
+  uint64_t id_ = 0;
+};
+
 namespace detail {
 struct WaitAwaiter {
   WaitState state;
@@ -79,13 +93,19 @@ uint64_t StartNested(Routine&& r);
 }  // namespace detail
 
 // Waits this many seconds of game time (scaled).
-inline detail::WaitAwaiter WaitForSeconds(float s) { return {WaitState{WaitKind::GameTime, s, 0}}; }
+inline detail::WaitAwaiter WaitForSeconds(float s) {
+  return {WaitState{WaitKind::GameTime, s, 0}};
+}
 // Waits real time, for menus and overlays that run while game time stands still.
 inline detail::WaitAwaiter WaitForSecondsRealtime(float s) {
   return {WaitState{WaitKind::RealTime, s, 0}};
 }
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitState{WaitKind::EndOfFrame, 0, 0}}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitState{WaitKind::NextFrame, 0, 0}}; }
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+  return {WaitState{WaitKind::EndOfFrame, 0, 0}};
+}
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitState{WaitKind::NextFrame, 0, 0}};
+}
 // co_await Wait(StartedRoutine()) - waits for a nested routine of the same owner to finish.
 inline detail::WaitAwaiter Wait(Routine&& child) {
   return {WaitState{WaitKind::Routine, 0, detail::StartNested(std::move(child))}};

@@ -836,9 +836,9 @@ void World::StopRoutines(const Component& owner) {
   }
 }
 
-void World::StopRoutine(uint64_t id) {
+void World::StopRoutine(const Component& owner, uint64_t id) {
   for (auto& e : routines_) {
-    if (e->id != id || e->done) continue;
+    if (e->id != id || e->done || e->owner != owner.handle()) continue;
     if (e->running) {
       e->stop = true;
     } else {

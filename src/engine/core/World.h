@@ -127,7 +127,7 @@ class World {
   // sorted by script execution order (used by the scene loader).
   void AwakeObjects(const std::vector<GameObject*>& roots);
 
-  // --- subsystems
+  // --- subsystems: Get makes one on first use, FindSubsystem only looks
   template <class S>
   S& Get() {
     auto& slot = subsystems_[std::type_index(typeid(S))];
@@ -137,8 +137,11 @@ class World {
     }
     return static_cast<S&>(*slot);
   }
+  // Find looks up objects by name; the subsystem lookup is FindSubsystem<S>().
   template <class S>
-  S* Find() const {
+  S* Find() const = delete;
+  template <class S>
+  S* FindSubsystem() const {
     auto it = subsystems_.find(std::type_index(typeid(S)));
     return it == subsystems_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
@@ -148,7 +151,7 @@ class World {
   // --- scheduler (used through Component)
   uint64_t StartRoutine(Component& owner, Routine&& r);
   void StopRoutines(const Component& owner);
-  void StopRoutine(uint64_t id);
+  void StopRoutine(const Component& owner, uint64_t id);
   void AddInvoke(Component& owner, std::string name, std::function<void()> fn, float delay,
                  float rate);
   void CancelInvokes(const Component& owner, std::string_view name);

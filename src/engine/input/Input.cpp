@@ -57,7 +57,7 @@ Input& Input::Get() {
 
 const Input* Input::Current() {
   const World* w = World::current();
-  return w ? w->Find<Input>() : nullptr;
+  return w ? w->FindSubsystem<Input>() : nullptr;
 }
 
 const std::vector<ButtonBinding>& Input::buttons() {

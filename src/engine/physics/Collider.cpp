@@ -41,7 +41,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* pw = world().Find<PhysicsWorld>()) pw->RemoveCollider(*this);
+  if (PhysicsWorld* pw = world().FindSubsystem<PhysicsWorld>()) pw->RemoveCollider(*this);
 }
 
 void Collider::Describe(TypeInfo<Collider>& t) {

@@ -14,7 +14,7 @@ namespace {}  // namespace
 btRigidBody* Rigidbody::Rigid() const {
   if (!body_) return nullptr;
   if (body_->dirty)
-    if (PhysicsWorld* pw = world().Find<PhysicsWorld>()) pw->Flush();
+    if (PhysicsWorld* pw = world().FindSubsystem<PhysicsWorld>()) pw->Flush();
   return body_ && body_->isRigid() && body_->object ? body_->rigid() : nullptr;
 }
 
@@ -207,7 +207,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld* pw = world().Find<PhysicsWorld>()) pw->RemoveRigidbody(*this);
+  if (PhysicsWorld* pw = world().FindSubsystem<PhysicsWorld>()) pw->RemoveRigidbody(*this);
 }
 
 void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {

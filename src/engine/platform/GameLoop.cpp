@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/PhysicsDebugLines.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UISystem.h"
 
 namespace sw {
 
@@ -32,6 +34,32 @@ SDL_Sensor* OpenAccelerometer() {
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) return SDL_SensorOpen(i);
   return nullptr;
 }
+
+// The figures F3 shows, smoothed over about half a second so that they can be read.
+class FrameFigures {
+ public:
+  void Add(float frameMs, float stepMs, const RenderStats& r) {
+    const float k = seen_++ == 0 ? 1.0f : 0.06f;
+    frameMs_ += (frameMs - frameMs_) * k;
+    stepMs_ += (stepMs - stepMs_) * k;
+    buildMs_ += (r.buildMs - buildMs_) * k;
+    drawCalls_ = r.drawCalls;
+    triangles_ = r.triangles;
+  }
+  const char* Text() {
+    std::snprintf(text_, sizeof text_,
+                  "frame %.1f ms (%.0f fps)   step %.1f ms   3D build %.2f ms   %d draws   %d tris",
+                  frameMs_, frameMs_ > 0 ? 1000 / frameMs_ : 0.0f, stepMs_, buildMs_, drawCalls_,
+                  triangles_);
+    return text_;
+  }
+
+ private:
+  int seen_ = 0;
+  float frameMs_ = 0, stepMs_ = 0, buildMs_ = 0;
+  int drawCalls_ = 0, triangles_ = 0;
+  char text_[160] = {};
+};
 
 }  // namespace
 
@@ -57,6 +85,8 @@ int RunWindowed(World& world, const WindowedOptions& options) {
   bool paused = false;
   bool quit = false;
   int64_t frames = 0;
+  bool showStats = options.showStats;
+  FrameFigures figures;
   auto setPaused = [&](bool p) {
     if (p == paused) return;
     paused = p;
@@ -105,6 +135,7 @@ int RunWindowed(World& world, const WindowedOptions& options) {
           break;
         case SDL_KEYDOWN:
           if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
+          if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats = !showStats;
           break;
         default:
           break;
@@ -124,10 +155,15 @@ int RunWindowed(World& world, const WindowedOptions& options) {
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     feed.BeginFrame(input, dt);
+    if (UISystem* ui = world.FindSubsystem<UISystem>())
+      ui->SetCornerText(showStats ? figures.Text() : nullptr);
     world.Step(dt);
+    if (Renderer* r = world.FindSubsystem<Renderer>())
+      figures.Add(dt * 1000, std::chrono::duration<float, std::milli>(Clock::now() - now).count(),
+                  r->stats());
     if (screenshot) {
       const std::string name = ScreenshotName();
-      if (Renderer* r = world.Find<Renderer>(); r && r->SaveScreenshot(name))
+      if (Renderer* r = world.FindSubsystem<Renderer>(); r && r->SaveScreenshot(name))
         Log::Info("screenshot " + name);
     }
     window->SwapBuffers();

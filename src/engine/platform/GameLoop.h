@@ -2,7 +2,9 @@
 // the real frame time (the world caps how much game time a long frame may run), render, swap.
 // Losing focus or being minimised pauses: onPause(true) (the app pauses audio there), no
 // world steps until focus returns, then onPause(false). F12 writes a screenshot PNG into the
-// current directory. Application::targetFrameRate() caps the rate by sleeping.
+// current directory; F3 shows or hides the frame figures (frame time, the CPU time of the world
+// step and of building the 3D frame, draw calls, triangles). Application::targetFrameRate()
+// caps the rate by sleeping.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,8 @@ struct WindowedOptions {
   std::function<void(Window&)> onStart;
   // Just before the window closes.
   std::function<void(Window&)> onStop;
-  int64_t maxFrames = 0;  // stop after this many frames (smoke tests); 0: until quit
+  int64_t maxFrames = 0;   // stop after this many frames (smoke tests); 0: until quit
+  bool showStats = false;  // start with the frame figures shown (F3 toggles them)
 };
 
 // Returns the process exit code: 0 after a normal quit, 1 when no window could be opened.

@@ -44,7 +44,7 @@ Camera* Camera::main() {
   if (GameObject* go = w->FindWithTag("MainCamera"))
     for (const auto& c : go->components())
       if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled()) return cam;
-  Renderer* r = w->Find<Renderer>();
+  Renderer* r = w->FindSubsystem<Renderer>();
   if (!r) return nullptr;
   for (Camera* cam : r->cameras())
     if (cam->isActiveAndEnabled()) return cam;

@@ -115,7 +115,7 @@ void* OffscreenContext::nativeContext() const {
 }
 
 bool RenderToPng(World& world, const std::string& path) {
-  Renderer* r = world.Find<Renderer>();
+  Renderer* r = world.FindSubsystem<Renderer>();
   return r && r->SaveScreenshot(path);
 }
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -336,9 +338,25 @@ void Renderer::DrawLine(const Vector3& from, const Vector3& to, const Color& col
   gpu_->lines.push_back(b);
 }
 
+namespace {
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+}  // namespace
+
+float Renderer::FinishFrame() const {
+  if (!hasContext()) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  glFinish();
+  return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Renderer::Render() {
   stats_ = {};
   if (!hasContext()) return;
+  const double cpuStart = ThreadCpuMs();
   if (debugSource_) debugSource_(*this);
   // Cameras draw in depth order, creation order among equals.
   cameras_.StableSort([](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -358,6 +376,7 @@ void Renderer::Render() {
   glUseProgram(0);
   gpu_->lines.clear();
   ++framesDrawn_;
+  stats_.buildMs = float(ThreadCpuMs() - cpuStart);
 }
 
 void Renderer::RenderCamera(Camera& cam) {

@@ -29,6 +29,9 @@ struct RenderStats {
   int meshesDrawn = 0;  // after frustum culling
   int particles = 0;
   int cameras = 0;
+  // [ms] CPU time of this thread spent building the frame: culling, sorting, state and draw
+  // submission. A software GL's rasteriser threads are not counted (see FinishFrame).
+  float buildMs = 0;
 };
 
 class Renderer final : public Subsystem {
@@ -54,6 +57,9 @@ class Renderer final : public Subsystem {
   // swapping buffers). Rows from the top, RGBA8. False without a context.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
   bool SaveScreenshot(const std::string& path) const;
+  // Waits until GL has drawn everything submitted so far; returns the wait [ms] (with a
+  // software GL, mostly its rasteriser's time). 0 without a context.
+  float FinishFrame() const;
 
   // A line drawn in this frame's render pass only (debug drawing).
   void DrawLine(const Vector3& from, const Vector3& to, const Color& color);

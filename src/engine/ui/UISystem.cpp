@@ -472,6 +472,17 @@ void UISystem::GUI() {
       TreeWalk walk{m, &p, p.scale};
       walk.Visit(c->gameObject(), screen, 1, true);
     }
+    if (cornerText_ && *cornerText_) {
+      TextStyle s;
+      s.size = 18;
+      s.wrap = false;
+      s.color = Color(0.85f, 1, 0.7f, 1);
+      const Vector2 size = UIPainter::MeasureText(cornerText_, s.size, false);
+      const Rect box(8, float(H) - size.y - 20, size.x + 16, size.y + 12);
+      p.scale = 1;
+      p.RoundedRect(box, Color(0, 0, 0, 0.6f), 4);
+      p.Text(Rect(box.x + 8, box.y + 6, size.x, size.y), cornerText_, s);
+    }
   }
 
   // Submit.

@@ -45,6 +45,10 @@ class UISystem final : public Subsystem {
   // [screen px, origin bottom-left]; null over empty screen.
   GameObject* HitTest(Vector2 screenPoint) const;
 
+  // A line or a few drawn at the top-left over everything (the frame figures); the text is the
+  // caller's and must live until the next GUI pass. Null hides it.
+  void SetCornerText(const char* text) { cornerText_ = text; }
+
   // Submission to GL can be switched off (tools that only want hit-testing with a window).
   void SetDrawEnabled(bool on) { drawEnabled_ = on; }
 
@@ -70,6 +74,7 @@ class UISystem final : public Subsystem {
   std::unique_ptr<Impl> impl_;
   FrameStats stats_;
   bool drawEnabled_ = true;
+  const char* cornerText_ = nullptr;
 };
 
 }  // namespace sw

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
+#include "game/flow/Scenes.h"
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/ads/AdService.h"
 #include "kits/minimap/Minimap.h"
@@ -244,7 +245,7 @@ void LevelManager::NextLevel() {
 void LevelManager::MainMenu() {
   SetShown(miniMap, false);
   SetShown(Game_Elements.LoadingScreen, true);
-  SceneManager::LoadScene(1);
+  SceneManager::LoadScene(scenes::kMainMenu);
 }
 
 void Level_Data::Describe(RecordBuilder<Level_Data>& r) {

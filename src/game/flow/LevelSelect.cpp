@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
+#include "game/flow/Scenes.h"
 #include "kits/ads/AdService.h"
 
 namespace sw::game {
@@ -33,7 +34,7 @@ void LevelSelect::Start() {
 
 void LevelSelect::Update() {
   // Held, the back key asks for the menu again every frame until the scene changes.
-  if (Input::GetButton("Cancel")) SceneManager::LoadScene(kMenuScene);
+  if (Input::GetButton("Cancel")) SceneManager::LoadScene(scenes::kMainMenu);
   if (async) {
     Slider* bar = FillBar.get();
     if (bar) bar->value = async->progress;
@@ -64,14 +65,14 @@ void LevelSelect::PlayLevel(int level) {
 }
 
 void LevelSelect::LoadingSequence() {
-  async = SceneManager::LoadSceneAsync(kLevelScene);
+  async = SceneManager::LoadSceneAsync(scenes::kLevel);
   SetShown(Load_Screen, true);
   // This screen is gone by the time the level has loaded; the load itself makes the call.
   async->OnCompleted([] { AdService::Instance().HideBanner(); });
 }
 
 void LevelSelect::BackBtn() {
-  SceneManager::LoadScene(kMenuScene);
+  SceneManager::LoadScene(scenes::kMainMenu);
   AdService& ads = AdService::Instance();
   ads.HideBanner();
   ads.ShowInterstitial();

@@ -18,8 +18,6 @@ namespace sw::game {
 
 class LevelSelect : public Behaviour {
  public:
-  static constexpr int kLevelScene = 3;
-  static constexpr int kMenuScene = 1;
   static constexpr float kFullAt = 0.9f;  // [0, 1] load progress from which the bar shows full
 
   Ref<GameObject> levelSelection;         // the mission panel

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/MenuSettings.h"
+#include "game/flow/Scenes.h"
 #include "kits/ads/AdService.h"
 
 namespace sw::game {
@@ -34,7 +35,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::PlayBtn() {
-  SceneManager::LoadScene(2);
+  SceneManager::LoadScene(scenes::kSelection);
   AdService& ads = AdService::Instance();
   ads.HideBanner();
   ads.ShowInterstitial();

@@ -24,7 +24,7 @@ void ObjectiveTarget::Update() {
   Camera* cam = Camera::main();
   if (!cam) return;
   const Vector2 pointer = Input::mousePosition();
-  if (auto* ui = world().Find<UISystem>(); ui && ui->HitTest(pointer)) return;
+  if (auto* ui = world().FindSubsystem<UISystem>(); ui && ui->HitTest(pointer)) return;
   const Ray ray = cam->ScreenPointToRay(pointer);
   RaycastHit hit;
   if (!Physics::Raycast(ray.origin, ray.direction, hit, 200.0f)) return;

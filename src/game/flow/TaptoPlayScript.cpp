@@ -1,11 +1,12 @@
 #include "game/flow/TaptoPlayScript.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/flow/Scenes.h"
 
 namespace sw::game {
 
 void TaptoPlayScript::LoadMenuScene() {
-  SceneManager::LoadScene(1);
+  SceneManager::LoadScene(scenes::kMainMenu);
 }
 
 void TaptoPlayScript::Describe(TypeInfo<TaptoPlayScript>& t) {

@@ -90,7 +90,7 @@ void HitFeedback::FixedUpdate() {
   const float len = Magnitude(step);
   const Vector3 at = transform()->position();
   if (len < 1e-6f) return;
-  if (world().Find<PhysicsWorld>()) {
+  if (world().FindSubsystem<PhysicsWorld>()) {
     // Knee height, so the ground itself is not in the way. Against a wall (or another
     // fighter) the push ends a little short of it.
     Physics::RaycastAll(at + Vector3(0, 0.5f, 0), step, wallHits_, len + kWallMargin);

@@ -44,7 +44,7 @@ Vector2 PlayerController::ReadMove() {
 }
 
 bool PlayerController::ProbeGround() {
-  if (!world().Find<PhysicsWorld>()) return true;
+  if (!world().FindSubsystem<PhysicsWorld>()) return true;
   const Vector3 from = transform()->position() + Vector3(0, 0.3f, 0);
   Physics::RaycastAll(from, vec::down, groundHits_, 0.3f + groundProbe);
   for (const RaycastHit& h : groundHits_) {
@@ -160,7 +160,7 @@ void PlayerController::Attack(const std::string& state, float duration, float da
 }
 
 void PlayerController::FaceNearestEnemy() {
-  if (!world().Find<PhysicsWorld>()) return;
+  if (!world().FindSubsystem<PhysicsWorld>()) return;
   // Melee snaps toward the closest enemy within a step or two, as players expect on a phone.
   const Vector3 at = transform()->position();
   Physics::OverlapSphere(at + Vector3(0, 1, 0), meleeReach + autoAimRadius, overlap_, kAllLayers,
@@ -188,7 +188,7 @@ void PlayerController::FaceNearestEnemy() {
 
 Routine PlayerController::MeleeHit(float delay, float damage) {
   co_await WaitForSeconds(delay);
-  if (isDead || !world().Find<PhysicsWorld>()) co_return;
+  if (isDead || !world().FindSubsystem<PhysicsWorld>()) co_return;
   const Vector3 centre =
       transform()->position() + transform()->forward() * meleeReach + Vector3(0, 1.0f, 0);
   Physics::OverlapSphere(centre, meleeRadius, overlap_, kAllLayers, QueryTriggers::Ignore);

@@ -29,8 +29,11 @@ void ThirdPersonCamera::Start() {
 }
 
 Vector3 ThirdPersonCamera::Desired(const Vector3& pivot) const {
-  const Quaternion view = Euler(pitch, yaw, 0);
-  return pivot - view * vec::forward * distance;
+  return pivot + Back(0) * distance;
+}
+
+Vector3 ThirdPersonCamera::Back(float lift) const {
+  return Euler(std::min(pitch + lift, 80.0f), yaw, 0) * -vec::forward;
 }
 
 void ThirdPersonCamera::Snap() {
@@ -39,6 +42,8 @@ void ThirdPersonCamera::Snap() {
   transform()->SetPosition(Desired(pivot_));
   transform()->SetRotation(Euler(pitch, yaw, 0));
   placed_ = true;
+  reach_ = 0;  // found afresh on the next frame
+  lift_ = 0;
 }
 
 void ThirdPersonCamera::LateUpdate() {
@@ -74,20 +79,27 @@ void ThirdPersonCamera::LateUpdate() {
   // A teleport (spawn point, respawn) is not followed through the city: jump there.
   if (SqrMagnitude(want - pivot_) > 15 * 15) pivot_ = want;
   pivot_ = Lerp(pivot_, want, 1 - std::exp(-followSharpness * dt));
-  Vector3 eye = Desired(pivot_);
-  // Walls between the hero and the eye pull the camera in; the hero's own colliders don't.
-  const Vector3 ray = eye - pivot_;
-  const float len = Magnitude(ray);
-  if (len > 0.01f && world().Find<PhysicsWorld>()) {
-    Physics::RaycastAll(pivot_, ray, hits_, len);
-    for (const RaycastHit& h : hits_) {
-      if (h.transform && (h.transform == target.get() || h.transform->IsChildOf(target.get())))
-        continue;
-      if (h.gameObject && h.gameObject->CompareTag("Enemy")) continue;
-      eye = pivot_ + ray * (std::max(0.3f, h.distance - 0.25f) / len);
-      break;
+  // Walls and enemies between the hero and the eye pull the camera in at once; it eases back
+  // out once they are gone. Where that would bring it right up to the hero's back (a brute at
+  // his heels) it rises to look over what is in the way instead.
+  float wantLift = 0, bestFree = -1;
+  for (float lift : {0.0f, 15.0f, 30.0f, 45.0f}) {
+    const float f = FreeDistance(Back(lift), distance);
+    if (f > bestFree) {
+      bestFree = f;
+      wantLift = lift;
     }
+    if (f >= std::min(closeDistance, distance)) break;
   }
+  const float liftRate = wantLift > lift_ ? followSharpness : returnSharpness;
+  lift_ = Lerp(lift_, wantLift, 1 - std::exp(-liftRate * dt));
+  const Vector3 dir = Back(lift_);
+  const float free = FreeDistance(dir, distance);
+  if (free < reach_ || reach_ <= 0)
+    reach_ = free;
+  else
+    reach_ = Lerp(reach_, free, 1 - std::exp(-returnSharpness * dt));
+  Vector3 eye = pivot_ + dir * reach_;
   const Quaternion look = LookRotation(pivot_ - eye);
   if (shakeLeft_ > 0) {
     shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
@@ -98,6 +110,35 @@ void ThirdPersonCamera::LateUpdate() {
   }
   transform()->SetPosition(eye);
   transform()->SetRotation(look);
+}
+
+bool ThirdPersonCamera::Ignored(const Transform* t) const {
+  return !t || t->IsChildOf(target.get());
+}
+
+float ThirdPersonCamera::FreeDistance(const Vector3& dir, float len) {
+  if (!world().FindSubsystem<PhysicsWorld>() || len <= minDistance) return len;
+  // The eye is a ball of collisionRadius: rays from the pivot along its middle and its four
+  // sides find what stands in the way, and the ball stays short of it.
+  const Quaternion view = LookRotation(-dir);
+  const Vector3 side = view * vec::right * collisionRadius;
+  const Vector3 up = view * vec::up * collisionRadius;
+  const Vector3 starts[5] = {pivot_, pivot_ + side, pivot_ - side, pivot_ + up, pivot_ - up};
+  float free = len;
+  for (const Vector3& from : starts) {
+    Physics::RaycastAll(from, dir, hits_, len + collisionRadius);
+    for (const RaycastHit& h : hits_)
+      if (!Ignored(h.transform)) free = std::min(free, h.distance - collisionRadius);
+  }
+  // Anything the rays slipped past (a ray starting inside a wall sees nothing of it): step in
+  // until the ball itself is clear.
+  for (free = std::max(free, minDistance); free > minDistance; free -= 0.1f) {
+    Physics::OverlapSphere(pivot_ + dir * free, collisionRadius, overlap_);
+    bool blocked = false;
+    for (Collider* c : overlap_) blocked |= !Ignored(c->transform());
+    if (!blocked) break;
+  }
+  return std::max(free, minDistance);
 }
 
 void ThirdPersonCamera::Shake(float amplitude, float duration) {
@@ -124,6 +165,10 @@ void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
       .Field("lockFocus", &ThirdPersonCamera::lockFocus)
       .Field("lockRange", &ThirdPersonCamera::lockRange)
       .Field("lockTarget", &ThirdPersonCamera::lockTarget)
+      .Field("collisionRadius", &ThirdPersonCamera::collisionRadius)
+      .Field("minDistance", &ThirdPersonCamera::minDistance)
+      .Field("closeDistance", &ThirdPersonCamera::closeDistance)
+      .Field("returnSharpness", &ThirdPersonCamera::returnSharpness)
       .Method("ClearTargetLock", &ThirdPersonCamera::ClearTargetLock)
       .Method("Snap", &ThirdPersonCamera::Snap);
 }

@@ -1,7 +1,8 @@
 // The character kit's orbit camera: follows the hero from behind and above, turns with the look
-// axes ("Mouse X", "Mouse Y"), pulls in when a wall is in the way, and while a target is locked
-// swings round to look past the hero's shoulder at it, so that both are in view. A lock on an
-// enemy that has died or fallen far behind lets go by itself.
+// axes ("Mouse X", "Mouse Y"), pulls in when a wall or an enemy is in the way (keeping a ball
+// round the eye clear, so the view never cuts into geometry) and eases back out after, and
+// while a target is locked swings round to look past the hero's shoulder at it, so that both
+// are in view. A lock on an enemy that has died or fallen far behind lets go by itself.
 #pragma once
 
 #include <vector>
@@ -29,6 +30,10 @@ class ThirdPersonCamera : public Behaviour {
   float lockFocus = 0.5f;              // [0, 1] share of the way to the target the view centres on
   float lockRange = 12;                // [m] a locked target farther away than this lets go
   Ref<Transform> lockTarget;
+  float collisionRadius = 0.35f;  // [m] kept clear around the eye: the near plane's corners
+  float minDistance = 0.5f;       // [m] from the pivot, however crowded
+  float closeDistance = 2.5f;     // [m] pulled in closer than this, the camera rises instead
+  float returnSharpness = 4;      // [1/s] how fast the camera eases back out
 
   void SetTargetLock(Transform* t) { lockTarget = t; }
   void ClearTargetLock() { lockTarget.Reset(); }
@@ -39,6 +44,9 @@ class ThirdPersonCamera : public Behaviour {
   // shake replaces a weaker one still running.
   void Shake(float amplitude, float duration);
   bool shaking() const { return shakeLeft_ > 0; }
+  // [m] from the pivot to the eye this frame (short of distance when something is in the way).
+  float reach() const { return reach_; }
+  float lift() const { return lift_; }  // [deg] added to the pitch to see over it
 
   void Start() override;
   void LateUpdate() override;
@@ -47,9 +55,17 @@ class ThirdPersonCamera : public Behaviour {
  private:
   bool Resolve();
   Vector3 Desired(const Vector3& pivot) const;
+  // Unit vector from the pivot to the eye, the view raised by lift [deg].
+  Vector3 Back(float lift) const;
+  // How far from the pivot along dir the eye may sit, at most len.
+  float FreeDistance(const Vector3& dir, float len);
+  bool Ignored(const Transform* t) const;  // the hero's own colliders
   Vector3 pivot_{0, 0, 0};
   bool placed_ = false;
   std::vector<RaycastHit> hits_;
+  std::vector<Collider*> overlap_;
+  float reach_ = 0;  // [m]; 0 until the first frame
+  float lift_ = 0;   // [deg] the view is raised to see over what stands close behind the hero
   float shakeLeft_ = 0, shakeTime_ = 0, shakeAmplitude_ = 0;  // [s], [s], [m]
 };
 

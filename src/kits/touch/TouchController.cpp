@@ -105,7 +105,7 @@ bool TouchController::PointerWasDown(int id) const {
 }
 
 bool TouchController::OverWidget(Vector2 topLeft) const {
-  const UISystem* ui = world().Find<UISystem>();
+  const UISystem* ui = world().FindSubsystem<UISystem>();
   if (!ui) return false;
   return ui->HitTest({topLeft.x, static_cast<float>(Screen::height()) - topLeft.y}) != nullptr;
 }

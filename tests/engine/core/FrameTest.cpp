@@ -117,6 +117,23 @@ TEST_F(FrameTest, RoutinesEndWithTheirOwner) {
   EXPECT_EQ(t->resumed, 11) << "nested routine, then the rest of the outer one";
 }
 
+TEST_F(FrameTest, StopCoroutineEndsOnlyTheRoutineItNames) {
+  auto* t = world.CreateObject("T")->AddComponent<Timed>();
+  auto* other = world.CreateObject("U")->AddComponent<Timed>();
+  const RoutineHandle first = t->StartCoroutine(t->Delay(1.0f));
+  const RoutineHandle second = t->StartCoroutine(t->Delay(2.0f));
+  ASSERT_TRUE(first && second);
+  other->StopCoroutine(first);  // not its routine
+  Run(0.5f);
+  t->StopCoroutine(second);
+  t->StopCoroutine(RoutineHandle());
+  Run(2.0f);
+  EXPECT_EQ(t->resumed, 1) << "the first ran to its end, the stopped one never finished";
+  t->StopCoroutine(first);  // finished already: nothing to do
+  t->gameObject()->SetActive(false);
+  EXPECT_FALSE(t->StartCoroutine(t->Delay(1.0f))) << "refused on an inactive object";
+}
+
 TEST_F(FrameTest, InvokeRepeatingCallsAtOnceThenEverySecond) {
   auto* t = world.CreateObject("T")->AddComponent<Timed>();
   t->InvokeRepeating("Tick", 0, 1);

@@ -53,7 +53,7 @@ class Render : public ::testing::Test {
     cam->backgroundColor = Color::black();
   }
   void TearDown() override {
-    if (Renderer* r = world.Find<Renderer>()) r->DetachContext();
+    if (Renderer* r = world.FindSubsystem<Renderer>()) r->DetachContext();
     Screen::SetSize(1280, 720);
   }
   std::shared_ptr<Material> Unlit(Color c) {

@@ -2,17 +2,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <optional>
+
 #include <memory>
 #include <string>
 
+#include "TempSave.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
-#include "kits/character/EnemyAI.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/flow/FlowTypes.h"
@@ -22,6 +22,7 @@
 #include "game/flow/LevelSelect.h"
 #include "game/flow/Preferences.h"
 #include "game/hero/SpawnPrefabs.h"
+#include "kits/character/EnemyAI.h"
 
 namespace sw::game::testing {
 
@@ -32,12 +33,7 @@ class LevelFixture : public ::testing::Test {
   void SetUp() override {
     RegisterAllTypes();
     RegisterFlowTypes();
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sw_level_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    SavedData::SetDirectory(dir_.string());
+    save_.emplace("level");
     StartNewRun();
     AudioListener::SetPause(false);
     world_ = std::make_unique<World>();
@@ -47,7 +43,7 @@ class LevelFixture : public ::testing::Test {
   void TearDown() override {
     world_.reset();
     StartNewRun();
-    std::filesystem::remove_all(dir_);
+    save_.reset();
   }
 
   // Loads the level scene (build index 3) for a mission and hero and runs its first frame.
@@ -75,7 +71,7 @@ class LevelFixture : public ::testing::Test {
 
   static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
 
-  std::filesystem::path dir_;
+  std::optional<sw::test::TempSave> save_;
   std::unique_ptr<World> world_;
 };
 

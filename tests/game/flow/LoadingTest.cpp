@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
 #include "engine/ui/Slider.h"
+#include "game/flow/Scenes.h"
 
 namespace sw::game::testing {
 namespace {
@@ -44,7 +45,8 @@ class FrameProbe : public Subsystem {
  private:
   Seen Look() const {
     Seen s;
-    if (const auto* scenes = world_.Find<SceneManager>()) s.scene = scenes->active().buildIndex;
+    if (const auto* scenes = world_.FindSubsystem<SceneManager>())
+      s.scene = scenes->active().buildIndex;
     if (const auto* select = world_.FindObjectOfType<LevelSelect>()) {
       s.loadingPanel = select->Load_Screen && select->Load_Screen->activeInHierarchy();
       if (const Slider* bar = select->FillBar.get()) s.bar = bar->value;
@@ -67,7 +69,7 @@ class Loading : public LevelFixture {
  protected:
   FrameProbe& probe() { return world_->Get<FrameProbe>(); }
   LevelSelect& OpenSelection() {
-    world_->Get<SceneManager>().LoadNow(2);
+    world_->Get<SceneManager>().LoadNow(scenes::kSelection);
     Frames(2);
     auto* select = world_->FindObjectOfType<LevelSelect>();
     EXPECT_NE(select, nullptr);
@@ -86,10 +88,14 @@ TEST_F(Loading, ThePanelIsDrawnBeforeTheSwitchAndNoFrameShowsAHalfBuiltLevel) {
     int scene;      // loaded next
     bool barShown;  // the selection screen's bar is seen full before the switch
   } cases[] = {
-      {"mission chosen", true, [](LevelSelect* s, LevelManager*) { s->PlayLevel(1); }, 3, true},
-      {"retry", false, [](LevelSelect*, LevelManager* l) { l->RetryLevel(); }, 3, false},
-      {"next mission", false, [](LevelSelect*, LevelManager* l) { l->NextLevel(); }, 3, false},
-      {"main menu", false, [](LevelSelect*, LevelManager* l) { l->MainMenu(); }, 1, false},
+      {"mission chosen", true, [](LevelSelect* s, LevelManager*) { s->PlayLevel(1); },
+       scenes::kLevel, true},
+      {"retry", false, [](LevelSelect*, LevelManager* l) { l->RetryLevel(); }, scenes::kLevel,
+       false},
+      {"next mission", false, [](LevelSelect*, LevelManager* l) { l->NextLevel(); }, scenes::kLevel,
+       false},
+      {"main menu", false, [](LevelSelect*, LevelManager* l) { l->MainMenu(); }, scenes::kMainMenu,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,13 +124,13 @@ TEST_F(Loading, ThePanelIsDrawnBeforeTheSwitchAndNoFrameShowsAHalfBuiltLevel) {
     EXPECT_TRUE(p.drawn[0].loadingPanel) << "the frame that asked shows the panel";
     int levelFrames = 0;
     for (size_t i = 0; i < p.drawn.size(); ++i)
-      if (p.drawn[i].scene == 3 && !p.drawn[i].loadingPanel) {
+      if (p.drawn[i].scene == scenes::kLevel && !p.drawn[i].loadingPanel) {
         EXPECT_TRUE(p.drawn[i].levelReady) << "drawn frame " << i;
         ++levelFrames;
       }
-    EXPECT_EQ(levelFrames > 0, c.scene == 3);
+    EXPECT_EQ(levelFrames > 0, c.scene == scenes::kLevel);
     // Mission 1 has brutes: their mesh is there by the first frame drawn.
-    if (c.scene == 3 && GameManager::Instance().CurrentLevel == 1) {
+    if (c.scene == scenes::kLevel && GameManager::Instance().CurrentLevel == 1) {
       EXPECT_TRUE(world_->Get<Navigation>().hasNavMesh());
     }
   }
@@ -147,8 +153,8 @@ TEST_F(Loading, TheBackKeyDuringTheLevelsLoadingCancelsIt) {
     Frames(1);
     Input::Get().SetKey("escape", false);
     Frames(10);
-    EXPECT_EQ(probe().loaded, std::vector<int>{LevelSelect::kMenuScene});
-    EXPECT_EQ(active(), LevelSelect::kMenuScene);
+    EXPECT_EQ(probe().loaded, std::vector<int>{scenes::kMainMenu});
+    EXPECT_EQ(active(), scenes::kMainMenu);
     EXPECT_TRUE(op->isDone);
     EXPECT_FALSE(op->error.empty());
   }
@@ -161,7 +167,7 @@ TEST_F(Loading, TheBannerIsHiddenOnceTheLevelHasLoaded) {
   Log::Capture log;
   select.PlayLevel(1);
   Frames(8);
-  ASSERT_EQ(active(), LevelSelect::kLevelScene);
+  ASSERT_EQ(active(), scenes::kLevel);
   std::vector<std::string> afterLoad;
   bool loaded = false;
   for (const Log::Line& line : log.lines()) {

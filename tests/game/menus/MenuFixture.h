@@ -1,12 +1,14 @@
 // A fresh run on an empty saved store in a temp folder, with recorded application services.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
+#include <optional>
+
+#include "TempSave.h"
 #include "engine/base/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -25,12 +27,8 @@ class MenuTest : public ::testing::Test {
   void SetUp() override {
     RegisterAllTypes();
     RegisterFlowTypes();
-    dir = std::filesystem::temp_directory_path() /
-          ("sw_menus_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    SavedData::SetDirectory(dir.string());
+    save.emplace("menus");
+    dir = save->dir();
     NewRun();
     Screen::SetSize(800, 480);
   }
@@ -38,7 +36,7 @@ class MenuTest : public ::testing::Test {
     world.reset();
     StartNewRun();
     Application::Reset();
-    std::filesystem::remove_all(dir);
+    save.reset();
   }
 
   // What a new launch of the app on the same store starts from.
@@ -59,7 +57,8 @@ class MenuTest : public ::testing::Test {
   RecordingServices& app() { return static_cast<RecordingServices&>(Application::Services()); }
   KeyValueStore& store() { return SavedData::Store(); }
 
-  std::filesystem::path dir;
+  std::optional<sw::test::TempSave> save;
+  std::filesystem::path dir;  // the save folder
   std::unique_ptr<World> world;
 };
 

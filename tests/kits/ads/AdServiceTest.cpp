@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <optional>
+
 #include <memory>
 
+#include "TempSave.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/GameTypes.h"
 #include "kits/ads/AdService.h"
 #include "kits/ads/AdsTypes.h"
 
@@ -17,11 +17,8 @@ namespace {
 class Ads : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterAllTypes();
     RegisterAdsTypes();
-    dir_ = std::filesystem::temp_directory_path() / ("sw_ads_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    SavedData::SetDirectory(dir_.string());
+    save_.emplace("ads");
     AdService::ResetForNewRun();
     AdService::SetDisabled(false);
     AdService::Instance().settings().fillRate = 1;
@@ -29,15 +26,14 @@ class Ads : public ::testing::Test {
   void TearDown() override {
     AdService::ResetForNewRun();
     AdService::SetDisabled(true);
-    SavedData::Close();
-    std::filesystem::remove_all(dir_);
+    save_.reset();
   }
   AdService& ads() { return AdService::Instance(); }
   // Real time passing in small frames, as the overlay would report it.
   void Pass(float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) ads().Tick(0.05f);
   }
-  std::filesystem::path dir_;
+  std::optional<test::TempSave> save_;
 };
 
 TEST_F(Ads, ConsentIsStoredAcrossRuns) {

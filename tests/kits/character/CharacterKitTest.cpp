@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <optional>
+
 #include <memory>
 
+#include "TempSave.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -66,10 +67,7 @@ class KitTest : public ::testing::Test {
     RegisterCharacterKitTypes();
     TypeRegistry::Get().Register<DropProbe, Behaviour>("DropProbe");
     TypeRegistry::Get().Register<EventProbe, Behaviour>("EventProbe");
-    dir_ = std::filesystem::temp_directory_path() / ("sw_kit_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    SavedData::SetDirectory(dir_.string());
+    save_.emplace("kit");
     game::StartNewRun();
     world_ = std::make_unique<World>();
     world_->MakeCurrent();
@@ -77,8 +75,7 @@ class KitTest : public ::testing::Test {
   void TearDown() override {
     world_.reset();
     game::StartNewRun();
-    SavedData::Close();
-    std::filesystem::remove_all(dir_);
+    save_.reset();
   }
   void Seconds(float s) {
     for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world_->Step(kFrame);
@@ -139,7 +136,7 @@ class KitTest : public ::testing::Test {
     return h;
   }
 
-  std::filesystem::path dir_;
+  std::optional<test::TempSave> save_;
   std::unique_ptr<World> world_;
 };
 
@@ -546,6 +543,56 @@ TEST_F(KitTest, HeroStopsAtTheCratesOfTheLevel) {
   const Vector3 p = hero.transform()->position();
   EXPECT_LT(p.z, at.z - half - 0.2f);
   EXPECT_GT(p.z, at.z - half - 0.6f);  // it did walk up to the crate
+}
+
+// Whatever comes between the follow camera and the hero, the camera ends up seeing the hero
+// with nothing in its own space, and eases back out once the way is clear.
+TEST_F(KitTest, FollowCameraPullsInFrontOfWhatComesBetween) {
+  struct Case {
+    const char* name;
+    Vector3 at, size;  // a box between them; size 0: a brute
+  } cases[] = {
+      {"a wall behind the hero", {0, 2, -3}, {6, 4, 0.4f}},
+      {"a wall beside the line of sight", {0.4f, 2, -5}, {0.5f, 4, 6}},
+      {"a brute at the hero's heels", {0, 0, -1.3f}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+    Ground();
+    GameObject* hero = PlainHero({0, 0, 0});
+    auto* cam = world_->CreateObject("Main Camera")->AddComponent<ThirdPersonCamera>();
+    cam->target = hero->transform();
+    GameObject* block = nullptr;
+    if (c.size.x > 0) {
+      block = world_->CreateObject("Block");
+      block->transform()->SetPosition(c.at);
+      block->AddComponent<BoxCollider>()->size = c.size;
+    } else {
+      block = MeleeEnemy(c.at);
+      block->GetComponent<EnemyAI>()->SetEnabled(false);  // it stands still
+    }
+    Seconds(0.6f);
+    const Vector3 eye = cam->transform()->position();
+    const Vector3 pivot = hero->transform()->position() + Vector3(0, cam->pivotHeight, 0);
+    EXPECT_TRUE(cam->reach() < cam->distance - 0.5f || cam->lift() > 5) << "it did nothing";
+    std::vector<Collider*> around;
+    Physics::OverlapSphere(eye, cam->collisionRadius * 0.95f, around);
+    EXPECT_TRUE(around.empty()) << "the eye is inside " << around[0]->gameObject()->name();
+    RaycastHit hit;
+    if (Physics::Linecast(eye, pivot, hit)) {
+      EXPECT_TRUE(hit.transform->IsChildOf(hero->transform()))
+          << "the view is blocked by " << hit.gameObject->name();
+    }
+
+    block->SetActive(false);
+    Seconds(kFrame * 2);
+    EXPECT_TRUE(cam->reach() < cam->distance - 0.2f || cam->lift() > 3) << "it jumped back";
+    Seconds(2.5f);
+    EXPECT_NEAR(cam->reach(), cam->distance, 0.05f);
+    EXPECT_NEAR(cam->lift(), 0, 0.5f);
+  }
 }
 
 TEST_F(KitTest, PushStopsAtAWall) {

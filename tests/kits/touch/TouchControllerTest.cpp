@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <optional>
 
+#include "TempSave.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -17,19 +17,13 @@ class TouchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTouchTypes();
-    dir_ = std::filesystem::temp_directory_path() / ("sw_touch_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    SavedData::SetDirectory(dir_.string());
-    SavedData::Close();
+    save_.emplace("touch");
     Screen::SetSize(800, 480);
     world_.MakeCurrent();
     ctrl_ = world_.CreateObject("Touch")->AddComponent<TouchController>();
     Frame();
   }
-  void TearDown() override {
-    SavedData::Close();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { save_.reset(); }
   void Frame() { world_.Step(1.0f / 60); }
   // Pointer in top-left pixels, as the controls are laid out.
   static void Mouse(Vector2 topLeft, bool down) {
@@ -37,7 +31,7 @@ class TouchTest : public ::testing::Test {
     Input::Get().SetMouseButton(0, down);
   }
 
-  std::filesystem::path dir_;
+  std::optional<test::TempSave> save_;
   World world_;
   TouchController* ctrl_ = nullptr;
 };
