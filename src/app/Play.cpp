@@ -3,7 +3,9 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/GameLoop.h"
@@ -44,6 +46,8 @@ int RunWindowedGame(const PlayOptions& o) {
   uint64_t seed =
       o.seed ? o.seed
              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Links go to the desktop's browser; the headless runner keeps recording them.
+  Application::SetServices(MakeDesktopServices());
   World world(seed);
   world.Get<UISystem>();
   WindowedOptions w;
@@ -52,6 +56,8 @@ int RunWindowedGame(const PlayOptions& o) {
   w.window.fullscreen = o.fullscreen;
   w.maxFrames = o.maxFrames;
   w.showStats = o.stats;
+  auto player = o.bot ? std::make_shared<bot::Bot>() : nullptr;
+  if (player) w.beforeStep = [player, &world] { player->Frame(world); };
   // Audio pauses with the game when the window loses focus, and comes back as it was.
   auto wasPaused = std::make_shared<bool>(false);
   w.onPause = [wasPaused](bool paused) {
