@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Bot.h"
 #include "app/Play.h"
 #include "app/Runner.h"
 #include "engine/base/Log.h"
@@ -84,11 +85,13 @@ int main(int argc, char** argv) {
 
   // The level scene started directly: mission and hero as the selection screen would set them.
   int mission = 0, hero = -1;
-  bool noAds = false;
+  bool noAds = false, bot = false;
   for (CLI::App* cmd : {simCmd, playCmd}) {
     cmd->add_option("--mission", mission, "Mission number to play, from 1");
     cmd->add_option("--hero", hero, "Hero to play, from 0");
     cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
+    cmd->add_flag("--bot", bot,
+                  "A bot plays, through the same stick, buttons and taps as a player");
   }
 
   CLI11_PARSE(app, argc, argv);
@@ -113,8 +116,13 @@ int main(int argc, char** argv) {
     // Headless runs make no sound; keep the audio library from probing sound cards.
     setenv("ALSOFT_DRIVERS", "null", 0);
     sw::InstallEngineHooks(sim);
+    if (bot) {
+      auto player = std::make_shared<sw::bot::Bot>();
+      sw::Hooks().beforeStep = [player](sw::World& world) { player->Frame(world); };
+    }
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
+  play.bot = bot;
   // A chosen mission starts in the level scene itself, as if picked on the selection screen.
   if (mission > 0 && playCmd->count("--scene") == 0) play.scene = "3";
   int status = sw::RunWindowedGame(play);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
@@ -55,6 +56,8 @@ int RunWindowedGame(const PlayOptions& o) {
   w.window.fullscreen = o.fullscreen;
   w.maxFrames = o.maxFrames;
   w.showStats = o.stats;
+  auto player = o.bot ? std::make_shared<bot::Bot>() : nullptr;
+  if (player) w.beforeStep = [player, &world] { player->Frame(world); };
   // Audio pauses with the game when the window loses focus, and comes back as it was.
   auto wasPaused = std::make_shared<bool>(false);
   w.onPause = [wasPaused](bool paused) {

@@ -18,6 +18,7 @@ struct PlayOptions {
   uint64_t seed = 0;   // 0: from the clock
   long maxFrames = 0;  // smoke tests: stop after this many frames
   bool stats = false;  // frame figures shown from the start (F3 toggles them)
+  bool bot = false;    // a bot plays (see Bot.h)
 };
 
 // Opens the window and plays until quit. Returns the exit status.

@@ -461,6 +461,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
       }
       ++next;
     }
+    if (Hooks().beforeStep) Hooks().beforeStep(*world);
     const auto stepStart = std::chrono::steady_clock::now();
     world->Step(o.dt);
     if (o.stats) figures.Add(*world, stepStart);

@@ -24,6 +24,8 @@ struct WindowedOptions {
   std::function<bool(const void* sdlEvent)> onEvent;
   // Once the window exists and the renderer is attached (the GUI backend starts here).
   std::function<void(Window&)> onStart;
+  // Every frame after the window's events are read, before the world steps (a bot's input).
+  std::function<void()> beforeStep;
   // Just before the window closes.
   std::function<void(Window&)> onStop;
   int64_t maxFrames = 0;   // stop after this many frames (smoke tests); 0: until quit
