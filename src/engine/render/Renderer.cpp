@@ -163,7 +163,7 @@ struct Renderer::Gpu {
   void Destroy();
   void Upload(const Mesh& m);
   void EnsureQuadCapacity(size_t quads);
-  void DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
+  void DrawSurfaces(const std::vector<DrawItem>& items, bool blendedPass, int fogMode,
                     RenderStats& stats);
   void Quad(const Vector3& c, const Vector3& right, const Vector3& up, const Color& col);
   void DrawSprites(const View& v, size_t firstQuad, size_t firstBatch, bool screenSpace,
@@ -540,7 +540,7 @@ void Renderer::SetUpLighting(const View& v) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
+void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blendedPass, int fogMode,
                                  RenderStats& stats) {
   const Material* boundMat = nullptr;
   const Mesh* boundMesh = nullptr;
@@ -558,7 +558,7 @@ void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blende
       glUniform1i(mu.fogMode, m.fog ? fogMode : 0);
       const Texture* tex = m.texture ? m.texture.get() : white.get();
       glBindTexture(GL_TEXTURE_2D, tex->nativeHandle());
-      if (blended && blendMode != int(m.additive)) {
+      if (blendedPass && blendMode != int(m.additive)) {
         blendMode = int(m.additive);
         glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       }
