@@ -43,12 +43,12 @@ class MissionFlow : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
+TEST_F(MissionFlow, PanelsFromBriefingToComplete) {
   const std::string out = RunGame(
       "--data-dir " + dir_.string() +
       " sim --scene 3 --no-ads --frames 300 --every 300"
       " --input " SW_SOURCE_DIR
-      "/tests/flows/mission1.jsonl"
+      "/tests/flows/panels.jsonl"
       " --dump /GameController:LevelManager.Objectives,/GameController:LevelManager.Current,"
       "/Panels/Instruction_Panel:GameObject.active,/Panels/LevelComplete:GameObject.active,"
       "/Panels/LevelFailed:GameObject.active");
@@ -60,7 +60,7 @@ TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
   EXPECT_EQ(v["/Panels/Instruction_Panel:GameObject.active"], false);
   EXPECT_EQ(v["/Panels/LevelComplete:GameObject.active"], true);
   EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
-  // Game time stopped with the panel: the kills end at 1.5 s, the panel comes 2 s later.
+  // Game time stopped with the panel: the report comes at 1.5 s, the panel 2 s later.
   EXPECT_NEAR(last["time"].get<double>(), 3.5, 0.05);
 
   sw::KeyValueStore store((dir_ / "saved.db").string());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace sw::nav {
@@ -76,6 +77,14 @@ struct TileBuild {
 
 }  // namespace
 
+namespace {
+std::string Metres(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g m", static_cast<double>(v));
+  return buf;
+}
+}  // namespace
+
 BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings& s) {
   BuildResult result;
   const size_t triCount = source.triangles.size() / 3;
@@ -89,10 +98,9 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
   bool settingsFit = cs <= 1e6f && ch <= 1e6f;  // false for NaN
   for (float cells : agentCells) settingsFit = settingsFit && std::fabs(cells) <= kMaxSpanCells;
   if (!settingsFit) {
-    result.error = "agent size or cell size out of range (cell " + std::to_string(cs) + " m by " +
-                   std::to_string(ch) + " m, agent " + std::to_string(s.agentRadius) + " m by " +
-                   std::to_string(s.agentHeight) + " m, climb " + std::to_string(s.maxClimb) +
-                   " m)";
+    result.error = "agent size or cell size out of range (cell " + Metres(cs) + " by " +
+                   Metres(ch) + ", agent " + Metres(s.agentRadius) + " by " +
+                   Metres(s.agentHeight) + ", climb " + Metres(s.maxClimb) + ")";
     return result;
   }
 
@@ -162,11 +170,9 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
     if (!(spanCells[c] <= kMaxSpanCells)) {
       static const char* const kAxis[3] = {"x", "y", "z"};
       const float limit = kMaxSpanCells * (c == 1 ? ch : cs);
-      result.error = std::string("walkable geometry spans ") + std::to_string(bmax[c] - bmin[c]) +
-                     " m along " + kAxis[c] +
-                     ", more than a navigation mesh covers at this cell size (" +
-                     std::to_string(limit) +
-                     " m); limit the bake area (NavMeshSettings.bakeSize) or the collider";
+      result.error = "walkable geometry spans " + Metres(bmax[c] - bmin[c]) + " along " + kAxis[c] +
+                     ", more than a navigation mesh covers at this cell size (" + Metres(limit) +
+                     "); limit the bake area (NavMeshSettings.bakeSize) or the collider";
       return result;
     }
 

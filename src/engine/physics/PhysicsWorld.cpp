@@ -102,6 +102,13 @@ struct PhysicsWorld::Impl {
     dyn.setForceUpdateAllAabbs(false);
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
     queryObject.setCollisionShape(&querySphere);
+    // A busy scene's first crowded step would otherwise grow these mid-play.
+    contacts.reserve(512);
+    flipped.reserve(64);
+    found.reserve(256);
+    pairs.reserve(256);
+    nextPairs.reserve(256);
+    events.reserve(512);
     RegisterPhysicsTypes();
   }
 
@@ -837,6 +844,8 @@ bool ColliderInMask(const Collider* c, int layerMask) {
   return c && (static_cast<uint32_t>(layerMask) & (1u << (c->gameObject()->layer() & 31))) != 0;
 }
 
+constexpr size_t kQueryReserve = 32;
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   RayCallback(const Vector3& from, const Vector3& direction, float maxDistance, int layerMask,
               QueryTriggers queryTriggers, std::vector<RaycastHit>* every)
@@ -938,6 +947,8 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                              std::vector<RaycastHit>& out, float maxDistance, int layerMask,
                              QueryTriggers triggers) {
   out.clear();
+  // Callers keep the list from frame to frame: room for a crowded ray from the first call.
+  if (out.capacity() < kQueryReserve) out.reserve(kQueryReserve);
   const Vector3 dir = Normalized(direction);
   if (dir == Vector3(0, 0, 0) || !(maxDistance > 0)) return 0;
   impl_->SyncForQuery();
@@ -951,6 +962,7 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
 int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out,
                                 int layerMask, QueryTriggers triggers) {
   out.clear();
+  if (out.capacity() < kQueryReserve) out.reserve(kQueryReserve);
   if (!(radius > 0)) return 0;
   Impl& m = *impl_;
   m.SyncForQuery();
