@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Bot.h"
 #include "app/Play.h"
 #include "app/Replay.h"
 #include "app/Runner.h"
@@ -92,18 +93,20 @@ int main(int argc, char** argv) {
 
   // The level scene started directly: mission and hero as the selection screen would set them.
   int mission = 0, hero = -1;
-  bool noAds = false;
+  bool noAds = false, bot = false;
   for (CLI::App* cmd : {simCmd, playCmd}) {
     cmd->add_option("--mission", mission, "Mission number to play, from 1");
     cmd->add_option("--hero", hero, "Hero to play, from 0");
     cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
+    cmd->add_flag("--bot", bot,
+                  "A bot plays, through the same stick, buttons and taps as a player");
   }
 
   CLI11_PARSE(app, argc, argv);
   // A recording starts where it was made (seed, scene, mission, hero) and runs its frames;
   // what the command line says wins.
-  auto startFrom = [&](CLI::App* cmd, const std::string& file, uint64_t& seed,
-                       std::string& scene) -> std::optional<sw::RunStart> {
+  auto startFrom = [&](CLI::App* cmd, const std::string& file, uint64_t& seed, std::string& scene,
+                       int* width, int* height) -> std::optional<sw::RunStart> {
     if (file.empty()) return std::nullopt;
     sw::RunStart start;
     try {
@@ -116,14 +119,17 @@ int main(int argc, char** argv) {
     if (cmd->count("--scene") == 0) scene = start.scene;
     if (cmd->count("--mission") == 0) mission = start.mission;
     if (cmd->count("--hero") == 0) hero = start.hero;
+    if (start.width > 0 && cmd->count("--width") == 0) *width = start.width;
+    if (start.height > 0 && cmd->count("--height") == 0) *height = start.height;
     return start;
   };
   if (*simCmd)
-    if (auto start = startFrom(simCmd, sim.inputFile, sim.seed, sim.scene);
+    if (auto start = startFrom(simCmd, sim.inputFile, sim.seed, sim.scene, &sim.width, &sim.height);
         start && start->frames >= 0 && simCmd->count("--frames") == 0)
       sim.frames = start->frames;
   const bool fromRecording =
-      *playCmd && startFrom(playCmd, play.replay, play.seed, play.scene).has_value();
+      *playCmd &&
+      startFrom(playCmd, play.replay, play.seed, play.scene, &play.width, &play.height).has_value();
   play.mission = mission;
   play.hero = hero;
   if (!dataDir.empty()) sw::SavedData::SetDirectory(dataDir);
@@ -147,8 +153,13 @@ int main(int argc, char** argv) {
     // Headless runs make no sound; keep the audio library from probing sound cards.
     setenv("ALSOFT_DRIVERS", "null", 0);
     sw::InstallEngineHooks(sim);
+    if (bot) {
+      auto player = std::make_shared<sw::bot::Bot>();
+      sw::Hooks().beforeStep = [player](sw::World& world) { player->Frame(world); };
+    }
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
+  play.bot = bot;
   // A chosen mission starts in the level scene itself, as if picked on the selection screen.
   if (mission > 0 && playCmd->count("--scene") == 0 && !fromRecording) play.scene = "3";
   // A replay's clicks go through the interface as the runner's do.

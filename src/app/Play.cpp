@@ -6,7 +6,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Bot.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -64,6 +66,8 @@ int RunWindowedGame(const PlayOptions& o) {
   }
   if (!seed)
     seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Links go to the desktop's browser; the headless runner keeps recording them.
+  Application::SetServices(MakeDesktopServices());
   World world(seed);
   world.Get<UISystem>();
   std::unique_ptr<Dumper> dump;
@@ -76,6 +80,8 @@ int RunWindowedGame(const PlayOptions& o) {
       head.scene = o.scene;
       head.mission = o.mission;
       head.hero = o.hero;
+      head.width = o.width;
+      head.height = o.height;
       recorder = std::make_unique<InputRecorder>(o.record, head);
     }
   } catch (const std::exception& e) {
@@ -89,6 +95,8 @@ int RunWindowedGame(const PlayOptions& o) {
   w.maxFrames = maxFrames;
   w.showStats = o.stats;
   w.liveInput = !player;
+  // The bot plays through the same input a player gives, before the frame is recorded.
+  auto bot = o.bot ? std::make_shared<bot::Bot>() : nullptr;
   // Audio pauses with the game when the window loses focus, and comes back as it was.
   auto wasPaused = std::make_shared<bool>(false);
   w.onPause = [wasPaused](bool paused) {
@@ -101,10 +109,9 @@ int RunWindowedGame(const PlayOptions& o) {
   };
   std::string scene = o.scene;
   InputRecorder* rec = recorder.get();
-  w.onStart = [&world, scene, rec, replaying = bool(player)](Window&) {
+  w.onStart = [&world, scene, rec](Window&) {
     LoadFirstScene(world.Get<SceneManager>(), scene);
-    // A replay being recorded again passes its lines through instead.
-    if (rec && !replaying) world.Get<Input>().SetObserver(rec);
+    if (rec) world.Get<Input>().SetObserver(rec);
   };
   int frame = 0, status = 0;
   const int every = o.every;
@@ -112,6 +119,7 @@ int RunWindowedGame(const PlayOptions& o) {
   float replayDt = RunOptions{}.dt;
   w.onFrame = [&](float dt) {
     if (frame > 0 && every > 0 && frame % every == 0) dump->Print(world, frame, std::cout);
+    if (bot) bot->Frame(world);
     if (player) {
       auto copy = [rec](const InputEvent& e) {
         if (rec) rec->Copy(e.line);

@@ -24,6 +24,7 @@ struct PlayOptions {
   std::string replay;             // play this recording instead of the window's input
   std::vector<std::string> dump;  // as the runner's --dump, printed to stdout
   int every = 0;                  // dump every K frames (0: only at the end)
+  bool bot = false;               // a bot plays (see Bot.h)
 };
 
 // Opens the window and plays until quit. Returns the exit status.

@@ -18,6 +18,8 @@ RunStart ReadRunStart(const std::vector<InputEvent>& timeline) {
       s.scene = j.value("scene", s.scene);
       s.mission = j.value("mission", s.mission);
       s.hero = j.value("hero", s.hero);
+      s.width = j.value("width", 0);
+      s.height = j.value("height", 0);
     }
     if (j.contains("end")) s.frames = e.frame;
   }
@@ -30,6 +32,9 @@ InputRecorder::InputRecorder(const std::string& path, const RunStart& start)
   json head = {{"frame", 0}, {"seed", start.seed}, {"scene", start.scene}};
   if (start.mission > 0) head["mission"] = start.mission;
   if (start.hero >= 0) head["hero"] = start.hero;
+  // Taps and the pointer are in pixels of this screen.
+  if (start.width > 0) head["width"] = start.width;
+  if (start.height > 0) head["height"] = start.height;
   Write(head);
 }
 
@@ -53,7 +58,11 @@ void InputRecorder::EndFrame(float dt) {
 
 void InputRecorder::Copy(const std::string& line) {
   json j = json::parse(line);
-  if (j.contains("seed") || j.contains("end") || j.contains("dt")) return;  // written anew
+  // Device input reaches the recording as it reaches the world; the head, the end and the
+  // frame times are written anew.
+  for (const char* anew : {"seed", "end", "dt", "key", "pointer", "mouse", "scroll", "touches",
+                           "accel", "pad", "stick"})
+    if (j.contains(anew)) return;
   j["frame"] = frame_;
   Write(j);
 }

@@ -19,17 +19,19 @@ namespace sw {
 struct RunStart {
   uint64_t seed = 1;
   std::string scene = "0";
-  int mission = 0;  // 0: none chosen
-  int hero = -1;    // -1: none chosen
-  int frames = -1;  // from the end line; -1 when there is none
+  int mission = 0;            // 0: none chosen
+  int hero = -1;              // -1: none chosen
+  int width = 0, height = 0;  // [px] the screen the run was played on; 0: not said
+  int frames = -1;            // from the end line; -1 when there is none
   bool found = false;
 };
 
 // The head and end lines of a timeline, if it has them.
 RunStart ReadRunStart(const std::vector<InputEvent>& timeline);
 
-// Writes what the world is fed, frame by frame. Attach it to the world's Input for a played run
-// (Observe); a replay being recorded again passes its lines through (Copy).
+// Writes what the world is fed, frame by frame: attached to the world's Input it sees the
+// device input (the window's, a bot's, a replay's); a replay's other lines (clicks, calls,
+// sets) come through Copy.
 class InputRecorder : public InputObserver {
  public:
   // Throws std::runtime_error when the file cannot be written.

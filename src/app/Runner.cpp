@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FieldJson.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -59,8 +60,8 @@ bool CheckLine(const json& j, std::string& error) {
   static const char* const kActions[] = {"key",   "pointer", "axis",  "accel",  "click",   "press",
                                          "call",  "set",     "mouse", "scroll", "touches", "pad",
                                          "stick", "dt",      "seed",  "end"};
-  static const char* const kOthers[] = {"frame",   "down",  "value",   "method", "arg",
-                                        "comment", "scene", "mission", "hero"};
+  static const char* const kOthers[] = {"width", "height",  "frame", "down",    "value", "method",
+                                        "arg",   "comment", "scene", "mission", "hero"};
   const char* action = nullptr;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
@@ -532,6 +533,8 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     err << e.what() << "\n";
     return 2;
   }
+  // Pointer and taps are in pixels of this screen, as a recording's were.
+  Screen::SetSize(o.width, o.height);
   if (Hooks().beforeLoad) Hooks().beforeLoad(*world);
   auto& scenes = world->Get<SceneManager>();
   try {
@@ -551,6 +554,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   int status = 0;
   for (int frame = 0; frame < o.frames; ++frame) {
     if (!player.Apply(*world, frame, dt, err)) status = 3;
+    if (Hooks().beforeStep) Hooks().beforeStep(*world);
     const auto stepStart = std::chrono::steady_clock::now();
     world->Step(dt);
     if (o.stats) figures.Add(*world, stepStart);

@@ -105,6 +105,8 @@ struct RunnerHooks {
   std::function<bool(GameObject& widget, bool down, std::string& error)> pointer;
   std::function<bool(World&, const std::string& png, int width, int height)> shot;
   std::function<void(World&)> beforeLoad;
+  // Every frame after the timeline's events, before the step (the bot plays here).
+  std::function<void(World&)> beforeStep;
 };
 RunnerHooks& Hooks();
 

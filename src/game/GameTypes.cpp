@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
       [](const char* status) { GameManager::Instance().GameStatus = status; });
   kits::LevelLink::SetObjectiveHandler(&LevelManager::ObjectiveDestroyed);
   RegisterHeroTypes();
+  RegisterEnemiesTypes();
   RegisterFlowTypes();
 }
 

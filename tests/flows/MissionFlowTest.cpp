@@ -43,12 +43,12 @@ class MissionFlow : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
+TEST_F(MissionFlow, PanelsFromBriefingToComplete) {
   const std::string out = RunGame(
       "--data-dir " + dir_.string() +
       " sim --scene 3 --no-ads --frames 300 --every 300"
       " --input " SW_SOURCE_DIR
-      "/tests/flows/mission1.jsonl"
+      "/tests/flows/panels.jsonl"
       " --dump /GameController:LevelManager.Objectives,/GameController:LevelManager.Current,"
       "/Panels/Instruction_Panel:GameObject.active,/Panels/LevelComplete:GameObject.active,"
       "/Panels/LevelFailed:GameObject.active");
@@ -60,7 +60,7 @@ TEST_F(MissionFlow, BriefingStartThreeKillsComplete) {
   EXPECT_EQ(v["/Panels/Instruction_Panel:GameObject.active"], false);
   EXPECT_EQ(v["/Panels/LevelComplete:GameObject.active"], true);
   EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
-  // Game time stopped with the panel: the kills end at 1.5 s, the panel comes 2 s later.
+  // Game time stopped with the panel: the report comes at 1.5 s, the panel 2 s later.
   EXPECT_NEAR(last["time"].get<double>(), 3.5, 0.05);
 
   sw::KeyValueStore store((dir_ / "saved.db").string());
@@ -82,6 +82,63 @@ TEST_F(MissionFlow, StatsEndWithTheFiguresOfTheDrawnFrames) {
   for (const char* t : {"stepMs", "buildMs", "rasterMs"}) {
     EXPECT_GT(s[t]["median"].get<double>(), 0) << t << ": " << out;
     EXPECT_GE(s[t]["max"].get<double>(), s[t]["median"].get<double>()) << t;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const char* kOutcome =
+    " --dump '/GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
+    "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
+    "/Nightwarden(Clone):PlayerController.isDead'";
+
+// The bot plays through the stick and buttons only; every hero mission ends on its won panel.
+TEST_F(MissionFlow, BotWinsEveryHeroMission) {
+  struct Case {
+    int mission, seed;
+    const char* panel;
+  } cases[] = {{1, 1, "LevelComplete"},
+               {1, 42, "LevelComplete"},
+               {2, 7, "LevelComplete"},
+               {3, 3, "FinalComplete"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    std::filesystem::remove_all(dir_);
+    const std::string out =
+        RunGame("--data-dir " + dir_.string() + " sim --scene 3 --no-ads --bot --frames 3600" +
+                " --every 3600 --mission " + std::to_string(c.mission) + " --seed " +
+                std::to_string(c.seed) + kOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+    EXPECT_EQ(v[std::string("/Panels/") + c.panel + ":GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+    EXPECT_EQ(v["/Nightwarden(Clone):PlayerController.isDead"], false);
+  }
+}
+
+// Standing still loses: the untimed mission by the hero's death, the timed ones by the clock.
+TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
+  struct Case {
+    int mission, frames;
+    bool dies;
+  } cases[] = {{1, 3000, true}, {2, 4000, false}, {3, 5200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    const std::string out = RunGame(
+        "--data-dir " + dir_.string() +
+        " sim --scene 3 --no-ads --input " SW_SOURCE_DIR "/tests/flows/start_only.jsonl --frames " +
+        std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --mission " +
+        std::to_string(c.mission) + kOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_GT(v["/GameController:LevelManager.Objectives"].get<int>(), 0) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Nightwarden(Clone):PlayerController.isDead"], c.dies);
   }
 }
 

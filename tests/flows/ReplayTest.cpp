@@ -51,31 +51,33 @@ class Replay : public ::testing::Test {
 TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   const std::string dump =
       " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
-      "/Mission1/Brute1:Transform.position --every 60";
+      "/Player:Transform.position --every 300";
   const std::string rec = (dir_ / "run.jsonl").string(), again = (dir_ / "again.jsonl").string();
-  // The scripted mission, with frame times that change as a window's do.
-  const std::string script = (dir_ / "script.jsonl").string();
-  std::ofstream(script) << Slurp(SW_SOURCE_DIR "/tests/flows/mission1.jsonl")
-                        << "{\"frame\": 0, \"dt\": 0.0131}\n{\"frame\": 100, \"dt\": 0.0213}\n"
-                           "{\"frame\": 101, \"dt\": 0.25}\n{\"frame\": 102, \"dt\": 0.0167}\n";
+  // The bot plays mission 1 in the window through stick, buttons and taps; frame times come
+  // from a script and change as a window's do, so that the game time is the same anywhere.
+  const std::string times = (dir_ / "times.jsonl").string();
+  std::ofstream(times) << "{\"frame\": 0, \"dt\": 0.0131}\n{\"frame\": 100, \"dt\": 0.0213}\n"
+                          "{\"frame\": 101, \"dt\": 0.25}\n{\"frame\": 102, \"dt\": 0.0167}\n";
   const std::string played =
-      Run("play --mission 1 --width 320 --height 200 --frames 420 --replay " + script +
-          " --record " + rec + dump);
-  ASSERT_NE(played.find("\"frame\":420"), std::string::npos) << played;
+      Run("play --mission 1 --hero 0 --bot --width 320 --height 200 --frames 1800 --replay " +
+          times + " --record " + rec + dump);
+  ASSERT_NE(played.find("\"frame\":1800"), std::string::npos) << played;
   // The whole mission: every objective down and the complete panel up.
   const std::string last = played.substr(played.rfind("{\"frame\""));
   EXPECT_NE(last.find("\"/GameController:LevelManager.Objectives\":0"), std::string::npos) << last;
   EXPECT_NE(last.find("\"/Panels/LevelComplete:GameObject.active\":true"), std::string::npos)
       << last;
-  const std::string head = Slurp(rec).substr(0, Slurp(rec).find('\n'));
+  const std::string recording = Slurp(rec);
+  const std::string head = recording.substr(0, recording.find('\n'));
   EXPECT_NE(head.find("\"seed\":"), std::string::npos) << head;
   EXPECT_NE(head.find("\"mission\":1"), std::string::npos) << head;
+  EXPECT_NE(recording.find("\"pad\":"), std::string::npos) << "the bot's buttons are in it";
 
   EXPECT_EQ(Run("sim --input " + rec + dump), played) << "the headless runner";
   EXPECT_EQ(Run("play --width 320 --height 200 --replay " + rec + " --record " + again + dump),
             played)
       << "the window replaying";
-  EXPECT_EQ(Slurp(again), Slurp(rec));
+  EXPECT_EQ(Slurp(again), recording);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ bool AcquireDevice() {
     return false;
   }
   ++gDevice.generation;
+  // A clip uploads its sound on first play, mid-game: keep that from growing the list.
+  gDevice.buffers.reserve(256);
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alDopplerFactor(0);
   gDevice.sources.assign(kMaxDeviceSources, 0);

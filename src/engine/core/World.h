@@ -109,6 +109,9 @@ class World {
   // Scene roots in creation order (templates excluded).
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objectCount_; }
+  // Grows whenever a component is added or removed or an object changes layer, so systems that
+  // keep facts about objects (physics: layers, who hears contacts) look again only then.
+  uint64_t structureVersion() const { return structureVersion_; }
 
   // --- the frame
   // One frame of dt seconds of real time (the runner passes its fixed frame time).
@@ -158,6 +161,7 @@ class World {
   // Internal hooks used by GameObject and Component.
   void OnNameChanged(GameObject& go, const std::string& oldName);
   void OnTagChanged(GameObject& go, const std::string& oldTag);
+  void OnLayerChanged() { ++structureVersion_; }
   void OnComponentAdded(Component& c);
   void OnActivated(GameObject& go);    // go became active in hierarchy
   void OnDeactivated(GameObject& go);  // go became inactive in hierarchy
@@ -206,6 +210,7 @@ class World {
   uint64_t nextSequence_ = 1;
   uint64_t nextRoutineId_ = 1;
   size_t objectCount_ = 0;
+  uint64_t structureVersion_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   struct StringHash {

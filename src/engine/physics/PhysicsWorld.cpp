@@ -20,6 +20,11 @@ Body* BodyOf(const btCollisionObject* o) {
   return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
 }
 
+// Pairs go through our own filter, so Bullet's group and mask on each proxy are free to carry
+// what queries filter on without visiting the body: group holds the colliders' layers (none for
+// a body without colliders), mask this bit for triggers.
+constexpr int kTriggerProxy = 1;
+
 // Bullet damps by v *= (1 - d)^dt; this d gives the v *= 1 - drag dt that scenes are tuned for.
 float DampingFor(float drag, float dt) {
   if (drag <= 0 || dt <= 0) return 0;
@@ -102,6 +107,13 @@ struct PhysicsWorld::Impl {
     dyn.setForceUpdateAllAabbs(false);
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
     queryObject.setCollisionShape(&querySphere);
+    // A busy scene's first crowded step would otherwise grow these mid-play.
+    contacts.reserve(512);
+    flipped.reserve(64);
+    found.reserve(256);
+    pairs.reserve(256);
+    nextPairs.reserve(256);
+    events.reserve(512);
     RegisterPhysicsTypes();
   }
 
@@ -130,6 +142,13 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> statics;  // never moved yet: looked at before a query when anything moved
   bool moversDirty = true;
   uint64_t staticsVersion = ~uint64_t{0};  // Transform::anyVersion() at that last look
+  // Layers and hearing are read again when the world's objects change (components, layers) or
+  // bodies are made, joined or split.
+  bool structureDirty = true;
+  uint64_t seenStructure = 0;
+  int hearingBodies = 0;
+  uint64_t restVersion = ~uint64_t{0};  // Transform::anyVersion() before the last write-back
+  bool anyAwake = true;                 // some body at the step's start could move or wake others
   std::vector<Collider*> reassign;
   uint32_t layerMatrix[32];
   std::vector<IgnoreKey> ignored;  // sorted
@@ -179,7 +198,7 @@ struct PhysicsWorld::Impl {
     b->index = bodies.size();
     b->world = &dyn;
     bodies.push_back(std::move(b));
-    moversDirty = true;
+    moversDirty = structureDirty = true;
     return bodies.back().get();
   }
 
@@ -200,7 +219,8 @@ struct PhysicsWorld::Impl {
 
   void AddToWorld(Body& b) {
     if (b.inWorld || !b.object) return;
-    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+    const int group = b.colliders.empty() ? 0 : static_cast<int>(b.layerBits);
+    const int mask = b.kind == Kind::Trigger ? kTriggerProxy : 0;
     if (b.isRigid())
       dyn.addRigidBody(b.rigid(), group, mask);
     else
@@ -217,7 +237,7 @@ struct PhysicsWorld::Impl {
       bodies[i]->index = i;
     }
     bodies.pop_back();
-    moversDirty = true;
+    moversDirty = structureDirty = true;
   }
 
   static Rigidbody* NearestRigidbody(const Collider& c) {
@@ -230,12 +250,14 @@ struct PhysicsWorld::Impl {
   void Attach(Collider& c, Body& b) {
     b.colliders.push_back(&c);
     c.body_ = &b;
+    structureDirty = true;
     MarkDirty(b);
   }
 
   void Detach(Collider& c) {
     Body* b = c.body_;
     if (!b) return;
+    structureDirty = true;
     std::erase(b->colliders, &c);
     c.body_ = nullptr;
     if (b->isRigid())
@@ -416,12 +438,18 @@ struct PhysicsWorld::Impl {
         b.rigid()->applyCentralForce(force);
         b.rigid()->applyTorque(torque);
         if (sleeping) b.rigid()->setActivationState(ISLAND_SLEEPING);
+        b.preVelocity = FromBt(linear);
+        b.wasActive = !sleeping;
       }
       for (Collider* c : b.colliders) FillKey(*c, b, c->key_);
     }
     b.layerBits = 0;
     for (Collider* c : b.colliders) b.layerBits |= 1u << (c->gameObject()->layer() & 31);
     b.object->setUserPointer(&b);
+    b.single = !b.compound && !b.colliders.empty() ? b.colliders[0] : nullptr;
+    b.singleObject = b.single ? b.single->gameObject() : nullptr;
+    b.chainVersion = ChainVersion(t);
+    anyAwake = true;
     AddToWorld(b);
   }
 
@@ -481,52 +509,103 @@ struct PhysicsWorld::Impl {
     if (b.inWorld) dyn.updateSingleAabb(o);
   }
 
-  void CheckSettings(float dt) {
-    Collider::ShapeKey key;
+  // Layers and who hears contacts, for every body: only when the world's objects changed.
+  void RefreshStructure() {
+    structureDirty = false;
+    seenStructure = world.structureVersion();
+    hearingBodies = 0;
     for (auto& bp : bodies) {
       Body& b = *bp;
-      if (b.isRigid()) {
-        const Kind want = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
-        if (want != b.kind) {
-          b.kind = want;
-          MarkDirty(b);
-        } else {
-          ApplyRigidSettings(b, dt, false);
-        }
-        b.layer = b.rb->gameObject()->layer() & 31;
-      } else {
-        b.layer = b.transform->gameObject()->layer() & 31;
-      }
-      uint32_t bits = 0;
+      const GameObject* owner = b.isRigid() ? b.rb->gameObject() : b.transform->gameObject();
+      b.layer = owner->layer() & 31;
+      b.layerBits = 0;
+      b.hearsContacts = b.hearsTriggers = false;
+      auto listen = [&b](const GameObject* go) {
+        for (const auto& comp : go->components())
+          if (const TypeRecord* type = comp->type()) {
+            b.hearsContacts |= type->hooks.collision;
+            b.hearsTriggers |= type->hooks.trigger;
+          }
+      };
       for (Collider* c : b.colliders) {
-        bits |= 1u << (c->gameObject()->layer() & 31);
-        FillKey(*c, b, key);
-        if (key == c->key_) continue;
-        if (c->isTrigger != (b.kind == Kind::Trigger))
-          reassign.push_back(c);
-        else
-          MarkDirty(b);
+        b.layerBits |= 1u << (c->gameObject()->layer() & 31);
+        listen(c->gameObject());
       }
-      b.layerBits = bits;
+      if (b.rb && (b.colliders.empty() || b.rb->gameObject() != b.colliders[0]->gameObject()))
+        listen(b.rb->gameObject());
+      hearingBodies += b.hearsContacts || b.hearsTriggers;
+      if (btBroadphaseProxy* p = b.inWorld ? b.object->getBroadphaseHandle() : nullptr)
+        p->m_collisionFilterGroup = b.colliders.empty() ? 0 : static_cast<int>(b.layerBits);
+    }
+  }
+
+  // Asleep in Bullet: a sleeping dynamic body, or a static collider never moved by hand.
+  static bool Resting(const Body& b) {
+    if (!b.object) return false;
+    if (b.kind == Kind::Dynamic) return !b.object->isActive();
+    return b.kind == Kind::Static && !b.moving;
+  }
+
+  // Rigidbody and collider settings changed since the body was built.
+  void CheckSettings(Body& b, float dt) {
+    if (b.isRigid()) {
+      const Kind want = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
+      if (want != b.kind) {
+        b.kind = want;
+        MarkDirty(b);
+      } else {
+        ApplyRigidSettings(b, dt, false);
+      }
+    }
+    Collider::ShapeKey key;
+    for (Collider* c : b.colliders) {
+      FillKey(*c, b, key);
+      if (key == c->key_) continue;
+      if (c->isTrigger != (b.kind == Kind::Trigger))
+        reassign.push_back(c);
+      else
+        MarkDirty(b);
+    }
+  }
+
+  void Sync(Body& b) {
+    // Unmoved since the last sync or write-back: Bullet holds the pose already.
+    if (const uint64_t v = ChainVersion(b.transform); v != b.chainVersion) {
+      SyncPose(b);
+      b.chainVersion = v;
+    }
+    if (b.kind == Kind::Dynamic && b.object) {
+      // For the relative velocity of contacts, when anyone hears them.
+      if (hearingBodies > 0) b.preVelocity = FromBt(b.rigid()->getLinearVelocity());
+      b.wasActive = b.object->isActive();
+      anyAwake |= b.wasActive;
+    } else if (b.kind == Kind::Kinematic || b.moving) {
+      anyAwake = true;  // pushes, and wakes what it touches
+    }
+  }
+
+  // Before a step. A body Bullet has asleep costs one look: settings changed on it apply when
+  // it wakes, and a move by hand wakes it.
+  void SyncAll(float dt) {
+    if (structureDirty || world.structureVersion() != seenStructure) RefreshStructure();
+    const bool handMoves = Transform::anyVersion() != restVersion;
+    anyAwake = false;
+    for (auto& bp : bodies) {
+      Body& b = *bp;
+      if (Resting(b)) {
+        b.wasActive = false;
+        if (!handMoves || ChainVersion(b.transform) == b.chainVersion) continue;
+      }
+      CheckSettings(b, dt);
+      if (!b.dirty) Sync(b);
     }
     for (Collider* c : reassign) {
       Detach(*c);
       Place(*c);
     }
     reassign.clear();
-  }
-
-  void SyncAll(float dt) {
-    CheckSettings(dt);
     RebuildDirty();
-    for (auto& bp : bodies) {
-      Body& b = *bp;
-      SyncPose(b);
-      if (b.kind == Kind::Dynamic && b.object) {
-        b.preVelocity = FromBt(b.rigid()->getLinearVelocity());
-        b.wasActive = b.object->isActive();
-      }
-    }
+    if (structureDirty) RefreshStructure();
   }
 
   // Grows with every change of the transform or of any parent above it.
@@ -538,6 +617,7 @@ struct PhysicsWorld::Impl {
 
   void SyncForQuery() {
     RebuildDirty();
+    if (structureDirty || world.structureVersion() != seenStructure) RefreshStructure();
     if (moversDirty) {
       movers.clear();
       statics.clear();
@@ -561,7 +641,10 @@ struct PhysicsWorld::Impl {
     for (Body* b : movers) SyncPose(*b);
   }
 
+  // Poses of the bodies Bullet moved. With nothing awake at the start nothing can have moved.
   void WriteBack() {
+    restVersion = Transform::anyVersion();
+    if (!anyAwake) return;
     for (auto& bp : bodies) {
       Body& b = *bp;
       if (b.kind != Kind::Dynamic || !b.object) continue;
@@ -573,6 +656,7 @@ struct PhysicsWorld::Impl {
       // compared against.
       b.lastPos = t->position();
       b.lastRot = t->rotation();
+      b.chainVersion = ChainVersion(t);
     }
   }
 
@@ -580,13 +664,17 @@ struct PhysicsWorld::Impl {
   // Contacts and triggers
 
   static Vector3 VelocityOf(const Body& b) {
-    if (b.kind == Kind::Dynamic) return b.preVelocity;
+    if (b.kind == Kind::Dynamic) return b.wasActive ? b.preVelocity : Vector3(0, 0, 0);
     if (b.kind == Kind::Kinematic && b.object) return FromBt(b.rigid()->getLinearVelocity());
     return Vector3(0, 0, 0);
   }
 
   void CollectPairs() {
     found.clear();
+    if (hearingBodies == 0 && pairs.empty()) {
+      events.clear();
+      return;
+    }
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -596,6 +684,8 @@ struct PhysicsWorld::Impl {
       Body* y = BodyOf(m->getBody1());
       if (!x || !y) continue;
       const bool trigger = x->kind == Kind::Trigger || y->kind == Kind::Trigger;
+      if (!(trigger ? x->hearsTriggers || y->hearsTriggers : x->hearsContacts || y->hearsContacts))
+        continue;
       int first = -1;
       for (int k = 0; k < points && first < 0; ++k)
         if (!trigger || m->getContactPoint(k).getDistance() <= 0) first = k;
@@ -775,9 +865,27 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+const World* lastWorld = nullptr;
+PhysicsWorld* lastPhysics = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (lastPhysics == this) {
+    lastWorld = nullptr;
+    lastPhysics = nullptr;
+  }
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (lastWorld != &world || !lastPhysics) {
+    lastPhysics = &world.Get<PhysicsWorld>();
+    lastWorld = &world;
+  }
+  return *lastPhysics;
+}
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
@@ -818,6 +926,10 @@ size_t PhysicsWorld::bodyCount() const {
   return impl_->bodies.size();
 }
 
+size_t PhysicsWorld::pairCount() const {
+  return impl_->pairs.size();
+}
+
 void PhysicsWorld::Flush() {
   impl_->RebuildDirty();
 }
@@ -827,15 +939,16 @@ void PhysicsWorld::Flush() {
 
 namespace {
 
-bool Accepts(const Body* b, int layerMask, QueryTriggers triggers) {
-  if (!b || b->colliders.empty() || !b->inWorld) return false;
-  if (b->kind == Kind::Trigger && triggers == QueryTriggers::Ignore) return false;
-  return (static_cast<uint32_t>(layerMask) & b->layerBits) != 0;
+bool Accepts(const btBroadphaseProxy* p, int layerMask, QueryTriggers triggers) {
+  if ((p->m_collisionFilterMask & kTriggerProxy) && triggers == QueryTriggers::Ignore) return false;
+  return (static_cast<uint32_t>(layerMask) & static_cast<uint32_t>(p->m_collisionFilterGroup)) != 0;
 }
 
 bool ColliderInMask(const Collider* c, int layerMask) {
   return c && (static_cast<uint32_t>(layerMask) & (1u << (c->gameObject()->layer() & 31))) != 0;
 }
+
+constexpr size_t kQueryReserve = 32;
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
   RayCallback(const Vector3& from, const Vector3& direction, float maxDistance, int layerMask,
@@ -854,45 +967,69 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   int mask = kAllLayers;
   QueryTriggers triggers = QueryTriggers::Ignore;
   std::vector<RaycastHit>* all = nullptr;  // every collider, or only the nearest
-  RaycastHit best;
-  bool any = false;
   Vector3 origin{0, 0, 0}, dir{0, 0, 0};
   float length = 0;
+  // The nearest hit so far; which collider it is gets looked up once, at the end.
+  const btCollisionObject* nearest = nullptr;
+  int nearestChild = 0;
+  btVector3 nearestNormal{0, 1, 0};
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    return Accepts(proxy, mask, triggers);
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const Body* b = BodyOf(r.m_collisionObject);
-    // Inside a compound Bullet reports the child index as the triangle index.
-    const int child = b->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    Collider* c = b->ColliderAt(child);
-    if (!ColliderInMask(c, mask)) return m_closestHitFraction;
+  static Collider* ColliderOf(const btCollisionObject* o, int child) {
+    const Body* b = BodyOf(o);
+    return b->ColliderAt(b->compound ? child : 0);
+  }
+
+  RaycastHit MakeHit(const btCollisionObject* o, int child, float fraction,
+                     const btVector3& normal) const {
     RaycastHit hit;
-    hit.distance = r.m_hitFraction * length;
+    hit.distance = fraction * length;
     hit.point = origin + dir * hit.distance;
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                 r.m_hitNormalLocal;
-    hit.normal = Normalized(FromBt(n));
+    hit.normal = Normalized(FromBt(normal));
+    const Body* b = BodyOf(o);
+    if (b->single) {  // its transform is the body's
+      hit.collider = b->single;
+      hit.rigidbody = b->rb;
+      hit.gameObject = b->singleObject;
+      hit.transform = b->transform;
+      return hit;
+    }
+    Collider* c = ColliderOf(o, child);
     hit.collider = c;
     hit.rigidbody = c->attachedRigidbody();
     hit.gameObject = c->gameObject();
     hit.transform = c->transform();
+    return hit;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_collisionObject;
+    // Inside a compound Bullet reports the child index as the triangle index.
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    // Only a body with some collider outside the mask needs to know which one was hit now.
+    const auto layers = static_cast<uint32_t>(o->getBroadphaseHandle()->m_collisionFilterGroup);
+    if ((layers & ~static_cast<uint32_t>(mask)) != 0 && !ColliderInMask(ColliderOf(o, child), mask))
+      return m_closestHitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
+      const RaycastHit hit = MakeHit(o, child, r.m_hitFraction, n);
       for (RaycastHit& h : *all)
-        if (h.collider == c) {
+        if (h.collider == hit.collider) {
           if (hit.distance < h.distance) h = hit;
           return m_closestHitFraction;
         }
       all->push_back(hit);
       return m_closestHitFraction;
     }
-    best = hit;
-    any = true;
+    nearest = o;
+    nearestChild = child;
+    nearestNormal = n;
     m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+    m_collisionObject = o;
     return r.m_hitFraction;
   }
 };
@@ -904,7 +1041,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>* out = nullptr;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    return Accepts(proxy, mask, triggers);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -930,14 +1067,17 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   impl_->SyncForQuery();
   RayCallback cb(origin, dir, maxDistance, layerMask, triggers, nullptr);
   cb.Cast(impl_->dyn);
-  if (cb.any && hit) *hit = cb.best;
-  return cb.any;
+  if (cb.nearest && hit)
+    *hit = cb.MakeHit(cb.nearest, cb.nearestChild, cb.m_closestHitFraction, cb.nearestNormal);
+  return cb.nearest != nullptr;
 }
 
 int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                              std::vector<RaycastHit>& out, float maxDistance, int layerMask,
                              QueryTriggers triggers) {
   out.clear();
+  // Callers keep the list from frame to frame: room for a crowded ray from the first call.
+  if (out.capacity() < kQueryReserve) out.reserve(kQueryReserve);
   const Vector3 dir = Normalized(direction);
   if (dir == Vector3(0, 0, 0) || !(maxDistance > 0)) return 0;
   impl_->SyncForQuery();
@@ -951,6 +1091,7 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
 int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& out,
                                 int layerMask, QueryTriggers triggers) {
   out.clear();
+  if (out.capacity() < kQueryReserve) out.reserve(kQueryReserve);
   if (!(radius > 0)) return 0;
   Impl& m = *impl_;
   m.SyncForQuery();
@@ -1026,6 +1167,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     if (!c->body_ || Impl::NearestRigidbody(*c) != &rb) continue;
     if (c->body_->kind == Kind::Trigger) {
       c->body_->rb = &rb;
+      m.structureDirty = true;
       continue;
     }
     m.Detach(*c);
@@ -1046,6 +1188,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
   for (auto& other : m.bodies)
     if (other->kind == Kind::Trigger && other->rb == &rb)
       other->rb = Impl::NearestRigidbody(*other->colliders[0]);
+  m.structureDirty = true;
 }
 
 }  // namespace sw

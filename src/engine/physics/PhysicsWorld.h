@@ -35,6 +35,9 @@ class PhysicsWorld : public Subsystem {
  public:
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
+  // The world's physics, created on first use. Scripts query hundreds of times a frame, so the
+  // last one asked for is kept at hand rather than looked up by type each time.
+  static PhysicsWorld& Of(World& world);
 
   int order() const override { return -100; }
   void FixedStep(float dt) override;
@@ -65,6 +68,8 @@ class PhysicsWorld : public Subsystem {
 
   // Counters for tests and the inspector.
   size_t bodyCount() const;
+  // Touching pairs followed for contact and trigger events: those some component hears.
+  size_t pairCount() const;
 
   // --- component side
   void AddCollider(Collider& c);

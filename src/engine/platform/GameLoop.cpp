@@ -158,6 +158,7 @@ int RunWindowed(World& world, const WindowedOptions& options) {
     if (options.onFrame) dt = options.onFrame(dt);
     if (UISystem* ui = world.FindSubsystem<UISystem>())
       ui->SetCornerText(showStats ? figures.Text() : nullptr);
+    if (options.beforeStep) options.beforeStep();
     world.Step(dt);
     if (Renderer* r = world.FindSubsystem<Renderer>())
       figures.Add(dt * 1000, std::chrono::duration<float, std::milli>(Clock::now() - now).count(),

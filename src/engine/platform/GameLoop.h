@@ -24,6 +24,8 @@ struct WindowedOptions {
   std::function<bool(const void* sdlEvent)> onEvent;
   // Once the window exists and the renderer is attached (the GUI backend starts here).
   std::function<void(Window&)> onStart;
+  // Every frame after the window's events are read, before the world steps (a bot's input).
+  std::function<void()> beforeStep;
   // Just before the window closes.
   std::function<void(Window&)> onStop;
   // Each frame after the window's input reached the world, just before the step: sees the real

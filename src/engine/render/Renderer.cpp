@@ -115,9 +115,8 @@ struct Renderer::View {
 
 struct Renderer::Gpu {
   struct MeshUniforms {
-    GLint model, normalMatrix, viewProj, tiling, color, emission, texture, unlit, ambient, sunDir,
-        sunColor, pointCount, pointPos, pointColor, pointRange, cameraPos, fogMode, fogParams,
-        fogColor;
+    GLint viewProj, tiling, color, emission, texture, unlit, ambient, sunDir, sunColor, pointCount,
+        pointPos, pointColor, pointRange, cameraPos, fogMode, fogParams, fogColor;
   } mu{};
   struct SkyUniforms {
     GLint forward, right, up, top, horizon, ground, fogColor, fogAmount;
@@ -147,6 +146,14 @@ struct Renderer::Gpu {
   size_t spriteVboBytes = 0, spriteQuadCapacity = 0;
   GLuint lineVao = 0, lineVbo = 0;
   size_t lineVboBytes = 0;
+  // Per-instance data of the surfaces being drawn, in draw order (see kInstance in Shaders).
+  struct Instance {
+    float model[16];
+    float normalMatrix[9];
+  };
+  GLuint instanceVbo = 0;
+  size_t instanceVboBytes = 0;
+  std::vector<Instance> instances;
 
   std::shared_ptr<Texture> white, soft, circle;
   Material defaultMaterial;
@@ -163,6 +170,9 @@ struct Renderer::Gpu {
   void Destroy();
   void Upload(const Mesh& m);
   void EnsureQuadCapacity(size_t quads);
+  void UploadInstances();
+  // Points the bound mesh's per-instance attributes at instances[first] on.
+  void PointInstances(size_t first);
   void DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
                     RenderStats& stats);
   void Quad(const Vector3& c, const Vector3& right, const Vector3& up, const Color& col);
@@ -177,11 +187,11 @@ void Renderer::Gpu::Create() {
   spriteProgram = shaders::Build(shaders::Program::Sprite);
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   GLuint p = meshProgram;
-  mu = {loc(p, "uModel"),    loc(p, "uNormalMatrix"), loc(p, "uViewProj"),   loc(p, "uTiling"),
-        loc(p, "uColor"),    loc(p, "uEmission"),     loc(p, "uTexture"),    loc(p, "uUnlit"),
-        loc(p, "uAmbient"),  loc(p, "uSunDir"),       loc(p, "uSunColor"),   loc(p, "uPointCount"),
-        loc(p, "uPointPos"), loc(p, "uPointColor"),   loc(p, "uPointRange"), loc(p, "uCameraPos"),
-        loc(p, "uFogMode"),  loc(p, "uFogParams"),    loc(p, "uFogColor")};
+  mu = {loc(p, "uViewProj"),   loc(p, "uTiling"),     loc(p, "uColor"),    loc(p, "uEmission"),
+        loc(p, "uTexture"),    loc(p, "uUnlit"),      loc(p, "uAmbient"),  loc(p, "uSunDir"),
+        loc(p, "uSunColor"),   loc(p, "uPointCount"), loc(p, "uPointPos"), loc(p, "uPointColor"),
+        loc(p, "uPointRange"), loc(p, "uCameraPos"),  loc(p, "uFogMode"),  loc(p, "uFogParams"),
+        loc(p, "uFogColor")};
   p = skyProgram;
   ku = {loc(p, "uForward"), loc(p, "uRight"),  loc(p, "uUp"),       loc(p, "uTop"),
         loc(p, "uHorizon"), loc(p, "uGround"), loc(p, "uFogColor"), loc(p, "uFogAmount")};
@@ -226,16 +236,43 @@ void Renderer::Gpu::Create() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
   glBindVertexArray(0);
   lineVboBytes = 0;
+  glGenBuffers(1, &instanceVbo);
+  instanceVboBytes = 0;
 
   white = Texture::Generate("white");
   soft = Texture::Generate("soft_particle");
   circle = Texture::Generate("circle");
   opaque.reserve(1024);
+  instances.reserve(1024);
   blended.reserve(256);
   points.reserve(64);
   sprites.reserve(4096 * 4);
   batches.reserve(64);
   systemOrder.reserve(64);
+}
+
+void Renderer::Gpu::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const size_t bytes = instances.size() * sizeof(Instance);
+  if (bytes > instanceVboBytes) {
+    instanceVboBytes = std::max(bytes, instanceVboBytes * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceVboBytes), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void Renderer::Gpu::PointInstances(size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const GLsizei stride = sizeof(Instance);
+  const size_t base = first * sizeof(Instance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(
+        shaders::kInstanceModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(float) * 4 * c));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(
+        shaders::kInstanceNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + sizeof(float) * 3 * c));
 }
 
 void Renderer::Gpu::EnsureQuadCapacity(size_t quads) {
@@ -262,8 +299,8 @@ void Renderer::Gpu::Destroy() {
   glDeleteProgram(spriteProgram);
   GLuint vaos[3] = {emptyVao, spriteVao, lineVao};
   glDeleteVertexArrays(3, vaos);
-  GLuint buffers[3] = {spriteVbo, spriteIbo, lineVbo};
-  glDeleteBuffers(3, buffers);
+  GLuint buffers[4] = {spriteVbo, spriteIbo, lineVbo, instanceVbo};
+  glDeleteBuffers(4, buffers);
 }
 
 void Renderer::Gpu::Upload(const Mesh& m) {
@@ -289,6 +326,11 @@ void Renderer::Gpu::Upload(const Mesh& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  // Per-instance attributes: where they start in the instance buffer is set for each draw.
+  for (int i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(shaders::kInstanceModelLocation + i);
+    glVertexAttribDivisor(shaders::kInstanceModelLocation + i, 1);
+  }
   glBindVertexArray(0);
   g.generation = generation;
 }
@@ -540,14 +582,31 @@ void Renderer::SetUpLighting(const View& v) {
   glActiveTexture(GL_TEXTURE0);
 }
 
+// Runs of items that share material, mesh and facing go in one instanced draw (the opaque list
+// is sorted to make the runs long). With more point lights than a surface takes, each item
+// picks its own and draws alone.
 void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
                                  RenderStats& stats) {
+  instances.clear();
+  for (const DrawItem& it : items) {
+    Instance& in = instances.emplace_back();
+    std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
+    std::memcpy(in.normalMatrix, glm::value_ptr(normalMatrix), sizeof in.normalMatrix);
+  }
+  UploadInstances();
+
   const Material* boundMat = nullptr;
-  const Mesh* boundMesh = nullptr;
   int blendMode = -1;
   bool mirrored = false;
   glFrontFace(GL_CW);  // see Mesh: outward faces end up clockwise after the z flip
-  for (const DrawItem& it : items) {
+  for (size_t first = 0; first < items.size();) {
+    const DrawItem& it = items[first];
+    size_t end = first + 1;
+    if (!pickLightsPerItem)
+      while (end < items.size() && items[end].material == it.material &&
+             items[end].mesh == it.mesh && items[end].mirrored == it.mirrored)
+        ++end;
     if (it.material != boundMat) {
       const Material& m = *it.material;
       const Vector3 c = Linear(m.color);
@@ -564,11 +623,9 @@ void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blende
       }
       boundMat = it.material;
     }
-    if (it.mesh != boundMesh) {
-      Upload(*it.mesh);
-      glBindVertexArray(it.mesh->gpu.vao);
-      boundMesh = it.mesh;
-    }
+    Upload(*it.mesh);
+    glBindVertexArray(it.mesh->gpu.vao);
+    PointInstances(first);
     if (it.mirrored != mirrored) {
       mirrored = it.mirrored;
       glFrontFace(mirrored ? GL_CCW : GL_CW);
@@ -583,13 +640,13 @@ void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blende
       UploadPointLights(points, kMaxPointLights, mu.pointCount, mu.pointPos, mu.pointColor,
                         mu.pointRange);
     }
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
-    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glDrawElements(GL_TRIANGLES, GLsizei(it.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+    const GLsizei count = GLsizei(end - first);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it.mesh->indices.size()), GL_UNSIGNED_INT,
+                            nullptr, count);
     ++stats.drawCalls;
-    ++stats.meshesDrawn;
-    stats.triangles += int(it.mesh->indices.size() / 3);
+    stats.meshesDrawn += count;
+    stats.triangles += count * int(it.mesh->indices.size() / 3);
+    first = end;
   }
   glFrontFace(GL_CW);
 }

@@ -25,21 +25,33 @@ float fogFactor(float d) {
 }
 )";
 
-const char* kMeshVS = R"(
+// Per instance (one per drawn object): its model matrix and the matrix for its normals, so that
+// objects sharing a mesh and a material go in one instanced draw.
+const char* kInstance = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormalMatrix0;
+layout(location = 8) in vec3 aNormalMatrix1;
+layout(location = 9) in vec3 aNormalMatrix2;
+mat4 instanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+mat3 instanceNormalMatrix() { return mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2); }
+)";
+
+const char* kMeshVS = R"(
 uniform mat4 uViewProj;
 uniform vec2 uTiling;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 void main() {
-  vec4 w = uModel * vec4(aPosition, 1.0);
+  vec4 w = instanceModel() * vec4(aPosition, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = instanceNormalMatrix() * aNormal;
   vUV = aUV * uTiling;
   gl_Position = uViewProj * w;
 }
@@ -154,11 +166,11 @@ void main() {
 
 struct Stage {
   const char* body;
-  bool fog;
+  const char* prelude;  // a shared snippet the body uses, or ""
 };
 
 GLuint Compile(GLenum kind, Stage stage, const char* what) {
-  const char* sources[3] = {gl::ShaderHeader(), stage.fog ? kFog : "", stage.body};
+  const char* sources[3] = {gl::ShaderHeader(), stage.prelude, stage.body};
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 3, sources, nullptr);
   glCompileShader(s);
@@ -195,11 +207,11 @@ GLuint Link(Stage vs, Stage fs, const char* what) {
 uint32_t Build(Program which) {
   switch (which) {
     case Program::Mesh:
-      return Link({kMeshVS, false}, {kMeshFS, true}, "mesh");
+      return Link({kMeshVS, kInstance}, {kMeshFS, kFog}, "mesh");
     case Program::Sky:
-      return Link({kSkyVS, false}, {kSkyFS, false}, "sky");
+      return Link({kSkyVS, ""}, {kSkyFS, ""}, "sky");
     case Program::Sprite:
-      return Link({kSpriteVS, true}, {kSpriteFS, false}, "sprite");
+      return Link({kSpriteVS, kFog}, {kSpriteFS, ""}, "sprite");
   }
   return 0;
 }

@@ -78,12 +78,19 @@ std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name, std::s
 std::shared_ptr<Asset> Load(std::string_view kind, const nlohmann::json& value,
                             std::string& error) {
   if (value.is_string()) return Load(kind, value.get<std::string>(), &error);
-  auto loader = state().loaders.find(kind);
-  if (loader == state().loaders.end()) {
+  State& s = state();
+  auto loader = s.loaders.find(kind);
+  if (loader == s.loaders.end()) {
     error = "no loader for assets of kind " + std::string(kind);
     return nullptr;
   }
-  return loader->second(value, error);
+  // Equal descriptions share one asset, as equal names do: surfaces described alike in a
+  // scene then draw together. The dump orders keys, so their order in the file does not matter.
+  std::string key = std::string(kind) + "=" + value.dump();
+  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  auto asset = loader->second(value, error);
+  if (asset) s.cache[key] = asset;
+  return asset;
 }
 
 void ClearCache() {

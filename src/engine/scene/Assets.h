@@ -27,7 +27,8 @@ using Loader =
 void RegisterLoader(std::string kind, Loader loader);
 bool HasLoader(std::string_view kind);
 
-// Loads by name, cached per kind and name. Null with error set when it fails.
+// Loads by name or by an inline description, cached per kind and name or description (equal
+// descriptions give one shared asset). Null with error set when it fails.
 std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name,
                             std::string* error = nullptr);
 std::shared_ptr<Asset> Load(std::string_view kind, const nlohmann::json& value, std::string& error);

@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/GpuContext.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/OverlayText.h"
 #include "engine/ui/OverlayTexture.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Style.h"
 #include "engine/ui/UIFonts.h"
 #include "engine/ui/UIPainter.h"
 #include "engine/ui/UIRect.h"
@@ -433,8 +435,10 @@ void UISystem::GUI() {
         p.pressed = nullptr;
       }
     }
+    // The press is the first drag: a click that went down and up within one frame still
+    // moves a slider's knob to where it landed.
     GameObject* pressed = p.pressed.get();
-    if (pressed && p.held && pressed->activeInHierarchy() && !Dead(*pressed)) {
+    if (pressed && (p.held || p.down) && pressed->activeInHierarchy() && !Dead(*pressed)) {
       const Rect r = RectOf(*pressed, screen);
       for (size_t i = 0; i < pressed->components().size(); ++i)
         if (auto* w = dynamic_cast<Widget*>(pressed->components()[i].get()); w && Usable(w))
@@ -483,6 +487,7 @@ void UISystem::GUI() {
       p.RoundedRect(box, Color(0, 0, 0, 0.6f), 4);
       p.Text(Rect(box.x + 8, box.y + 6, size.x, size.y), cornerText_, s);
     }
+    PaintNotice(p, W, H);
   }
 
   // Submit.
@@ -511,6 +516,46 @@ void UISystem::GUI() {
     stats_.submitted = true;
   }
   m.frameOpen = false;
+}
+
+void UISystem::PaintNotice(UIPainter& p, int W, int H) {
+  if (std::string url; Application::TakeLinkFailure(url)) {
+    notice_ = std::move(url);
+    noticeLeft_ = kNoticeSeconds;
+  }
+  if (notice_.empty()) return;
+  noticeLeft_ -= world_.time().unscaledDeltaTime;
+  if (noticeLeft_ <= 0) {
+    notice_.clear();
+    return;
+  }
+  // Above everything, low on the screen where no panel keeps its buttons' labels; it fades out
+  // over its last half second.
+  p.scale = static_cast<float>(H) / 480.0f;
+  const float s = p.scale, alpha = std::min(1.0f, noticeLeft_ * 2);
+  TextStyle title;
+  title.size = 16 * s;
+  title.color = style::kTextDim;
+  title.color.a *= alpha;
+  title.anchor = TextAnchor::MiddleCenter;
+  title.wrap = false;
+  TextStyle address = title;
+  address.size = 18 * s;
+  address.bold = true;
+  address.color = style::kText;
+  address.color.a *= alpha;
+  constexpr const char* kTitle = "No browser opened this link:";
+  const Vector2 a = UIPainter::MeasureText(notice_, address.size, true);
+  const Vector2 t = UIPainter::MeasureText(kTitle, title.size, false);
+  const float w = std::min(static_cast<float>(W) - 24 * s, std::max(a.x, t.x) + 40 * s);
+  const float h = t.y + a.y + 24 * s;
+  // The painter works from the bottom-left here: the address is the lower line.
+  const Rect box((static_cast<float>(W) - w) / 2, 14 * s, w, h);
+  Color back = style::kPanelRaised;
+  back.a = 0.96f * alpha;
+  p.RoundedRect(box, back, 10 * s);
+  p.Text(Rect(box.x, box.y + 10 * s, box.width, a.y), notice_, address);
+  p.Text(Rect(box.x, box.y + 14 * s + a.y, box.width, t.y), kTitle, title);
 }
 
 // ---------------------------------------------------------------------------------------------

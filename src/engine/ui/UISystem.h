@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
@@ -20,6 +21,7 @@ namespace sw {
 class Canvas;
 class OverlayTexture;
 class OverlayText;
+class UIPainter;
 
 class UISystem final : public Subsystem {
  public:
@@ -45,6 +47,10 @@ class UISystem final : public Subsystem {
   // [screen px, origin bottom-left]; null over empty screen.
   GameObject* HitTest(Vector2 screenPoint) const;
 
+  // The small notice at the bottom of the screen that shows an address no browser opened, so
+  // the player can type it elsewhere; empty when none shows.
+  static constexpr float kNoticeSeconds = 6;  // [s] of real time it stays up
+  const std::string& notice() const { return notice_; }
   // A line or a few drawn at the top-left over everything (the frame figures); the text is the
   // caller's and must live until the next GUI pass. Null hides it.
   void SetCornerText(const char* text) { cornerText_ = text; }
@@ -72,8 +78,12 @@ class UISystem final : public Subsystem {
  private:
   World& world_;
   std::unique_ptr<Impl> impl_;
+  void PaintNotice(UIPainter& p, int width, int height);
+
   FrameStats stats_;
   bool drawEnabled_ = true;
+  std::string notice_;
+  float noticeLeft_ = 0;  // [s]
   const char* cornerText_ = nullptr;
 };
 

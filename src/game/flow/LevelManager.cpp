@@ -152,7 +152,7 @@ void LevelManager::ObjectiveDestroyed(GameObject& objective, float destroyDelay)
   }
   for (auto* marker : objective.GetComponentsInChildren<kits::MinimapMarker>())
     marker->RemoveMarker();
-  world.Destroy(&objective, destroyDelay);
+  if (destroyDelay >= 0) world.Destroy(&objective, destroyDelay);
 }
 
 void LevelManager::OnLevelCheck() {

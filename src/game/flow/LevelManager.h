@@ -88,7 +88,9 @@ class LevelManager : public Behaviour {
   // Every destroyed objective is reported here, by the game's components and (through the
   // kit's LevelLink) by the character kit's enemies: the scene's level controller counts it
   // and decides, the objective's minimap markers go at once and the object destroyDelay
-  // seconds of game time later. Without a level controller only the marker and object go.
+  // seconds of game time later (never for kLeaveBody: a soldier's body stays where it fell).
+  // Without a level controller only the marker and object go.
+  static constexpr float kLeaveBody = -1;
   static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
   void ShowInstruction();
   void HideInstruction();

@@ -85,6 +85,12 @@ const std::vector<PoseDef>& Poses() {
                            {kArmL, {0, 0, -30}},
                            {kArmR, {0, 0, 30}}}),
                   K(0.6f, {})}});
+    p.push_back({"Shoot",
+                 0.3f,
+                 false,
+                 {K(0, {{kArmR, {-86, 0, 0}}, {kArmL, {-80, 0, 0}}, {kBody, {0, -10, 0}}}),
+                  K(0.06f, {{kArmR, {-98, 0, 0}}, {kArmL, {-90, 0, 0}}, {kBody, {-3, -10, 0}}}),
+                  K(0.3f, {{kArmR, {-86, 0, 0}}, {kArmL, {-80, 0, 0}}, {kBody, {0, -10, 0}}})}});
     p.push_back({"Throw",
                  0.6f,
                  false,
@@ -256,12 +262,19 @@ void CharacterPoses::Build() {
     return Euler(e);
   };
 
-  for (const PoseDef& def : Poses()) {
-    AnimationState* st = anim->GetState(def.name);
+  std::vector<std::pair<const PoseDef*, std::string>> wanted;
+  for (const PoseDef& def : Poses()) wanted.emplace_back(&def, def.name);
+  for (const PoseAlias& a : aliases)
+    for (const PoseDef& def : Poses())
+      if (a.pose == def.name && !a.state.empty()) wanted.emplace_back(&def, a.state);
+
+  for (const auto& [defp, stateName] : wanted) {
+    const PoseDef& def = *defp;
+    AnimationState* st = anim->GetState(stateName);
     if (st && !st->tracks.empty()) continue;
     if (!st) {
       AnimationState s;
-      s.name = def.name;
+      s.name = stateName;
       s.length = def.length;
       s.loop = def.loop;
       anim->states.push_back(std::move(s));
@@ -307,8 +320,14 @@ void CharacterPoses::Build() {
   anim->Rebind();
 }
 
+void PoseAlias::Describe(RecordBuilder<PoseAlias>& r) {
+  r.Field("state", &PoseAlias::state).Field("pose", &PoseAlias::pose);
+}
+
 void CharacterPoses::Describe(TypeInfo<CharacterPoses>& t) {
-  t.Field("swing", &CharacterPoses::swing).Method("Build", &CharacterPoses::Build);
+  t.Field("swing", &CharacterPoses::swing)
+      .Field("aliases", &CharacterPoses::aliases)
+      .Method("Build", &CharacterPoses::Build);
 }
 
 }  // namespace sw::kits

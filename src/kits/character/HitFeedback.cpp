@@ -42,14 +42,23 @@ void HitFeedback::Killed(const Vector3& from) {
   Burst();
 }
 
-void HitFeedback::Flash() {
-  if (!collected_) {
-    collected_ = true;
-    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
-      Material& m = r->EditableMaterial();
-      surfaces_.push_back({r, m.emission});
-    }
+// Before the fight: the first hit must not allocate in the middle of play.
+void HitFeedback::Start() {
+  Collect();
+  wallHits_.reserve(32);
+}
+
+void HitFeedback::Collect() {
+  if (collected_) return;
+  collected_ = true;
+  for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+    Material& m = r->EditableMaterial();
+    surfaces_.push_back({r, m.emission});
   }
+}
+
+void HitFeedback::Flash() {
+  Collect();
   flashLeft_ = flashTime;
   ApplyFlash(1);
 }

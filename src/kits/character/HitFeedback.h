@@ -50,6 +50,7 @@ class HitFeedback : public Behaviour {
   float flashLevel() const;  // [0, 1] now
   bool pushing() const { return pushLeft_ > 0; }
 
+  void Start() override;
   void Update() override;
   void FixedUpdate() override;
   void OnDisable() override;
@@ -61,6 +62,7 @@ class HitFeedback : public Behaviour {
     Color baseEmission;
   };
   Vector3 InFront() const;
+  void Collect();
   void Flash();
   void Push(const Vector3& from, float distance);
   void ApplyFlash(float level);

@@ -52,6 +52,14 @@ TEST(MaterialValues, EveryFieldReadsAndMistakesNameTheKey) {
   ASSERT_TRUE(m->texture);
   EXPECT_TRUE(m->texture->repeat);
 
+  // Equal descriptions, keys in any order, are one material (so that they draw together).
+  auto a = Inline(R"({"color": [0.2, 0.3, 0.4], "unlit": true})", error);
+  auto b = Inline(R"({"unlit": true, "color": [0.2, 0.3, 0.4]})", error);
+  auto c = Inline(R"({"unlit": true, "color": [0.2, 0.3, 0.5]})", error);
+  ASSERT_TRUE(a && b && c) << error;
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+
   const std::pair<const char*, const char*> bad[] = {
       {R"({"colour": [1, 0, 0]})", "unknown field \"colour\""},
       {R"({"color": "#ff00"})", "color: expected a colour"},

@@ -165,7 +165,41 @@ TEST_F(Render, LitCubeFacesTheSunAndSortsByMaterial) {
   const uint8_t* lit = At(int(s.x), int(s.y));
   EXPECT_GT(lit[0], 200);  // the sun hits the camera-facing side straight on
   EXPECT_EQ(world.Get<Renderer>().stats().meshesDrawn, 6);
-  EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 6);
+  EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 2) << "one instanced draw per mesh";
+}
+
+// Objects that share a mesh and a material go in one draw, each still at its own place and
+// facing: the picture equals that of the same objects with a material each (one draw apiece).
+// The mirrored one (negative scale) breaks the run, as its faces wind the other way.
+TEST_F(Render, SharedMeshAndMaterialDrawAsOneInstancedDraw) {
+  GameObject* sun = world.CreateObject("Sun");
+  sun->AddComponent<Light>();
+  sun->transform()->SetEulerAngles({30, 20, 0});
+  auto grey = std::make_shared<Material>();
+  grey->color = {0.7f, 0.6f, 0.5f, 1};
+  std::vector<MeshRenderer*> cubes;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* go = world.CreateObject("Crate");
+    go->transform()->SetPosition({-5.5f + i, (i % 3) - 1.0f, 9 + (i % 4)});
+    go->transform()->SetEulerAngles({10.0f * i, 25.0f * i, 0});
+    go->transform()->SetLocalScale({0.8f, i == 5 ? -0.8f : 0.8f, 0.8f});
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::BuiltIn("cube");
+    mr->material = grey;
+    cubes.push_back(mr);
+  }
+  Frame();
+  const std::vector<uint8_t> shared = px;
+  EXPECT_EQ(world.Get<Renderer>().stats().meshesDrawn, 12);
+  EXPECT_LE(world.Get<Renderer>().stats().drawCalls, 3);
+
+  for (MeshRenderer* mr : cubes) mr->material = grey->Clone();
+  Frame();
+  EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 12);
+  EXPECT_EQ(world.Get<Renderer>().stats().triangles, 12 * 12);
+  int differing = 0;
+  for (size_t i = 0; i < px.size(); ++i) differing += px[i] != shared[i];
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Render, DebugLinesAreDrawnForOneFrame) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/PointerHandler.h"
@@ -236,7 +237,8 @@ TEST_F(WidgetEvents, SliderFollowsTheDragAndReportsItsValue) {
   float heard = -1;
   slider->AddListener([&](float v) { heard = v; });
 
-  Press({350, 240});  // a quarter along a track from 300 to 500
+  // The track is drawn a knob's radius (13 px) in from each end: 313 to 487.
+  Press({313 + 174 * 0.25f, 240});  // a quarter along it
   EXPECT_FLOAT_EQ(slider->value, 0.25f);
   EXPECT_FLOAT_EQ(heard, 0.25f);
   Input::Get().SetPointer({600, 240});  // dragged past the end
@@ -254,6 +256,41 @@ TEST_F(WidgetEvents, SliderFollowsTheDragAndReportsItsValue) {
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.5f);
   slider->SetValue(9);
   EXPECT_FLOAT_EQ(slider->value, 5.0f);
+}
+
+// A click on the track, even one that goes down and up within a single frame, puts the knob
+// where it landed.
+TEST_F(WidgetEvents, AClickOnTheTrackMovesTheKnobThere) {
+  GameObject* go = MakeWidget("Volume", nullptr, {0, 0}, {400, 240}, {200, 40});
+  auto* slider = go->AddComponent<Slider>();
+  slider->value = 0.5f;
+  const std::pair<float, float> cases[] = {
+      {313, 0}, {313 + 174 * 0.75f, 0.75f}, {400, 0.5f}, {495, 1}, {305, 0}};
+  Settle();
+  for (const auto& [x, value] : cases) {
+    Input::Get().SetPointer({x, 240});
+    Input::Get().SetMouseButton(0, true);
+    Input::Get().SetMouseButton(0, false);
+    Step();
+    EXPECT_NEAR(slider->value, value, 1e-4f) << "click at " << x;
+  }
+}
+
+// A link no browser opened shows its address for a few seconds; one that opened shows nothing.
+TEST_F(WidgetEvents, AnAddressNoBrowserOpenedShowsInANotice) {
+  auto services = std::make_unique<RecordingServices>();
+  RecordingServices& app = *services;
+  Application::SetServices(std::move(services));
+  Application::OpenURL("https://example.com/opened");
+  Step();
+  EXPECT_EQ(world.Get<UISystem>().notice(), "");
+  app.linksFail = true;
+  Application::OpenURL("https://example.com/privacy");
+  Step();
+  EXPECT_EQ(world.Get<UISystem>().notice(), "https://example.com/privacy");
+  for (int i = 0; i < static_cast<int>(UISystem::kNoticeSeconds * 60) + 1; ++i) Step();
+  EXPECT_EQ(world.Get<UISystem>().notice(), "");
+  Application::Reset();
 }
 
 TEST_F(WidgetEvents, ToggleFlipsOnClick) {

@@ -15,6 +15,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/enemies/EnemyScript.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameRun.h"
@@ -51,8 +52,10 @@ class LevelFixture : public ::testing::Test {
     GameManager::Instance().CurrentLevel = mission;
     LevelSelect::selectedCharacter = hero;
     world_->Get<SceneManager>().LoadNow(3);
-    // These tests are about the flow: the melee enemies chase but do not hurt the hero.
+    // These tests are about the flow: the melee enemies chase but do not hurt the hero, and
+    // the soldiers never notice him.
     for (kits::EnemyAI* e : world_->FindObjectsOfType<kits::EnemyAI>(true)) e->attackDamage = 0;
+    for (EnemyScript* e : world_->FindObjectsOfType<EnemyScript>(true)) e->maxRange = 0;
     if (firstFrame) Frames(1);
     return level();
   }

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/EnemyScript.h"
 #include "game/flow/ObjectiveTarget.h"
 #include "kits/ads/AdService.h"
 #include "kits/character/EnemyAI.h"
@@ -17,9 +18,15 @@ namespace {
 
 using LevelFlow = LevelFixture;
 
-// Destroys the next n live objectives of the mission being played: melee enemies first (their
-// death pass counts them at once), then targets.
+// Destroys the next n live objectives of the mission being played: soldiers, melee enemies
+// (their death pass counts them at once), then targets.
 void Kill(World& world, int n) {
+  for (EnemyScript* s : world.FindObjectsOfType<EnemyScript>()) {
+    if (n == 0) return;
+    if (s->isdead) continue;
+    s->ApplyDamage(static_cast<int>(s->health));
+    --n;
+  }
   for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>()) {
     if (n == 0) return;
     if (e->dead()) continue;
@@ -58,9 +65,10 @@ TEST_F(LevelFlow, BriefingFreezesTheMissionAtItsSpawnPoint) {
 
   // The first timer call comes at once, during the briefing, and the count then stands still.
   EXPECT_TRUE(Shown(lm.Game_Elements.Timer));
-  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, "00:59");
+  const std::string first = LevelManager::FormatTime(static_cast<int>(m.LevelTime) - 1);
+  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, first);
   Frames(120);
-  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, "00:59");
+  EXPECT_EQ(lm.Game_Elements.Timer_txt->text, first);
 
   lm.HideInstruction();
   EXPECT_FALSE(Shown(lm.Game_Elements.Instruction_Panel));
@@ -94,7 +102,9 @@ TEST_F(LevelFlow, UntimedMissionHasNoTimer) {
 }
 
 TEST_F(LevelFlow, TimerTurnsRedAtFifteenSecondsAndLosesAtZero) {
-  LevelManager& lm = Play(2);
+  LevelManager& lm = Play(2, 0, false);
+  lm.Levels[1].LevelTime = 60;
+  Frames(1);
   lm.HideInstruction();
   Text& label = *lm.Game_Elements.Timer_txt;
   const Color start = label.color;
@@ -134,7 +144,9 @@ TEST_F(LevelFlow, FailedPanelSaysWhyTheMissionWasLost) {
     SpawnPrefabs::currentPlayer->GetComponent<kits::PlayerController>()->currentHealth = 0;
     Seconds(0.1f);
   };
-  const std::function<void()> timeRunsOut = [this] { Seconds(60); };
+  const std::function<void()> timeRunsOut = [this] {
+    Seconds(level().Levels[level().current() - 1].LevelTime);
+  };
   const std::function<void()> jetLost = [this] {
     LevelManager& lm = level();
     GameManager::Instance().GameStatus = GameManager::kLoose;
@@ -300,7 +312,7 @@ TEST_F(LevelFlow, NextLevelOnTheLastMissionOnlyHidesTheMinimap) {
   Preferences::Instance().SetLevel(3);
   LevelManager& lm = Play(3);
   lm.HideInstruction();
-  Kill(*world_, 5);
+  Kill(*world_, lm.Objectives);
   Seconds(2.1f);
   ASSERT_TRUE(Shown(lm.Game_Elements.FinalComplete));
   lm.NextLevel();

@@ -1,0 +1,6 @@
+// Registers the ground enemies' components.
+#pragma once
+
+namespace sw::game {
+void RegisterEnemiesTypes();
+}  // namespace sw::game
