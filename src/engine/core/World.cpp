@@ -661,6 +661,11 @@ void World::Step(float dt) {
   float gameDt = std::min(dt, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
   time_.deltaTime = gameDt;
 
+  if (!startOfFrame_.empty()) {
+    auto calls = std::move(startOfFrame_);
+    startOfFrame_.clear();
+    for (auto& fn : calls) fn();
+  }
   CallSubsystems(&Subsystem::BeginFrame);
 
   const double target = time_.time + gameDt;

@@ -121,6 +121,9 @@ class World {
   Random& random() { return random_; }
   // Runs fn at the end of the current frame, after deferred destruction (scene loads).
   void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+  // Runs fn when the next frame begins, before anything else in it: this frame is drawn first
+  // (scene switches, so that a loading panel shown now is on screen during the load).
+  void AtStartOfNextFrame(std::function<void()> fn) { startOfFrame_.push_back(std::move(fn)); }
   // Destroys every object not marked DontDestroyOnLoad, at once.
   void ClearScene();
   // Runs Awake/OnEnable for the objects created under the given roots, in creation order
@@ -229,6 +232,7 @@ class World {
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   std::vector<Pending> pendingDestroy_;
   std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::function<void()>> startOfFrame_;
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
   std::vector<Subsystem*> subsystemOrder_;
   Component* runningOwner_ = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/OverlayText.h"
 #include "engine/ui/OverlayTexture.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Style.h"
 #include "engine/ui/UIFonts.h"
@@ -188,6 +189,12 @@ ComponentList<OverlayTexture, ListOrder::Kept>& UISystem::overlayTextures() {
 ComponentList<OverlayText, ListOrder::Kept>& UISystem::overlayTexts() {
   return impl_->overlayTexts;
 }
+ComponentList<Panel>& UISystem::panels() {
+  return impl_->panels;
+}
+const GameObject* UISystem::topPanel() const {
+  return impl_->lastTop;
+}
 
 void UISystem::SceneUnloading() {
   Impl& m = *impl_;
@@ -290,6 +297,14 @@ void UISystem::BeginFrameIfNeeded() {
 
 namespace {
 
+// Where both rectangles cover; empty (zero size at a's corner) when they do not meet.
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  if (x1 <= x0 || y1 <= y0) return Rect(a.x, a.y, 0, 0);
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 struct TreeWalk {
   UISystem::Impl& m;
   UIPainter* painter = nullptr;  // null: layout and hit list only
@@ -299,20 +314,28 @@ struct TreeWalk {
     if (!go->activeInHierarchy()) return;
     UIRect* ur = nullptr;
     Selectable* sel = nullptr;
+    const Panel* panel = nullptr;
     bool target = false;
     Widget* widgets[8];
     int count = 0;
     for (const auto& up : go->components()) {
       Component* c = up.get();
       if (!ur) ur = dynamic_cast<UIRect*>(c);
+      if (!panel)
+        if (auto* pn = dynamic_cast<const Panel*>(c); pn && pn->isActiveAndEnabled()) panel = pn;
       auto* w = dynamic_cast<Widget*>(c);
       if (!w || !w->isActiveAndEnabled()) continue;
       if (count < 8) widgets[count++] = w;
       if (w->raycastTarget) target = true;
       if (!sel) sel = dynamic_cast<Selectable*>(w);
     }
+    // A panel beneath the top one waits, unseen, until the top one closes.
+    if (panel && m.topPanel && go != m.topPanel &&
+        !m.topPanel->transform()->IsChildOf(go->transform()))
+      return;
     const Rect rect = (ur && !isRoot) ? ur->Layout(parent, scale) : parent;
     Rect content = rect;
+    if (panel && panel->fitSafeArea) content = Intersection(content, m.safeArea);
     if (sel) {
       const Vector2 d = sel->ContentOffset(scale);
       content.x += d.x;
@@ -337,6 +360,15 @@ struct TreeWalk {
       Visit(t->GetChild(i)->gameObject(), content, childAlpha, false);
   }
 };
+
+// The last open panel in drawing order: canvases by sortingOrder, each tree depth first.
+void FindTopPanel(GameObject* go, const GameObject*& top) {
+  if (!go->activeInHierarchy()) return;
+  for (const auto& up : go->components())
+    if (auto* pn = dynamic_cast<const Panel*>(up.get()); pn && pn->isActiveAndEnabled()) top = go;
+  Transform* t = go->transform();
+  for (size_t i = 0; i < t->childCount(); ++i) FindTopPanel(t->GetChild(i)->gameObject(), top);
+}
 
 }  // namespace
 
@@ -415,6 +447,16 @@ void UISystem::GUI() {
   m.hits.clear();
   m.widgetCount = 0;
   m.frame = world_.time().frameCount;
+  m.safeArea = Rect(0, reservedBottom_, static_cast<float>(W),
+                    std::max(0.0f, static_cast<float>(H) - reservedTop_ - reservedBottom_));
+  // Stacked panels: only the top one is laid out, drawn and pressed.
+  m.topPanel = nullptr;
+  if (m.panels.size() > 1)
+    for (Canvas* c : m.drawOrder) FindTopPanel(c->gameObject(), m.topPanel);
+  m.lastTop = m.topPanel;
+  if (!m.lastTop)
+    for (Panel* pn : m.panels)
+      if (pn && pn->isActiveAndEnabled()) m.lastTop = pn->gameObject();
   for (Canvas* c : m.drawOrder) {
     TreeWalk walk{m, nullptr, c->ScaleFor(W, H)};
     walk.Visit(c->gameObject(), screen, 1, true);

@@ -21,6 +21,7 @@ namespace sw {
 class Canvas;
 class OverlayTexture;
 class OverlayText;
+class Panel;
 class UIPainter;
 
 class UISystem final : public Subsystem {
@@ -70,6 +71,16 @@ class UISystem final : public Subsystem {
   ComponentList<Canvas, ListOrder::Kept>& canvases();
   ComponentList<OverlayTexture, ListOrder::Kept>& overlayTextures();
   ComponentList<OverlayText, ListOrder::Kept>& overlayTexts();
+  ComponentList<Panel>& panels();
+
+  // Screen strips kept free of panels' cards (the ad banner) [screen px]; the banner's owner
+  // sets them each frame.
+  void SetReservedStrips(float top, float bottom) {
+    reservedTop_ = top;
+    reservedBottom_ = bottom;
+  }
+  // The panel drawn on top last frame; null when none shows.
+  const GameObject* topPanel() const;
 
   struct Impl;  // the frame state, also used by the GUI pass
   Impl& impl() { return *impl_; }
@@ -82,6 +93,7 @@ class UISystem final : public Subsystem {
 
   FrameStats stats_;
   bool drawEnabled_ = true;
+  float reservedTop_ = 0, reservedBottom_ = 0;
   std::string notice_;
   float noticeLeft_ = 0;  // [s]
   const char* cornerText_ = nullptr;

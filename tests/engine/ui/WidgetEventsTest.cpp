@@ -5,6 +5,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -133,6 +134,59 @@ TEST_F(WidgetEvents, TouchesPressWidgetsIndependently) {
   EXPECT_EQ(gunHold->ups, 1);
   EXPECT_EQ(gunHold->clicks, 1);
   EXPECT_EQ(missileHold->ups, 0);
+}
+
+// Two open panels: the one on top is the only one laid out and drawn; when it closes, the
+// panel below shows again and its buttons wait until they have been on screen, so the second
+// click of a quick double click on the top panel's close button presses nothing below.
+TEST_F(WidgetEvents, StackedPanelsShowOnlyTheTopOne) {
+  auto panel = [&](const char* name) {
+    GameObject* go = MakeWidget(name, nullptr, {0, 0}, {0, 0}, {0, 0});
+    go->GetComponent<UIRect>()->Stretch();
+    go->AddComponent<Image>();
+    go->AddComponent<Panel>();
+    return go;
+  };
+  GameObject* below = panel("Exit dialog");
+  Button* quit = MakeButton("Quit", {600, 100}, {160, 60}, below->transform());
+  quit->onClick = {Call(receiverObject, "Named", 0)};
+  quit->onClick[0].stringArg = "quit";
+  GameObject* above = panel("Ad");
+  Button* close = MakeButton("Close", {600, 100}, {160, 60}, above->transform());
+  close->onClick = {Call(receiverObject, "Named", 0)};
+  close->onClick[0].stringArg = "close";
+  close->AddListener([&] { above->SetActive(false); });
+  Settle();
+  EXPECT_EQ(world.Get<UISystem>().topPanel(), above);
+  const int64_t hiddenSince = quit->GetComponent<UIRect>()->shownSince();
+
+  Tap({600, 100});  // Close, and at once again where it was
+  Input::Get().SetMouseButton(0, true);
+  Step();
+  Input::Get().SetMouseButton(0, false);
+  Step();
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Named close"});
+  EXPECT_EQ(world.Get<UISystem>().topPanel(), below);
+  EXPECT_GT(quit->GetComponent<UIRect>()->shownSince(), hiddenSince) << "it showed afresh";
+  Tap({600, 100});
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Named close", "Named quit"}));
+}
+
+// A panel's card keeps out of the strip the banner reserves; its dimming still covers it.
+TEST_F(WidgetEvents, PanelsLayOutInsideTheSafeArea) {
+  GameObject* go = MakeWidget("Settings", nullptr, {0, 0}, {0, 0}, {0, 0});
+  go->GetComponent<UIRect>()->Stretch();
+  go->AddComponent<Image>();
+  go->AddComponent<Panel>();
+  GameObject* card = MakeWidget("Card", go->transform(), {0.5f, 1}, {0, 0}, {300, 100});
+  card->GetComponent<UIRect>()->pivot = {0.5f, 1};
+  world.Get<UISystem>().SetReservedStrips(36, 0);
+  Step();
+  EXPECT_FLOAT_EQ(card->GetComponent<UIRect>()->screenRect().yMax(), 480 - 36);
+  EXPECT_FLOAT_EQ(go->GetComponent<UIRect>()->screenRect().yMax(), 480);
+  world.Get<UISystem>().SetReservedStrips(0, 0);
+  Step();
+  EXPECT_FLOAT_EQ(card->GetComponent<UIRect>()->screenRect().yMax(), 480);
 }
 
 // A press read in the frame a button appears, or the next, began before the player could see
