@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/flow/ButtonSounds.h"
 #include "game/flow/ExitDialog.h"
 #include "game/flow/HideMouse.h"
 #include "game/flow/LevelManager.h"
@@ -29,6 +30,7 @@ void RegisterFlowTypes() {
   r.Register<LevelManager, Behaviour>("LevelManager");
   r.Register<ObjectiveTarget, Behaviour>("ObjectiveTarget");
   r.Register<PanelToggle, Behaviour>("PanelToggle");
+  r.Register<ButtonSounds, Behaviour>("ButtonSounds");
   r.Register<PauseKey, Behaviour>("PauseKey");
   // The start screen, the menus and the selection screen.
   r.Register<MainMenu, Behaviour>("MainMenu");
