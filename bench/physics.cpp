@@ -122,7 +122,13 @@ struct EngineScene {
     RegisterPhysicsTypes();
     TypeRegistry::Get().Register<RayCaster, Behaviour>("RayCaster");
     world.MakeCurrent();
-    world.Get<PhysicsWorld>().SetGravity({0, -kGravity, 0});
+    auto* settings = world.CreateObject("physics")->AddComponent<PhysicsSettings>();
+    settings->gravity = {0, -kGravity, 0};
+    settings->sleeping = w.sleeping;
+    auto material = std::make_shared<PhysicsMaterial>();
+    material->dynamicFriction = material->staticFriction = kFriction;
+    material->bounciness = 0;
+    settings->defaultMaterial = material;
     GameObject* ground = world.CreateObject("ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
@@ -165,6 +171,7 @@ struct RawScene {
       info.m_restitution = 0;
       info.m_linearDamping = info.m_angularDamping = kDamping;
       auto body = std::make_unique<btRigidBody>(info);
+      if (!w.sleeping) body->forceActivationState(DISABLE_DEACTIVATION);
       dyn.addRigidBody(body.get());
       bodies.push_back(std::move(body));
     }
@@ -279,7 +286,6 @@ void RunRow(benchmark::State& state, Workload w) {
   std::string error;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
-      gDisableDeactivation = !w.sleeping;
       EngineScene engine(w);
       RawScene bullet(w);
       double engineSeconds = 0, rawSeconds = 0, engineAsleep = 0, rawAsleep = 0;
@@ -306,7 +312,6 @@ void RunRow(benchmark::State& state, Workload w) {
         }
       }
       if (rawAsleep > 0) asleep.push_back(engineAsleep / rawAsleep);
-      gDisableDeactivation = false;
       ours.push_back(engineSeconds / kSteps * 1e3);
       raw.push_back(rawSeconds / kSteps * 1e3);
       if (error.empty()) error = Check(w, engine, "ours") + Check(w, bullet, "raw");

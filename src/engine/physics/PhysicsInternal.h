@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace sw {
@@ -43,6 +44,8 @@ struct Body {
   // Without a compound: the one collider and its object, at hand for ray hits.
   Collider* single = nullptr;
   GameObject* singleObject = nullptr;
+  std::shared_ptr<const PhysicsMaterial> material;  // as applied to the Bullet object
+  float staticFriction = 0.6f;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   bool inWorld = false;
   bool dirty = false;      // shape or kind needs rebuilding

@@ -5,6 +5,7 @@
 
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace sw {
@@ -14,10 +15,57 @@ using physics_detail::Kind;
 
 namespace {
 
-constexpr float kFriction = 0.6f;
+// Our objects carry their material's combine modes in Bullet's second user index, under this
+// tag; contacts with anything else (another Bullet world in the process) combine as Bullet does.
+constexpr int kMaterialTag = 0x4d500000, kTagMask = 0x7ff00000;
+// Contacts sliding slower than this hold by static friction.
+constexpr float kHoldSpeed = 0.1f;  // [m/s]
+
+bool Ours(const btCollisionObject* o) {
+  return (o->getUserIndex2() & kTagMask) == kMaterialTag;
+}
+CombineMode FrictionMode(const btCollisionObject* o) {
+  return static_cast<CombineMode>(o->getUserIndex2() & 3);
+}
+CombineMode BounceMode(const btCollisionObject* o) {
+  return static_cast<CombineMode>((o->getUserIndex2() >> 2) & 3);
+}
+
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!Ours(a) || !Ours(b)) return btManifoldResult::calculateCombinedFriction(a, b);
+  return PhysicsMaterial::Combine(a->getFriction(), FrictionMode(a), b->getFriction(),
+                                  FrictionMode(b));
+}
+
+btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!Ours(a) || !Ours(b)) return btManifoldResult::calculateCombinedRestitution(a, b);
+  return PhysicsMaterial::Combine(a->getRestitution(), BounceMode(a), b->getRestitution(),
+                                  BounceMode(b));
+}
+
+btVector3 VelocityAt(const btCollisionObject* o, const btVector3& p) {
+  const btRigidBody* r = btRigidBody::upcast(o);
+  return r ? r->getVelocityInLocalPoint(p - r->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
 
 Body* BodyOf(const btCollisionObject* o) {
   return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+}
+
+// Bullet has one friction coefficient. Where a material holds harder than it slides, contacts
+// that barely slide take the static value instead (objects flagged with a custom material).
+bool HoldingFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                     const btCollisionObjectWrapper* w1, int, int) {
+  const btCollisionObject* a = w0->getCollisionObject();
+  const btCollisionObject* b = w1->getCollisionObject();
+  if (!Ours(a) || !Ours(b)) return false;
+  btVector3 slip =
+      VelocityAt(a, cp.getPositionWorldOnA()) - VelocityAt(b, cp.getPositionWorldOnB());
+  slip -= cp.m_normalWorldOnB * slip.dot(cp.m_normalWorldOnB);
+  if (slip.length2() >= kHoldSpeed * kHoldSpeed) return false;
+  cp.m_combinedFriction = PhysicsMaterial::Combine(BodyOf(a)->staticFriction, FrictionMode(a),
+                                                   BodyOf(b)->staticFriction, FrictionMode(b));
+  return true;
 }
 
 // Pairs go through our own filter, so Bullet's group and mask on each proxy are free to carry
@@ -115,6 +163,9 @@ struct PhysicsWorld::Impl {
     nextPairs.reserve(256);
     events.reserve(512);
     RegisterPhysicsTypes();
+    gCalculateCombinedFrictionCallback = CombinedFriction;
+    gCalculateCombinedRestitutionCallback = CombinedRestitution;
+    gContactAddedCallback = HoldingFriction;
   }
 
   ~Impl() {
@@ -135,6 +186,20 @@ struct PhysicsWorld::Impl {
   Filter filter;
   Vector3 gravity{0, -9.81f, 0};
   float lastDt = 0.02f;
+
+  // World settings: from the scene's PhysicsSettings, else these.
+  struct Settings {
+    Vector3 gravity{0, -9.81f, 0};
+    std::shared_ptr<const PhysicsMaterial> material;  // none: builtInMaterial
+    bool sleeping = true;
+    float sleepVelocity = 0.8f;         // [m/s]
+    float sleepAngularVelocity = 1.0f;  // [rad/s]
+    int solverIterations = 10;
+  };
+  const std::shared_ptr<const PhysicsMaterial> builtInMaterial =
+      std::make_shared<PhysicsMaterial>();
+  Ref<PhysicsSettings> settingsSource;
+  Settings settings;
 
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<Body*> dirty;
@@ -379,7 +444,6 @@ struct PhysicsWorld::Impl {
       auto obj = std::make_unique<btCollisionObject>();
       obj->setCollisionShape(shape);
       obj->setWorldTransform(ColliderPose(c));
-      obj->setFriction(kFriction);
       if (b.kind == Kind::Trigger) {
         obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -424,7 +488,6 @@ struct PhysicsWorld::Impl {
       if (mass > 0) shape->calculateLocalInertia(mass, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
       info.m_startWorldTransform = origin;
-      info.m_friction = kFriction;
       auto body = std::make_unique<btRigidBody>(info);
       if (b.kind == Kind::Kinematic) {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -438,6 +501,7 @@ struct PhysicsWorld::Impl {
         b.rigid()->applyCentralForce(force);
         b.rigid()->applyTorque(torque);
         if (sleeping) b.rigid()->setActivationState(ISLAND_SLEEPING);
+        ApplySleep(b);
         b.preVelocity = FromBt(linear);
         b.wasActive = !sleeping;
       }
@@ -446,6 +510,7 @@ struct PhysicsWorld::Impl {
     b.layerBits = 0;
     for (Collider* c : b.colliders) b.layerBits |= 1u << (c->gameObject()->layer() & 31);
     b.object->setUserPointer(&b);
+    ApplyMaterial(b);
     b.single = !b.compound && !b.colliders.empty() ? b.colliders[0] : nullptr;
     b.singleObject = b.single ? b.single->gameObject() : nullptr;
     b.chainVersion = ChainVersion(t);
@@ -539,6 +604,87 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // ------------------------------------------------------------------------------------------
+  // Materials and world settings
+
+  // A body rubs like its first collider that names a material; the others follow it (Bullet
+  // has one material per object).
+  const PhysicsMaterial* MaterialOf(const Body& b) const {
+    for (const Collider* c : b.colliders)
+      if (c->material) return c->material.get();
+    return settings.material ? settings.material.get() : builtInMaterial.get();
+  }
+
+  void ApplyMaterial(Body& b) {
+    b.material = settings.material ? settings.material : builtInMaterial;
+    for (const Collider* c : b.colliders)
+      if (c->material) {
+        b.material = c->material;
+        break;
+      }
+    const PhysicsMaterial* m = b.material.get();
+    btCollisionObject* o = b.object.get();
+    if (!o) return;
+    o->setFriction(m->dynamicFriction);
+    o->setRestitution(m->bounciness);
+    o->setUserIndex2(kMaterialTag | static_cast<int>(m->frictionCombine) |
+                     static_cast<int>(m->bounceCombine) << 2);
+    b.staticFriction = m->staticFriction;
+    int flags = o->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (m->staticFriction != m->dynamicFriction)
+      flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    o->setCollisionFlags(flags);
+  }
+
+  void ApplySleep(Body& b) {
+    if (b.kind != Kind::Dynamic || !b.object) return;
+    btRigidBody* r = b.rigid();
+    r->setSleepingThresholds(settings.sleepVelocity, settings.sleepAngularVelocity);
+    if (!settings.sleeping)
+      r->forceActivationState(DISABLE_DEACTIVATION);
+    else if (r->getActivationState() == DISABLE_DEACTIVATION)
+      r->forceActivationState(ACTIVE_TAG);
+  }
+
+  void Apply(const Settings& next) {
+    if (next.gravity != settings.gravity) SetGravity(next.gravity);
+    const bool material = next.material != settings.material;
+    const bool sleep = next.sleeping != settings.sleeping ||
+                       next.sleepVelocity != settings.sleepVelocity ||
+                       next.sleepAngularVelocity != settings.sleepAngularVelocity;
+    settings = next;
+    dyn.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    for (auto& b : bodies) {
+      if (material) ApplyMaterial(*b);
+      if (sleep) ApplySleep(*b);
+    }
+  }
+
+  void ReadSettings(const PhysicsSettings& s) {
+    Settings next;
+    next.gravity = s.gravity;
+    next.material = s.defaultMaterial;
+    next.sleeping = s.sleeping;
+    next.sleepVelocity = std::max(0.0f, s.sleepVelocity);
+    next.sleepAngularVelocity = std::max(0.0f, s.sleepAngularVelocity) * kDeg2Rad;
+    next.solverIterations = s.solverIterations;
+    if (next.gravity != settings.gravity || next.material != settings.material ||
+        next.sleeping != settings.sleeping || next.sleepVelocity != settings.sleepVelocity ||
+        next.sleepAngularVelocity != settings.sleepAngularVelocity ||
+        next.solverIterations != settings.solverIterations)
+      Apply(next);
+  }
+
+  void SetGravity(const Vector3& g) {
+    gravity = g;
+    dyn.setGravity(ToBt(g));
+    for (auto& b : bodies)
+      if (b->kind == Kind::Dynamic && b->object && b->useGravity) {
+        b->rigid()->setGravity(ToBt(g));
+        b->object->activate(true);
+      }
+  }
+
   // Asleep in Bullet: a sleeping dynamic body, or a static collider never moved by hand.
   static bool Resting(const Body& b) {
     if (!b.object) return false;
@@ -557,6 +703,7 @@ struct PhysicsWorld::Impl {
         ApplyRigidSettings(b, dt, false);
       }
     }
+    if (MaterialOf(b) != b.material.get()) ApplyMaterial(b);
     Collider::ShapeKey key;
     for (Collider* c : b.colliders) {
       FillKey(*c, b, key);
@@ -587,6 +734,7 @@ struct PhysicsWorld::Impl {
   // Before a step. A body Bullet has asleep costs one look: settings changed on it apply when
   // it wakes, and a move by hand wakes it.
   void SyncAll(float dt) {
+    if (settingsSource) ReadSettings(*settingsSource);
     if (structureDirty || world.structureVersion() != seenStructure) RefreshStructure();
     const bool handMoves = Transform::anyVersion() != restVersion;
     anyAwake = false;
@@ -732,8 +880,8 @@ struct PhysicsWorld::Impl {
           ContactPoint cp;
           cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
           // Bullet's normal points from body 1 toward body 0.
-          const Vector3 n = FromBt(p.m_normalWorldOnB);
-          cp.normal = g.swap ? -n : n;
+          const Vector3 normal = FromBt(p.m_normalWorldOnB);
+          cp.normal = g.swap ? -normal : normal;
           cp.separation = p.getDistance();
           cp.thisCollider = f.a;
           cp.otherCollider = f.b;
@@ -908,13 +1056,18 @@ Vector3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
-  impl_->gravity = g;
-  impl_->dyn.setGravity(ToBt(g));
-  for (auto& b : impl_->bodies)
-    if (b->kind == Kind::Dynamic && b->object && b->useGravity) {
-      b->rigid()->setGravity(ToBt(g));
-      b->object->activate(true);
-    }
+  impl_->SetGravity(g);
+}
+
+void PhysicsWorld::UseSettings(PhysicsSettings* s) {
+  impl_->settingsSource = s;
+  if (s) impl_->ReadSettings(*s);
+}
+
+void PhysicsWorld::DropSettings(PhysicsSettings* s) {
+  if (impl_->settingsSource.get() != s) return;
+  impl_->settingsSource = nullptr;
+  impl_->Apply(Impl::Settings());
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -14,6 +14,8 @@
 
 namespace sw {
 
+class PhysicsSettings;
+
 enum class QueryTriggers { Ignore, Collide };
 
 inline constexpr int kAllLayers = ~0;
@@ -45,6 +47,10 @@ class PhysicsWorld : public Subsystem {
 
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
+  // The scene's settings take effect (at once, and again whenever they change); dropping the
+  // one in use restores the defaults.
+  void UseSettings(PhysicsSettings* settings);
+  void DropSettings(PhysicsSettings* settings);
 
   // Pushes every transform change to Bullet now. Queries do this for moved colliders already.
   void SyncTransforms();
