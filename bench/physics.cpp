@@ -6,9 +6,9 @@
 //   stacked  10 x 10 columns at 3 m pitch, 10 cubes high, 1 cm apart
 //   rays     spread, plus 100 rays of 30 m a step from a fixed random sequence
 // each also with sleeping switched off, and spread with 2000 and 4000 cubes for the scaling.
-// One row: 60 warm-up steps, then 600 steps timed with the two sides taking turns; three fresh
-// runs, medians reported. Counters: ours_ms and raw_ms per step, ratio = ours / raw;
-// ratio_asleep the same over the steps after every raw cube fell asleep (the first ~70 timed
+// One row: 60 warm-up steps, then 600 steps timed (thread CPU time) with the two sides taking
+// turns; three fresh runs, medians reported. Counters: ours_ms and raw_ms per step, ratio = ours /
+// raw; ratio_asleep the same over the steps after every raw cube fell asleep (the first ~70 timed
 // steps still settle); on the scaling rows x_half = ours(N) / ours(N/2) (raw_x_half for raw).
 // Every row checks the outcome on both sides and is labelled FAILED when it is wrong: spread
 // cubes rest at y = 0.5 over their spawn points, no cube falls through the ground, every stack
@@ -19,9 +19,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,7 +122,13 @@ struct EngineScene {
     RegisterPhysicsTypes();
     TypeRegistry::Get().Register<RayCaster, Behaviour>("RayCaster");
     world.MakeCurrent();
-    world.Get<PhysicsWorld>().SetGravity({0, -kGravity, 0});
+    auto* settings = world.CreateObject("physics")->AddComponent<PhysicsSettings>();
+    settings->gravity = {0, -kGravity, 0};
+    settings->sleeping = w.sleeping;
+    auto material = std::make_shared<PhysicsMaterial>();
+    material->dynamicFriction = material->staticFriction = kFriction;
+    material->bounciness = 0;
+    settings->defaultMaterial = material;
     GameObject* ground = world.CreateObject("ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
@@ -165,6 +171,7 @@ struct RawScene {
       info.m_restitution = 0;
       info.m_linearDamping = info.m_angularDamping = kDamping;
       auto body = std::make_unique<btRigidBody>(info);
+      if (!w.sleeping) body->forceActivationState(DISABLE_DEACTIVATION);
       dyn.addRigidBody(body.get());
       bodies.push_back(std::move(body));
     }
@@ -246,6 +253,14 @@ std::string Check(const Workload& w, const Scene& s, const char* side) {
   return {};
 }
 
+// CPU time of this thread: time the core spent elsewhere (the machine is shared) is not counted
+// against whichever side happened to be running.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Figures {
   double ours = 0, raw = 0;  // [ms/step]
 };
@@ -267,12 +282,10 @@ std::string Key(const Workload& w, int cubes) {
 }
 
 void RunRow(benchmark::State& state, Workload w) {
-  using Clock = std::chrono::steady_clock;
   std::vector<double> ours, raw, asleep, oursStanding, rawStanding;
   std::string error;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
-      gDisableDeactivation = !w.sleeping;
       EngineScene engine(w);
       RawScene bullet(w);
       double engineSeconds = 0, rawSeconds = 0, engineAsleep = 0, rawAsleep = 0;
@@ -283,14 +296,13 @@ void RunRow(benchmark::State& state, Workload w) {
         }
         // Taking turns at going first, so neither side always finds the other's cache.
         const bool engineFirst = step % 2 == 0;
-        const auto t0 = Clock::now();
+        const double t0 = ThreadSeconds();
         engineFirst ? engine.Step() : bullet.Step();
-        const auto t1 = Clock::now();
+        const double t1 = ThreadSeconds();
         engineFirst ? bullet.Step() : engine.Step();
-        const auto t2 = Clock::now();
+        const double t2 = ThreadSeconds();
         if (step < kWarmUp) continue;
-        const double first = std::chrono::duration<double>(t1 - t0).count();
-        const double second = std::chrono::duration<double>(t2 - t1).count();
+        const double first = t1 - t0, second = t2 - t1;
         const double e = engineFirst ? first : second, r = engineFirst ? second : first;
         engineSeconds += e;
         rawSeconds += r;
@@ -300,7 +312,6 @@ void RunRow(benchmark::State& state, Workload w) {
         }
       }
       if (rawAsleep > 0) asleep.push_back(engineAsleep / rawAsleep);
-      gDisableDeactivation = false;
       ours.push_back(engineSeconds / kSteps * 1e3);
       raw.push_back(rawSeconds / kSteps * 1e3);
       if (error.empty()) error = Check(w, engine, "ours") + Check(w, bullet, "raw");

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
+#include "app/Bot.h"
 #include "app/Play.h"
+#include "app/Replay.h"
 #include "app/Runner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Assets.h"
@@ -73,6 +76,12 @@ int main(int argc, char** argv) {
   playCmd->add_option("--seed", play.seed, "Random seed (default: from the clock)")->check(kWhole);
   playCmd->add_option("--frames", play.maxFrames, "Quit after this many frames (smoke tests)")
       ->check(kWhole);
+  playCmd->add_option("--record", play.record,
+                      "Write the run's input, with the seed, to this file (JSON lines that "
+                      "`sim --input` and `play --replay` run again)");
+  playCmd->add_option("--replay", play.replay, "Play a recording instead of the window's input");
+  playCmd->add_option("--dump", play.dump, "PATH:Component.field,... to print (as sim does)");
+  playCmd->add_option("--every", play.every, "Print every K frames")->check(kWhole);
   playCmd->add_flag("--stats", play.stats,
                     "Show the frame figures (frame time, draw calls, triangles); F3 toggles them");
   for (CLI::App* cmd : {simCmd, playCmd}) {
@@ -84,14 +93,45 @@ int main(int argc, char** argv) {
 
   // The level scene started directly: mission and hero as the selection screen would set them.
   int mission = 0, hero = -1;
-  bool noAds = false;
+  bool noAds = false, bot = false;
   for (CLI::App* cmd : {simCmd, playCmd}) {
     cmd->add_option("--mission", mission, "Mission number to play, from 1");
     cmd->add_option("--hero", hero, "Hero to play, from 0");
     cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
+    cmd->add_flag("--bot", bot,
+                  "A bot plays, through the same stick, buttons and taps as a player");
   }
 
   CLI11_PARSE(app, argc, argv);
+  // A recording starts where it was made (seed, scene, mission, hero) and runs its frames;
+  // what the command line says wins.
+  auto startFrom = [&](CLI::App* cmd, const std::string& file, uint64_t& seed, std::string& scene,
+                       int* width, int* height) -> std::optional<sw::RunStart> {
+    if (file.empty()) return std::nullopt;
+    sw::RunStart start;
+    try {
+      start = sw::ReadRunStart(sw::ReadInputTimeline(file));
+    } catch (const std::exception&) {
+      return std::nullopt;  // the run itself reports the file's mistake
+    }
+    if (!start.found) return std::nullopt;
+    if (cmd->count("--seed") == 0) seed = start.seed;
+    if (cmd->count("--scene") == 0) scene = start.scene;
+    if (cmd->count("--mission") == 0) mission = start.mission;
+    if (cmd->count("--hero") == 0) hero = start.hero;
+    if (start.width > 0 && cmd->count("--width") == 0) *width = start.width;
+    if (start.height > 0 && cmd->count("--height") == 0) *height = start.height;
+    return start;
+  };
+  if (*simCmd)
+    if (auto start = startFrom(simCmd, sim.inputFile, sim.seed, sim.scene, &sim.width, &sim.height);
+        start && start->frames >= 0 && simCmd->count("--frames") == 0)
+      sim.frames = start->frames;
+  const bool fromRecording =
+      *playCmd &&
+      startFrom(playCmd, play.replay, play.seed, play.scene, &play.width, &play.height).has_value();
+  play.mission = mission;
+  play.hero = hero;
   if (!dataDir.empty()) sw::SavedData::SetDirectory(dataDir);
   if (!assets.empty()) {
     std::error_code ec;
@@ -113,12 +153,19 @@ int main(int argc, char** argv) {
     // Headless runs make no sound; keep the audio library from probing sound cards.
     setenv("ALSOFT_DRIVERS", "null", 0);
     sw::InstallEngineHooks(sim);
+    if (bot) {
+      auto player = std::make_shared<sw::bot::Bot>();
+      sw::Hooks().beforeStep = [player](sw::World& world) { player->Frame(world); };
+    }
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
+  play.bot = bot;
   // A chosen mission starts in the level scene itself, as if picked on the selection screen.
-  if (mission > 0 && playCmd->count("--scene") == 0) play.scene = "3";
+  if (mission > 0 && playCmd->count("--scene") == 0 && !fromRecording) play.scene = "3";
+  // A replay's clicks go through the interface as the runner's do.
+  if (!play.replay.empty()) sw::InstallEngineHooks(sw::RunOptions{});
   int status = sw::RunWindowedGame(play);
-  if (status != 0) {
+  if (status == 1 && play.replay.empty() && play.record.empty()) {
     // No display: show that the game runs, headless, rather than nothing at all.
     std::cout << "No window could be opened; running the start scene headless instead.\n";
     sim.scene = play.scene;

@@ -1,11 +1,17 @@
 #include "app/Play.h"
 
+#include "app/Replay.h"
+
 #include <chrono>
 #include <iostream>
+#include <memory>
 
+#include "app/Bot.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/scene/SceneManager.h"
@@ -41,17 +47,56 @@ void InstallEngineHooks(const RunOptions& options) {
 }
 
 int RunWindowedGame(const PlayOptions& o) {
-  uint64_t seed =
-      o.seed ? o.seed
-             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // A replay brings its own seed and frame count; its input replaces the window's.
+  std::unique_ptr<TimelinePlayer> player;
+  RunStart start;
+  long maxFrames = o.maxFrames;
+  uint64_t seed = o.seed;
+  if (!o.replay.empty()) {
+    try {
+      std::vector<InputEvent> timeline = ReadInputTimeline(o.replay);
+      start = ReadRunStart(timeline);
+      player = std::make_unique<TimelinePlayer>(std::move(timeline), o.replay);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      return 2;
+    }
+    if (start.found && !seed) seed = start.seed;
+    if (start.frames >= 0 && !maxFrames) maxFrames = start.frames;
+  }
+  if (!seed)
+    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Links go to the desktop's browser; the headless runner keeps recording them.
+  Application::SetServices(MakeDesktopServices());
   World world(seed);
   world.Get<UISystem>();
+  std::unique_ptr<Dumper> dump;
+  std::unique_ptr<InputRecorder> recorder;
+  try {
+    dump = std::make_unique<Dumper>(o.dump);
+    if (!o.record.empty()) {
+      RunStart head;
+      head.seed = seed;
+      head.scene = o.scene;
+      head.mission = o.mission;
+      head.hero = o.hero;
+      head.width = o.width;
+      head.height = o.height;
+      recorder = std::make_unique<InputRecorder>(o.record, head);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  }
   WindowedOptions w;
   w.window.width = o.width;
   w.window.height = o.height;
   w.window.fullscreen = o.fullscreen;
-  w.maxFrames = o.maxFrames;
+  w.maxFrames = maxFrames;
   w.showStats = o.stats;
+  w.liveInput = !player;
+  // The bot plays through the same input a player gives, before the frame is recorded.
+  auto bot = o.bot ? std::make_shared<bot::Bot>() : nullptr;
   // Audio pauses with the game when the window loses focus, and comes back as it was.
   auto wasPaused = std::make_shared<bool>(false);
   w.onPause = [wasPaused](bool paused) {
@@ -63,20 +108,42 @@ int RunWindowedGame(const PlayOptions& o) {
     }
   };
   std::string scene = o.scene;
-  w.onStart = [&world, scene](Window&) {
-    auto& scenes = world.Get<SceneManager>();
-    bool isIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
-    if (isIndex)
-      scenes.LoadNow(std::stoi(scene));
-    else
-      scenes.LoadFileNow(scene);
+  InputRecorder* rec = recorder.get();
+  w.onStart = [&world, scene, rec](Window&) {
+    LoadFirstScene(world.Get<SceneManager>(), scene);
+    if (rec) world.Get<Input>().SetObserver(rec);
+  };
+  int frame = 0, status = 0;
+  const int every = o.every;
+  // A replay steps as the runner does: 1/60 s until its lines say otherwise.
+  float replayDt = RunOptions{}.dt;
+  w.onFrame = [&](float dt) {
+    if (frame > 0 && every > 0 && frame % every == 0) dump->Print(world, frame, std::cout);
+    if (bot) bot->Frame(world);
+    if (player) {
+      auto copy = [rec](const InputEvent& e) {
+        if (rec) rec->Copy(e.line);
+      };
+      if (!player->Apply(world, frame, replayDt, std::cerr, copy)) status = 3;
+      dt = replayDt;
+    }
+    if (rec) rec->EndFrame(dt);
+    ++frame;
+    return dt;
   };
   try {
-    return RunWindowed(world, w);
+    const int windowed = RunWindowed(world, w);
+    if (windowed != 0) return windowed;
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;
   }
+  if (Input* input = world.FindSubsystem<Input>()) input->SetObserver(nullptr);
+  if (recorder) recorder->Finish();
+  dump->Print(world, frame, std::cout);  // the last frame's, as the runner prints it
+  std::cout.flush();
+  if (!dump->Report(std::cerr)) status = 5;
+  return status;
 }
 
 }  // namespace sw

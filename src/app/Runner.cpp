@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FieldJson.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -55,9 +57,11 @@ bool CheckLine(const json& j, std::string& error) {
     error = "each line needs a whole \"frame\" number from 0 to 2147483647";
     return false;
   }
-  static const char* const kActions[] = {"key",   "pointer", "axis", "accel",
-                                         "click", "press",   "call", "set"};
-  static const char* const kOthers[] = {"frame", "down", "value", "method", "arg", "comment"};
+  static const char* const kActions[] = {"key",   "pointer", "axis",  "accel",  "click",   "press",
+                                         "call",  "set",     "mouse", "scroll", "touches", "pad",
+                                         "stick", "dt",      "seed",  "end"};
+  static const char* const kOthers[] = {"width", "height",  "frame", "down",    "value", "method",
+                                        "arg",   "comment", "scene", "mission", "hero"};
   const char* action = nullptr;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
@@ -111,6 +115,38 @@ bool CheckLine(const json& j, std::string& error) {
         return fail("takes a whole \"arg\" from -2147483648 to 2147483647");
     }
   }
+  auto wholeIn = [](const json& x, int lo, int hi) {
+    int n;
+    return x.is_number_integer() && JsonToInt(x, n) && n >= lo && n <= hi;
+  };
+  if (a == "mouse" && !wholeIn(v, 0, 2)) return fail("takes a button: 0, 1 or 2");
+  if (a == "scroll" && !IsFiniteNumber(v)) return fail("takes a finite number");
+  if (a == "pad" && !wholeIn(v, 0, static_cast<int>(PadButton::Count) - 1))
+    return fail("takes a button number from 0 to " +
+                std::to_string(static_cast<int>(PadButton::Count) - 1));
+  if (a == "stick" && (!wholeIn(v, 0, 1) || !j.contains("value") || !IsPointArray(j["value"], 2)))
+    return fail("takes 0 or 1 and a \"value\" [x, y]");
+  if (a == "dt") {
+    float dt = 0;
+    // A played run's frames: the window may stall for seconds (the world caps what it runs).
+    if (!JsonToFloat(v, dt) || !(dt >= 0 && dt <= 60))
+      return fail("takes a frame time in seconds from 0 to 60");
+  }
+  if (a == "seed" && (!v.is_number_unsigned() || (j.contains("scene") && !j["scene"].is_string()) ||
+                      (j.contains("mission") && !wholeIn(j["mission"], 0, 1 << 20)) ||
+                      (j.contains("hero") && !wholeIn(j["hero"], -1, 1 << 20))))
+    return fail("takes a whole number, with \"scene\" a string and \"mission\", \"hero\" whole");
+  if (a == "end" && v != true) return fail("takes true");
+  if (a == "touches") {
+    bool ok = v.is_array();
+    for (size_t i = 0; ok && i < v.size(); ++i) {
+      const json& t = v[i];
+      ok = t.is_array() && t.size() == 6 && wholeIn(t[0], INT_MIN, INT_MAX) &&
+           wholeIn(t[5], 0, static_cast<int>(TouchPhase::Canceled));
+      for (size_t k = 1; ok && k < 5; ++k) ok = IsFiniteNumber(t[k]);
+    }
+    if (!ok) return fail("takes [[finger, x, y, dx, dy, phase 0-4], ...]");
+  }
   if (a == "set") {
     if (v.get_ref<const std::string&>().rfind(':') == std::string::npos)
       return fail("takes \"PATH:Component.field\"");
@@ -155,18 +191,7 @@ GameObject* FindByPath(World& world, const std::string& path) {
   return FindUnder(world.roots(), path);
 }
 
-namespace {
-
-struct DumpSpec {
-  std::string key;
-  std::string path;
-  std::string field;
-  bool found = false;  // the path named an object in some dumped frame
-  std::string error;   // the first failure to read the field
-};
-
-std::vector<DumpSpec> ParseDump(const std::vector<std::string>& specs) {
-  std::vector<DumpSpec> out;
+Dumper::Dumper(const std::vector<std::string>& specs) {
   for (const std::string& group : specs) {
     std::stringstream ss(group);
     std::string item;
@@ -176,7 +201,7 @@ std::vector<DumpSpec> ParseDump(const std::vector<std::string>& specs) {
       if (colon == std::string::npos || item.front() != '/' ||
           item.find('.', colon) == std::string::npos)
         throw std::runtime_error("--dump: expected /PATH:Component.field, got \"" + item + "\"");
-      DumpSpec d{item, item.substr(0, colon), item.substr(colon + 1), false, {}};
+      Spec d{item, item.substr(0, colon), item.substr(colon + 1), false, {}};
       // A described component's field can be checked before the run.
       const std::string comp = d.field.substr(0, d.field.find('.'));
       const std::string field = d.field.substr(comp.size() + 1);
@@ -188,11 +213,51 @@ std::vector<DumpSpec> ParseDump(const std::vector<std::string>& specs) {
           throw std::runtime_error("--dump " + item + ": " + comp + " has no field \"" + field +
                                    "\"");
       }
-      out.push_back(std::move(d));
+      specs_.push_back(std::move(d));
     }
   }
-  return out;
 }
+
+void Dumper::Print(World& world, int frame, std::ostream& out) {
+  if (specs_.empty()) return;
+  json line;
+  line["frame"] = frame;
+  line["time"] = world.time().time;
+  json values = json::object();
+  for (Spec& d : specs_) {
+    // An object may come and go during a run; one that is there must answer the field.
+    GameObject* go = FindByPath(world, d.path);
+    json v;
+    std::string error;
+    if (go) {
+      d.found = true;
+      if (!ReadObjectField(*go, d.field, v, error)) {
+        if (d.error.empty()) d.error = d.key + ": " + error;
+        v = nullptr;
+      }
+    }
+    values[d.key] = v;
+  }
+  line["values"] = values;
+  out << line.dump() << "\n";
+}
+
+bool Dumper::Report(std::ostream& err) const {
+  bool ok = true;
+  for (const Spec& d : specs_) {
+    if (!d.error.empty()) {
+      err << "--dump " << Printable(d.error) << "\n";
+      ok = false;
+    } else if (!d.found) {
+      // Not an error: a run may dump alternatives (whichever hero spawned).
+      err << "warning: --dump " << Printable(d.key) << ": no object at " << Printable(d.path)
+          << " in any dumped frame\n";
+    }
+  }
+  return ok;
+}
+
+namespace {
 
 Arg ToArg(const json& v, World& world) {
   if (v.is_boolean()) return v.get<bool>();
@@ -210,11 +275,43 @@ Arg ToArg(const json& v, World& world) {
 }
 
 // Applies one timeline line; returns false with error on a mistake.
-bool Apply(World& world, const json& j, std::string& error) {
+bool ApplyLine(World& world, const json& j, std::string& error) {
   Input& input = Input::Get();
   // The line's shape was checked when the timeline was read.
   if (j.contains("key")) {
     input.SetKey(j["key"].get<std::string>(), j.value("down", true));
+    return true;
+  }
+  if (j.contains("seed") || j.contains("end")) return true;  // read before the run
+  if (j.contains("mouse")) {
+    input.SetMouseButton(j["mouse"].get<int>(), j.value("down", true));
+    return true;
+  }
+  if (j.contains("scroll")) {
+    input.AddScroll(j["scroll"].get<float>());
+    return true;
+  }
+  if (j.contains("touches")) {
+    std::vector<Touch> touches;
+    for (const json& t : j["touches"]) {
+      Touch touch;
+      touch.fingerId = t[0].get<int>();
+      touch.position = {t[1].get<float>(), t[2].get<float>()};
+      touch.deltaPosition = {t[3].get<float>(), t[4].get<float>()};
+      touch.phase = static_cast<TouchPhase>(t[5].get<int>());
+      touches.push_back(touch);
+    }
+    input.SetTouches(std::move(touches));
+    return true;
+  }
+  if (j.contains("pad")) {
+    input.SetPadButton(static_cast<PadButton>(j["pad"].get<int>()), j.value("down", true));
+    return true;
+  }
+  if (j.contains("stick")) {
+    const json& v = j["value"];
+    input.SetPadStick(static_cast<PadStick>(j["stick"].get<int>()),
+                      {v[0].get<float>(), v[1].get<float>()});
     return true;
   }
   if (j.contains("pointer")) {
@@ -357,6 +454,31 @@ class FrameLog {
 
 }  // namespace
 
+TimelinePlayer::TimelinePlayer(std::vector<InputEvent> events, std::string file)
+    : events_(std::move(events)), file_(std::move(file)) {}
+
+bool TimelinePlayer::Apply(World& world, int frame, float& dt, std::ostream& err,
+                           const std::function<void(const InputEvent&)>& applied) {
+  bool ok = true;
+  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+    const InputEvent& e = events_[next_];
+    const json j = json::parse(e.line);
+    if (applied) applied(e);
+    if (j.contains("dt")) {
+      dt = j["dt"].get<float>();
+      continue;
+    }
+    std::string error;
+    if (!ApplyLine(world, j, error)) {
+      err << Printable(file_ + ":" + std::to_string(e.lineNo) + ": frame " +
+                       std::to_string(e.frame) + ": " + error)
+          << "\n";
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 bool CheckRunOptions(const RunOptions& o, std::string& error) {
   if (o.scene.empty())
     error = "--scene: expected a build index (0, 1, ...) or a scene file, got nothing";
@@ -396,7 +518,6 @@ void LoadFirstScene(SceneManager& scenes, const std::string& scene) {
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   Log::SetEcho(o.log);
   std::vector<InputEvent> timeline;
-  std::vector<DumpSpec> dump;
   try {
     std::string error;
     if (!CheckRunOptions(o, error)) throw std::runtime_error(error);
@@ -408,12 +529,15 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
   auto world = std::make_unique<World>(o.seed);
   world->MakeCurrent();
+  std::unique_ptr<Dumper> dump;
   try {
-    dump = ParseDump(o.dump);  // once the world has registered the engine's types
+    dump = std::make_unique<Dumper>(o.dump);  // once the world has registered the engine's types
   } catch (const std::exception& e) {
     err << e.what() << "\n";
     return 2;
   }
+  // Pointer and taps are in pixels of this screen, as a recording's were.
+  Screen::SetSize(o.width, o.height);
   if (Hooks().beforeLoad) Hooks().beforeLoad(*world);
   auto& scenes = world->Get<SceneManager>();
   try {
@@ -423,49 +547,19 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  auto printDump = [&](int frame) {
-    if (dump.empty()) return;
-    json line;
-    line["frame"] = frame;
-    line["time"] = world->time().time;
-    json values = json::object();
-    for (DumpSpec& d : dump) {
-      // An object may come and go during a run; one that is there must answer the field.
-      GameObject* go = FindByPath(*world, d.path);
-      json v;
-      std::string error;
-      if (go) {
-        d.found = true;
-        if (!ReadObjectField(*go, d.field, v, error)) {
-          if (d.error.empty()) d.error = d.key + ": " + error;
-          v = nullptr;
-        }
-      }
-      values[d.key] = v;
-    }
-    line["values"] = values;
-    out << line.dump() << "\n";
-  };
+  auto printDump = [&](int frame) { dump->Print(*world, frame, out); };
 
   FrameLog figures;
   if (o.stats) figures.Reserve(o.frames);
 
-  size_t next = 0;
+  TimelinePlayer player(std::move(timeline), o.inputFile);
+  float dt = o.dt;
   int status = 0;
   for (int frame = 0; frame < o.frames; ++frame) {
-    while (next < timeline.size() && timeline[next].frame <= frame) {
-      std::string error;
-      json j = json::parse(timeline[next].line);
-      if (!Apply(*world, j, error)) {
-        err << Printable(o.inputFile + ":" + std::to_string(timeline[next].lineNo) + ": frame " +
-                         std::to_string(timeline[next].frame) + ": " + error)
-            << "\n";
-        status = 3;
-      }
-      ++next;
-    }
+    if (!player.Apply(*world, frame, dt, err)) status = 3;
+    if (Hooks().beforeStep) Hooks().beforeStep(*world);
     const auto stepStart = std::chrono::steady_clock::now();
-    world->Step(o.dt);
+    world->Step(dt);
     if (o.stats) figures.Add(*world, stepStart);
     int done = frame + 1;
     if (o.every > 0 && done % o.every == 0) printDump(done);
@@ -479,16 +573,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   if (o.every <= 0 || o.frames % o.every != 0) printDump(o.frames);
   if (o.stats) out << figures.Summary().dump() << "\n";
   out.flush();
-  for (const DumpSpec& d : dump) {
-    if (!d.error.empty()) {
-      err << "--dump " << Printable(d.error) << "\n";
-      status = 5;
-    } else if (!d.found) {
-      // Not an error: a run may dump alternatives (whichever hero spawned).
-      err << "warning: --dump " << Printable(d.key) << ": no object at " << Printable(d.path)
-          << " in any dumped frame\n";
-    }
-  }
+  if (!dump->Report(err)) status = 5;
   world.reset();
   return status;
 }

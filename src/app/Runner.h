@@ -50,6 +50,51 @@ struct InputEvent {
 // as "FILE:LINE: what".
 std::vector<InputEvent> ReadInputTimeline(const std::string& path);
 
+// Plays a timeline into a world as its frames come. Besides the lines above: {"frame": N,
+// "dt": 0.016} sets the frame time from frame N on; {"frame": 0, "seed": S, "scene": "3",
+// "mission": 2, "hero": 1} heads a recording and {"frame": N, "end": true} closes it (read by
+// the command line, nothing to do here); device input as a window feeds it: {"mouse": 1,
+// "down": true}, {"scroll": 1}, {"touches": [[finger, x, y, dx, dy, phase], ...]},
+// {"pad": button, "down": true}, {"stick": 0, "value": [x, y]}.
+class TimelinePlayer {
+ public:
+  TimelinePlayer(std::vector<InputEvent> events, std::string file);
+  // Applies every line due by this frame; dt takes the latest "dt" line. Mistakes go to err as
+  // FILE:LINE: what, and make it return false. applied (optional) sees each line first.
+  bool Apply(World& world, int frame, float& dt, std::ostream& err,
+             const std::function<void(const InputEvent&)>& applied = {});
+  bool done() const { return next_ >= events_.size(); }
+
+ private:
+  std::vector<InputEvent> events_;
+  std::string file_;
+  size_t next_ = 0;
+};
+
+// --dump PATH:Component.field,... checked against the registered types, printed as
+// {"frame": N, "time": T, "values": {...}} lines.
+class Dumper {
+ public:
+  explicit Dumper(const std::vector<std::string>& specs);  // throws std::runtime_error
+  void Print(World& world, int frame, std::ostream& out);
+  // Fields that failed to read are errors (false); paths that never named an object, warnings.
+  bool Report(std::ostream& err) const;
+
+ private:
+  struct Spec {
+    std::string key;
+    std::string path;
+    std::string field;
+    bool found = false;  // the path named an object in some dumped frame
+    std::string error;   // the first failure to read the field
+  };
+  std::vector<Spec> specs_;
+};
+
+// Loads a build index or a scene file; throws SceneError (an index outside the build list too).
+class SceneManager;
+void LoadFirstScene(SceneManager& scenes, const std::string& scene);
+
 // Finds an object by "/Root/Child" path, inactive ones included.
 GameObject* FindByPath(World& world, const std::string& path);
 
@@ -60,6 +105,8 @@ struct RunnerHooks {
   std::function<bool(GameObject& widget, bool down, std::string& error)> pointer;
   std::function<bool(World&, const std::string& png, int width, int height)> shot;
   std::function<void(World&)> beforeLoad;
+  // Every frame after the timeline's events, before the step (the bot plays here).
+  std::function<void(World&)> beforeStep;
 };
 RunnerHooks& Hooks();
 

@@ -7,7 +7,10 @@
 #include <functional>
 #include <sstream>
 
+#include "app/Replay.h"
 #include "app/Runner.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Assets.h"
 #include "game/GameTypes.h"
 
@@ -187,6 +190,75 @@ TEST_F(RunnerTest, OptionsOutsideTheirRangeSayWhatIsExpected) {
     std::string out, err;
     EXPECT_NE(Run(o, out, err), 0) << c.expected;
     EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+  }
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// What a window feeds a world, recorded and played back into another: the second sees the
+// same device state on every frame (held keys, presses, pointer, buttons, tilt, touches, pads).
+TEST_F(RunnerTest, RecordedDeviceInputPlaysBackFrameForFrame) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "sw_recorded_input.jsonl").string();
+  auto feed = [](Input& in, int f) {
+    if (f == 1) in.SetKey("w", true);
+    if (f == 2) {
+      in.SetKey("space", true);
+      in.SetKey("space", false);  // a tap inside one frame still counts as a press
+    }
+    if (f == 3) in.SetPointer({123.25f, 45.5f});
+    if (f == 4) in.SetMouseButton(1, true);
+    if (f == 5) in.SetAcceleration({0.125f, -0.5f, -0.85f});
+    if (f == 6) in.SetTouches({Touch{7, {10, 20}, {1, 2}, TouchPhase::Began}});
+    if (f == 7) in.SetPadButton(PadButton::South, true);
+    if (f == 8) in.SetPadStick(PadStick::Left, {0.75f, -0.5f});
+    if (f == 9) in.AddScroll(2);
+  };
+  auto state = [](float dt) {
+    std::ostringstream s;
+    s << Input::GetKey("w") << Input::GetKeyDown("space") << Input::GetMouseButton(1) << " "
+      << Input::mousePosition().x << "," << Input::mousePosition().y << " "
+      << Input::acceleration().x << "," << Input::acceleration().z << " " << Input::touchCount()
+      << Input::GetPadButton(PadButton::South) << " " << Input::GetAxis("Horizontal") << " "
+      << Input::mouseScroll() << " dt " << dt;
+    return s.str();
+  };
+  const float dts[] = {0.016f, 0.0171f, 0.5f, 0.001f, 0.016f, 0.02f, 0.016f, 0.0165f, 0.03f, 0.016f};
+  std::vector<std::string> live;
+  {
+    World world;
+    world.MakeCurrent();
+    InputRecorder recorder(path, RunStart{42, "0", 2, 1, -1, true});
+    Input& in = Input::Get();
+    in.SetObserver(&recorder);
+    for (int f = 0; f < 10; ++f) {
+      feed(in, f);
+      recorder.EndFrame(dts[f]);
+      live.push_back(state(dts[f]));
+      world.Step(dts[f]);
+    }
+    in.SetObserver(nullptr);
+  }
+  const std::vector<InputEvent> timeline = ReadInputTimeline(path);
+  const RunStart start = ReadRunStart(timeline);
+  EXPECT_TRUE(start.found);
+  EXPECT_EQ(start.seed, 42u);
+  EXPECT_EQ(start.mission, 2);
+  EXPECT_EQ(start.hero, 1);
+  EXPECT_EQ(start.frames, 10);
+  World world;
+  world.MakeCurrent();
+  TimelinePlayer player(timeline, path);
+  float dt = 1 / 60.0f;
+  std::ostringstream err;
+  for (int f = 0; f < 10; ++f) {
+    EXPECT_TRUE(player.Apply(world, f, dt, err)) << err.str();
+    EXPECT_EQ(state(dt), live[f]) << "frame " << f;
+    world.Step(dt);
   }
 }
 

@@ -86,3 +86,60 @@ TEST_F(MissionFlow, StatsEndWithTheFiguresOfTheDrawnFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kOutcome =
+    " --dump '/GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
+    "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
+    "/Nightwarden(Clone):PlayerController.isDead'";
+
+// The bot plays through the stick and buttons only; every hero mission ends on its won panel.
+TEST_F(MissionFlow, BotWinsEveryHeroMission) {
+  struct Case {
+    int mission, seed;
+    const char* panel;
+  } cases[] = {{1, 1, "LevelComplete"},
+               {1, 42, "LevelComplete"},
+               {2, 7, "LevelComplete"},
+               {3, 3, "FinalComplete"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    std::filesystem::remove_all(dir_);
+    const std::string out =
+        RunGame("--data-dir " + dir_.string() + " sim --scene 3 --no-ads --bot --frames 3600" +
+                " --every 3600 --mission " + std::to_string(c.mission) + " --seed " +
+                std::to_string(c.seed) + kOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+    EXPECT_EQ(v[std::string("/Panels/") + c.panel + ":GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+    EXPECT_EQ(v["/Nightwarden(Clone):PlayerController.isDead"], false);
+  }
+}
+
+// Standing still loses: the untimed mission by the hero's death, the timed ones by the clock.
+TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
+  struct Case {
+    int mission, frames;
+    bool dies;
+  } cases[] = {{1, 3000, true}, {2, 4000, false}, {3, 5200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    const std::string out = RunGame(
+        "--data-dir " + dir_.string() +
+        " sim --scene 3 --no-ads --input " SW_SOURCE_DIR "/tests/flows/start_only.jsonl --frames " +
+        std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --mission " +
+        std::to_string(c.mission) + kOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_GT(v["/GameController:LevelManager.Objectives"].get<int>(), 0) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Nightwarden(Clone):PlayerController.isDead"], c.dies);
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -39,12 +40,18 @@ class DesktopServices : public ApplicationServices {
     const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
       Log::Error("OpenURL: cannot start xdg-open: " + std::string(std::strerror(rc)));
+      Application::ReportLinkFailure(url);
       return;
     }
     // Reap it off the main thread: the browser hand-off can take a while.
-    std::thread([pid] {
+    std::thread([pid, url] {
       int status = 0;
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      // xdg-open says so when it finds no browser (or no desktop to ask).
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Log::Warning("OpenURL: no browser opened '" + url + "'");
+        Application::ReportLinkFailure(url);
       }
     }).detach();
   }
@@ -58,6 +65,8 @@ struct State {
   std::string identifier = "com.stormwing.game";
   int targetFrameRate = -1;
   bool quitting = false;
+  std::mutex linkMutex;  // the browser hand-off reports from its own thread
+  std::string failedLink;
 };
 
 State& S() {
@@ -66,6 +75,11 @@ State& S() {
 }
 
 }  // namespace
+
+void RecordingServices::OpenURL(const std::string& url) {
+  openedUrls.push_back(url);
+  if (linksFail) Application::ReportLinkFailure(url);
+}
 
 std::unique_ptr<ApplicationServices> MakeDesktopServices() {
   return std::make_unique<DesktopServices>();
@@ -88,6 +102,20 @@ void Quit() {
 
 void OpenURL(const std::string& url) {
   S().services->OpenURL(url);
+}
+
+void ReportLinkFailure(const std::string& url) {
+  std::lock_guard lock(S().linkMutex);
+  S().failedLink = url;
+}
+
+bool TakeLinkFailure(std::string& url) {
+  State& s = S();
+  std::lock_guard lock(s.linkMutex);
+  if (s.failedLink.empty()) return false;
+  url = std::move(s.failedLink);
+  s.failedLink.clear();
+  return true;
 }
 
 const std::string& identifier() {
@@ -120,7 +148,13 @@ bool isQuitting() {
 }
 
 void Reset() {
-  S() = State{};
+  State& s = S();
+  s.services = std::make_unique<RecordingServices>();
+  s.identifier = State{}.identifier;
+  s.targetFrameRate = -1;
+  s.quitting = false;
+  std::lock_guard lock(s.linkMutex);
+  s.failedLink.clear();
 }
 
 }  // namespace Application

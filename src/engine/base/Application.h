@@ -14,7 +14,8 @@ class ApplicationServices {
  public:
   virtual ~ApplicationServices() = default;
   virtual void Quit() = 0;
-  // Opens an address in the user's browser; never through a shell.
+  // Opens an address in the user's browser; never through a shell. An address that could not
+  // be opened is handed to Application::ReportLinkFailure (from any thread).
   virtual void OpenURL(const std::string& url) = 0;
   virtual void SetCursorVisible(bool visible) = 0;
   virtual void SetCursorLocked(bool locked) = 0;
@@ -29,12 +30,13 @@ std::unique_ptr<ApplicationServices> MakeDesktopServices();
 class RecordingServices : public ApplicationServices {
  public:
   void Quit() override { quitRequested = true; }
-  void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+  void OpenURL(const std::string& url) override;
   void SetCursorVisible(bool v) override { cursorVisible = v; }
   void SetCursorLocked(bool l) override { cursorLocked = l; }
   bool quitRequested = false;
   bool cursorVisible = true;
   bool cursorLocked = false;
+  bool linksFail = false;  // every address reports as not opened, like a desktop without browser
   std::vector<std::string> openedUrls;
 };
 
@@ -50,6 +52,9 @@ RuntimePlatform platform();
 int targetFrameRate();  // -1: as fast as vsync allows
 void SetTargetFrameRate(int fps);
 bool isQuitting();
+// An address the services could not open, kept until the interface takes it to show it.
+void ReportLinkFailure(const std::string& url);
+bool TakeLinkFailure(std::string& url);
 // Back to the defaults: recording services, default identifier and frame rate, not quitting.
 void Reset();
 }  // namespace Application

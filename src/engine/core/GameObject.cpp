@@ -15,6 +15,12 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  world_->OnLayerChanged();
+}
+
 void GameObject::SetName(std::string name) {
   if (name == name_) return;
   std::string old = std::move(name_);

@@ -10,12 +10,15 @@ namespace sw {
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
+  Touch();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(q);
+  Touch();
 }
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
+  Touch();
 }
 
 Matrix4 Transform::localToWorldMatrix() const {

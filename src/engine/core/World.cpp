@@ -241,6 +241,7 @@ void World::AwakeComponent(Component& c) {
 void World::OnComponentAdded(Component& c) {
   GameObject& go = *c.gameObject_;
   if (go.isTemplate_) return;
+  ++structureVersion_;
   uint32_t id = c.type_->id;
   if (byType_.size() <= id) byType_.resize(id + 1);
   c.typeSlot_ = static_cast<uint32_t>(byType_[id].size());
@@ -333,6 +334,7 @@ void World::RemoveTag(GameObject& go, const std::string& tag) {
 }
 
 void World::RemoveType(Component& c) {
+  ++structureVersion_;
   if (!c.type_ || c.type_->id >= byType_.size()) return;
   auto& bucket = byType_[c.type_->id];
   if (c.typeSlot_ >= bucket.size() || bucket[c.typeSlot_] != &c) return;
@@ -659,6 +661,11 @@ void World::Step(float dt) {
   float gameDt = std::min(dt, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
   time_.deltaTime = gameDt;
 
+  if (!startOfFrame_.empty()) {
+    auto calls = std::move(startOfFrame_);
+    startOfFrame_.clear();
+    for (auto& fn : calls) fn();
+  }
   CallSubsystems(&Subsystem::BeginFrame);
 
   const double target = time_.time + gameDt;

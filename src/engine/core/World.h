@@ -109,6 +109,9 @@ class World {
   // Scene roots in creation order (templates excluded).
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objectCount_; }
+  // Grows whenever a component is added or removed or an object changes layer, so systems that
+  // keep facts about objects (physics: layers, who hears contacts) look again only then.
+  uint64_t structureVersion() const { return structureVersion_; }
 
   // --- the frame
   // One frame of dt seconds of real time (the runner passes its fixed frame time).
@@ -118,6 +121,9 @@ class World {
   Random& random() { return random_; }
   // Runs fn at the end of the current frame, after deferred destruction (scene loads).
   void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+  // Runs fn when the next frame begins, before anything else in it: this frame is drawn first
+  // (scene switches, so that a loading panel shown now is on screen during the load).
+  void AtStartOfNextFrame(std::function<void()> fn) { startOfFrame_.push_back(std::move(fn)); }
   // Destroys every object not marked DontDestroyOnLoad, at once.
   void ClearScene();
   // Runs Awake/OnEnable for the objects created under the given roots, in creation order
@@ -158,6 +164,7 @@ class World {
   // Internal hooks used by GameObject and Component.
   void OnNameChanged(GameObject& go, const std::string& oldName);
   void OnTagChanged(GameObject& go, const std::string& oldTag);
+  void OnLayerChanged() { ++structureVersion_; }
   void OnComponentAdded(Component& c);
   void OnActivated(GameObject& go);    // go became active in hierarchy
   void OnDeactivated(GameObject& go);  // go became inactive in hierarchy
@@ -206,6 +213,7 @@ class World {
   uint64_t nextSequence_ = 1;
   uint64_t nextRoutineId_ = 1;
   size_t objectCount_ = 0;
+  uint64_t structureVersion_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   struct StringHash {
@@ -224,6 +232,7 @@ class World {
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   std::vector<Pending> pendingDestroy_;
   std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::function<void()>> startOfFrame_;
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
   std::vector<Subsystem*> subsystemOrder_;
   Component* runningOwner_ = nullptr;

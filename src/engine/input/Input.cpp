@@ -239,11 +239,13 @@ void Input::SetNamed(std::vector<KeyState>& list, std::string_view name, bool do
 }
 
 void Input::SetKey(std::string_view key, bool down) {
+  if (observer_) observer_->Key(key, down);
   SetNamed(keys_, key, down);
 }
 
 void Input::SetMouseButton(int button, bool down) {
   if (button < 0 || button >= 3) return;
+  if (observer_) observer_->MouseButton(button, down);
   Set(mouse_[static_cast<size_t>(button)], down);
 }
 
@@ -252,10 +254,12 @@ void Input::SetTouchButton(std::string_view name, bool down) {
 }
 
 void Input::SetPadButton(PadButton b, bool down) {
+  if (observer_ && b < PadButton::Count) observer_->Pad(b, down);
   if (b < PadButton::Count) Set(pad_[static_cast<size_t>(b)], down);
 }
 
 void Input::SetPadStick(PadStick s, Vector2 value) {
+  if (observer_) observer_->Stick(s, value);
   // Radial dead zone, rescaled so that just past it reads just above 0.
   const float m = glm::length(value);
   Vector2 v{0, 0};
@@ -265,12 +269,14 @@ void Input::SetPadStick(PadStick s, Vector2 value) {
 }
 
 void Input::SetPointer(Vector2 pixelsBottomLeft) {
+  if (observer_) observer_->Pointer(pixelsBottomLeft);
   if (pointerKnown_) pointerDelta_ += pixelsBottomLeft - pointer_;
   pointer_ = pixelsBottomLeft;
   pointerKnown_ = true;
 }
 
 void Input::SetTouches(std::vector<Touch> touches) {
+  if (observer_) observer_->Touches(touches);
   touches_ = std::move(touches);
   if (latchedFingers_.empty()) return;
   // Fingers down since before the scene loaded stay invisible until they lift.

@@ -61,6 +61,21 @@ struct ButtonBinding {
   std::vector<PadButton> pad;
 };
 
+// Sees the device input a world is fed, in order (a recording of a played run). Calls made by
+// components during the step (the touch kit's buttons) are not device input and not shown.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void Key(std::string_view key, bool down) = 0;
+  virtual void MouseButton(int button, bool down) = 0;
+  virtual void Pointer(Vector2 pixelsBottomLeft) = 0;
+  virtual void Scroll(float amount) = 0;
+  virtual void Touches(const std::vector<Touch>& touches) = 0;
+  virtual void Acceleration(const Vector3& g) = 0;
+  virtual void Pad(PadButton b, bool down) = 0;
+  virtual void Stick(PadStick s, Vector2 value) = 0;
+};
+
 class Input final : public Subsystem {
  public:
   static constexpr std::string_view kFirstFinger = "first finger";
@@ -108,9 +123,15 @@ class Input final : public Subsystem {
   void SetKey(std::string_view key, bool down);
   void SetMouseButton(int button, bool down);
   void SetPointer(Vector2 pixelsBottomLeft);
-  void AddScroll(float amount) { scroll_ += amount; }
+  void AddScroll(float amount) {
+    if (observer_) observer_->Scroll(amount);
+    scroll_ += amount;
+  }
   void SetTouches(std::vector<Touch> touches);
-  void SetAcceleration(const Vector3& g) { acceleration_ = g; }
+  void SetAcceleration(const Vector3& g) {
+    if (observer_) observer_->Acceleration(g);
+    acceleration_ = g;
+  }
   void SetAxis(std::string_view axis, float value);
   // An on-screen button of the touch controls, by name; the touch kit reports it each frame.
   void SetTouchButton(std::string_view name, bool down);
@@ -119,6 +140,8 @@ class Input final : public Subsystem {
   void SetPadStick(PadStick s, Vector2 value);
   // Forget everything (new run, tests).
   void Reset();
+  // null: nobody. Not owned.
+  void SetObserver(InputObserver* observer) { observer_ = observer; }
   // Everything held now stops counting until it is let go.
   void Latch();
 
@@ -160,6 +183,7 @@ class Input final : public Subsystem {
   bool pointerKnown_ = false;  // the first pointer position sets no delta
   float scroll_ = 0;
   Vector3 acceleration_{0, 0, -1};
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace sw

@@ -45,7 +45,9 @@ void Collider::OnDisable() {
 }
 
 void Collider::Describe(TypeInfo<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+  t.Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("material", &Collider::material);
 }
 
 namespace physics_detail {

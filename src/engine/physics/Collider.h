@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsMaterial.h"
 
 class btCollisionShape;
 
@@ -32,7 +33,8 @@ struct Bounds {
 class Collider : public Behaviour {
  public:
   bool isTrigger = false;
-  Vector3 center{0, 0, 0};  // offset in the object's local space [m]
+  Vector3 center{0, 0, 0};             // offset in the object's local space [m]
+  AssetRef<PhysicsMaterial> material;  // none: the world's default
 
   // The Rigidbody this collider moves with (its own body's, or a trigger's nearest one).
   Rigidbody* attachedRigidbody() const;

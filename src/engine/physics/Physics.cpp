@@ -4,7 +4,7 @@ namespace sw::Physics {
 
 namespace {
 PhysicsWorld& Current() {
-  return World::Current().Get<PhysicsWorld>();
+  return PhysicsWorld::Of(World::Current());
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace sw {
@@ -40,12 +41,20 @@ struct Body {
   std::vector<Collider*> colliders;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for rigidbody kinds
   std::unique_ptr<btCompoundShape> compound;
+  // Without a compound: the one collider and its object, at hand for ray hits.
+  Collider* single = nullptr;
+  GameObject* singleObject = nullptr;
+  std::shared_ptr<const PhysicsMaterial> material;  // as applied to the Bullet object
+  float staticFriction = 0.6f;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   bool inWorld = false;
   bool dirty = false;      // shape or kind needs rebuilding
   bool wasActive = false;  // awake before the step
   bool moving = false;     // a static body that has been moved by hand once: synced before queries
-  uint64_t chainVersion = 0;  // of the transform and its parents when a query last looked
+  // Some component on a collider's object or on the rigidbody's has contact (trigger) hooks;
+  // pairs where neither side hears are not gathered at all.
+  bool hearsContacts = false, hearsTriggers = false;
+  uint64_t chainVersion = 0;  // of the transform and its parents when last synced
   int layer = 0;
   uint32_t layerBits = 0;  // union of the colliders' layers
   // The pose last written to or read from the transform, to spot moves by hand.

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/scene/Assets.h"
 
 namespace sw {
 
@@ -12,6 +13,9 @@ void RegisterPhysicsTypes() {
   r.Register<SphereCollider, Collider>("SphereCollider");
   r.Register<CapsuleCollider, Collider>("CapsuleCollider");
   r.Register<MeshCollider, Collider>("MeshCollider");
+  r.Register<PhysicsSettings, Behaviour>("PhysicsSettings");
+  if (!Assets::HasLoader(PhysicsMaterial::kAssetKind))
+    Assets::RegisterLoader(PhysicsMaterial::kAssetKind, PhysicsMaterial::Load);
 }
 
 }  // namespace sw

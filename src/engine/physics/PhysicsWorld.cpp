@@ -5,6 +5,7 @@
 
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace sw {
@@ -14,11 +15,63 @@ using physics_detail::Kind;
 
 namespace {
 
-constexpr float kFriction = 0.6f;
+// Our objects carry their material's combine modes in Bullet's second user index, under this
+// tag; contacts with anything else (another Bullet world in the process) combine as Bullet does.
+constexpr int kMaterialTag = 0x4d500000, kTagMask = 0x7ff00000;
+// Contacts sliding slower than this hold by static friction.
+constexpr float kHoldSpeed = 0.1f;  // [m/s]
+
+bool Ours(const btCollisionObject* o) {
+  return (o->getUserIndex2() & kTagMask) == kMaterialTag;
+}
+CombineMode FrictionMode(const btCollisionObject* o) {
+  return static_cast<CombineMode>(o->getUserIndex2() & 3);
+}
+CombineMode BounceMode(const btCollisionObject* o) {
+  return static_cast<CombineMode>((o->getUserIndex2() >> 2) & 3);
+}
+
+btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!Ours(a) || !Ours(b)) return btManifoldResult::calculateCombinedFriction(a, b);
+  return PhysicsMaterial::Combine(a->getFriction(), FrictionMode(a), b->getFriction(),
+                                  FrictionMode(b));
+}
+
+btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!Ours(a) || !Ours(b)) return btManifoldResult::calculateCombinedRestitution(a, b);
+  return PhysicsMaterial::Combine(a->getRestitution(), BounceMode(a), b->getRestitution(),
+                                  BounceMode(b));
+}
+
+btVector3 VelocityAt(const btCollisionObject* o, const btVector3& p) {
+  const btRigidBody* r = btRigidBody::upcast(o);
+  return r ? r->getVelocityInLocalPoint(p - r->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
 
 Body* BodyOf(const btCollisionObject* o) {
   return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
 }
+
+// Bullet has one friction coefficient. Where a material holds harder than it slides, contacts
+// that barely slide take the static value instead (objects flagged with a custom material).
+bool HoldingFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                     const btCollisionObjectWrapper* w1, int, int) {
+  const btCollisionObject* a = w0->getCollisionObject();
+  const btCollisionObject* b = w1->getCollisionObject();
+  if (!Ours(a) || !Ours(b)) return false;
+  btVector3 slip =
+      VelocityAt(a, cp.getPositionWorldOnA()) - VelocityAt(b, cp.getPositionWorldOnB());
+  slip -= cp.m_normalWorldOnB * slip.dot(cp.m_normalWorldOnB);
+  if (slip.length2() >= kHoldSpeed * kHoldSpeed) return false;
+  cp.m_combinedFriction = PhysicsMaterial::Combine(BodyOf(a)->staticFriction, FrictionMode(a),
+                                                   BodyOf(b)->staticFriction, FrictionMode(b));
+  return true;
+}
+
+// Pairs go through our own filter, so Bullet's group and mask on each proxy are free to carry
+// what queries filter on without visiting the body: group holds the colliders' layers (none for
+// a body without colliders), mask this bit for triggers.
+constexpr int kTriggerProxy = 1;
 
 // Bullet damps by v *= (1 - d)^dt; this d gives the v *= 1 - drag dt that scenes are tuned for.
 float DampingFor(float drag, float dt) {
@@ -110,6 +163,9 @@ struct PhysicsWorld::Impl {
     nextPairs.reserve(256);
     events.reserve(512);
     RegisterPhysicsTypes();
+    gCalculateCombinedFrictionCallback = CombinedFriction;
+    gCalculateCombinedRestitutionCallback = CombinedRestitution;
+    gContactAddedCallback = HoldingFriction;
   }
 
   ~Impl() {
@@ -131,12 +187,33 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0, -9.81f, 0};
   float lastDt = 0.02f;
 
+  // World settings: from the scene's PhysicsSettings, else these.
+  struct Settings {
+    Vector3 gravity{0, -9.81f, 0};
+    std::shared_ptr<const PhysicsMaterial> material;  // none: builtInMaterial
+    bool sleeping = true;
+    float sleepVelocity = 0.8f;         // [m/s]
+    float sleepAngularVelocity = 1.0f;  // [rad/s]
+    int solverIterations = 10;
+  };
+  const std::shared_ptr<const PhysicsMaterial> builtInMaterial =
+      std::make_shared<PhysicsMaterial>();
+  Ref<PhysicsSettings> settingsSource;
+  Settings settings;
+
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<Body*> dirty;
   std::vector<Body*> movers;   // synced before every query
   std::vector<Body*> statics;  // never moved yet: looked at before a query when anything moved
   bool moversDirty = true;
   uint64_t staticsVersion = ~uint64_t{0};  // Transform::anyVersion() at that last look
+  // Layers and hearing are read again when the world's objects change (components, layers) or
+  // bodies are made, joined or split.
+  bool structureDirty = true;
+  uint64_t seenStructure = 0;
+  int hearingBodies = 0;
+  uint64_t restVersion = ~uint64_t{0};  // Transform::anyVersion() before the last write-back
+  bool anyAwake = true;                 // some body at the step's start could move or wake others
   std::vector<Collider*> reassign;
   uint32_t layerMatrix[32];
   std::vector<IgnoreKey> ignored;  // sorted
@@ -186,7 +263,7 @@ struct PhysicsWorld::Impl {
     b->index = bodies.size();
     b->world = &dyn;
     bodies.push_back(std::move(b));
-    moversDirty = true;
+    moversDirty = structureDirty = true;
     return bodies.back().get();
   }
 
@@ -207,7 +284,8 @@ struct PhysicsWorld::Impl {
 
   void AddToWorld(Body& b) {
     if (b.inWorld || !b.object) return;
-    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+    const int group = b.colliders.empty() ? 0 : static_cast<int>(b.layerBits);
+    const int mask = b.kind == Kind::Trigger ? kTriggerProxy : 0;
     if (b.isRigid())
       dyn.addRigidBody(b.rigid(), group, mask);
     else
@@ -224,7 +302,7 @@ struct PhysicsWorld::Impl {
       bodies[i]->index = i;
     }
     bodies.pop_back();
-    moversDirty = true;
+    moversDirty = structureDirty = true;
   }
 
   static Rigidbody* NearestRigidbody(const Collider& c) {
@@ -237,12 +315,14 @@ struct PhysicsWorld::Impl {
   void Attach(Collider& c, Body& b) {
     b.colliders.push_back(&c);
     c.body_ = &b;
+    structureDirty = true;
     MarkDirty(b);
   }
 
   void Detach(Collider& c) {
     Body* b = c.body_;
     if (!b) return;
+    structureDirty = true;
     std::erase(b->colliders, &c);
     c.body_ = nullptr;
     if (b->isRigid())
@@ -364,7 +444,6 @@ struct PhysicsWorld::Impl {
       auto obj = std::make_unique<btCollisionObject>();
       obj->setCollisionShape(shape);
       obj->setWorldTransform(ColliderPose(c));
-      obj->setFriction(kFriction);
       if (b.kind == Kind::Trigger) {
         obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -409,7 +488,6 @@ struct PhysicsWorld::Impl {
       if (mass > 0) shape->calculateLocalInertia(mass, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
       info.m_startWorldTransform = origin;
-      info.m_friction = kFriction;
       auto body = std::make_unique<btRigidBody>(info);
       if (b.kind == Kind::Kinematic) {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -423,12 +501,20 @@ struct PhysicsWorld::Impl {
         b.rigid()->applyCentralForce(force);
         b.rigid()->applyTorque(torque);
         if (sleeping) b.rigid()->setActivationState(ISLAND_SLEEPING);
+        ApplySleep(b);
+        b.preVelocity = FromBt(linear);
+        b.wasActive = !sleeping;
       }
       for (Collider* c : b.colliders) FillKey(*c, b, c->key_);
     }
     b.layerBits = 0;
     for (Collider* c : b.colliders) b.layerBits |= 1u << (c->gameObject()->layer() & 31);
     b.object->setUserPointer(&b);
+    ApplyMaterial(b);
+    b.single = !b.compound && !b.colliders.empty() ? b.colliders[0] : nullptr;
+    b.singleObject = b.single ? b.single->gameObject() : nullptr;
+    b.chainVersion = ChainVersion(t);
+    anyAwake = true;
     AddToWorld(b);
   }
 
@@ -488,52 +574,186 @@ struct PhysicsWorld::Impl {
     if (b.inWorld) dyn.updateSingleAabb(o);
   }
 
-  void CheckSettings(float dt) {
-    Collider::ShapeKey key;
+  // Layers and who hears contacts, for every body: only when the world's objects changed.
+  void RefreshStructure() {
+    structureDirty = false;
+    seenStructure = world.structureVersion();
+    hearingBodies = 0;
     for (auto& bp : bodies) {
       Body& b = *bp;
-      if (b.isRigid()) {
-        const Kind want = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
-        if (want != b.kind) {
-          b.kind = want;
-          MarkDirty(b);
-        } else {
-          ApplyRigidSettings(b, dt, false);
-        }
-        b.layer = b.rb->gameObject()->layer() & 31;
-      } else {
-        b.layer = b.transform->gameObject()->layer() & 31;
-      }
-      uint32_t bits = 0;
+      const GameObject* owner = b.isRigid() ? b.rb->gameObject() : b.transform->gameObject();
+      b.layer = owner->layer() & 31;
+      b.layerBits = 0;
+      b.hearsContacts = b.hearsTriggers = false;
+      auto listen = [&b](const GameObject* go) {
+        for (const auto& comp : go->components())
+          if (const TypeRecord* type = comp->type()) {
+            b.hearsContacts |= type->hooks.collision;
+            b.hearsTriggers |= type->hooks.trigger;
+          }
+      };
       for (Collider* c : b.colliders) {
-        bits |= 1u << (c->gameObject()->layer() & 31);
-        FillKey(*c, b, key);
-        if (key == c->key_) continue;
-        if (c->isTrigger != (b.kind == Kind::Trigger))
-          reassign.push_back(c);
-        else
-          MarkDirty(b);
+        b.layerBits |= 1u << (c->gameObject()->layer() & 31);
+        listen(c->gameObject());
       }
-      b.layerBits = bits;
+      if (b.rb && (b.colliders.empty() || b.rb->gameObject() != b.colliders[0]->gameObject()))
+        listen(b.rb->gameObject());
+      hearingBodies += b.hearsContacts || b.hearsTriggers;
+      if (btBroadphaseProxy* p = b.inWorld ? b.object->getBroadphaseHandle() : nullptr)
+        p->m_collisionFilterGroup = b.colliders.empty() ? 0 : static_cast<int>(b.layerBits);
+    }
+  }
+
+  // ------------------------------------------------------------------------------------------
+  // Materials and world settings
+
+  // A body rubs like its first collider that names a material; the others follow it (Bullet
+  // has one material per object).
+  const PhysicsMaterial* MaterialOf(const Body& b) const {
+    for (const Collider* c : b.colliders)
+      if (c->material) return c->material.get();
+    return settings.material ? settings.material.get() : builtInMaterial.get();
+  }
+
+  void ApplyMaterial(Body& b) {
+    b.material = settings.material ? settings.material : builtInMaterial;
+    for (const Collider* c : b.colliders)
+      if (c->material) {
+        b.material = c->material;
+        break;
+      }
+    const PhysicsMaterial* m = b.material.get();
+    btCollisionObject* o = b.object.get();
+    if (!o) return;
+    o->setFriction(m->dynamicFriction);
+    o->setRestitution(m->bounciness);
+    o->setUserIndex2(kMaterialTag | static_cast<int>(m->frictionCombine) |
+                     static_cast<int>(m->bounceCombine) << 2);
+    b.staticFriction = m->staticFriction;
+    int flags = o->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (m->staticFriction != m->dynamicFriction)
+      flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    o->setCollisionFlags(flags);
+  }
+
+  void ApplySleep(Body& b) {
+    if (b.kind != Kind::Dynamic || !b.object) return;
+    btRigidBody* r = b.rigid();
+    r->setSleepingThresholds(settings.sleepVelocity, settings.sleepAngularVelocity);
+    if (!settings.sleeping)
+      r->forceActivationState(DISABLE_DEACTIVATION);
+    else if (r->getActivationState() == DISABLE_DEACTIVATION)
+      r->forceActivationState(ACTIVE_TAG);
+  }
+
+  void Apply(const Settings& next) {
+    if (next.gravity != settings.gravity) SetGravity(next.gravity);
+    const bool material = next.material != settings.material;
+    const bool sleep = next.sleeping != settings.sleeping ||
+                       next.sleepVelocity != settings.sleepVelocity ||
+                       next.sleepAngularVelocity != settings.sleepAngularVelocity;
+    settings = next;
+    dyn.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    for (auto& b : bodies) {
+      if (material) ApplyMaterial(*b);
+      if (sleep) ApplySleep(*b);
+    }
+  }
+
+  void ReadSettings(const PhysicsSettings& s) {
+    Settings next;
+    next.gravity = s.gravity;
+    next.material = s.defaultMaterial;
+    next.sleeping = s.sleeping;
+    next.sleepVelocity = std::max(0.0f, s.sleepVelocity);
+    next.sleepAngularVelocity = std::max(0.0f, s.sleepAngularVelocity) * kDeg2Rad;
+    next.solverIterations = s.solverIterations;
+    if (next.gravity != settings.gravity || next.material != settings.material ||
+        next.sleeping != settings.sleeping || next.sleepVelocity != settings.sleepVelocity ||
+        next.sleepAngularVelocity != settings.sleepAngularVelocity ||
+        next.solverIterations != settings.solverIterations)
+      Apply(next);
+  }
+
+  void SetGravity(const Vector3& g) {
+    gravity = g;
+    dyn.setGravity(ToBt(g));
+    for (auto& b : bodies)
+      if (b->kind == Kind::Dynamic && b->object && b->useGravity) {
+        b->rigid()->setGravity(ToBt(g));
+        b->object->activate(true);
+      }
+  }
+
+  // Asleep in Bullet: a sleeping dynamic body, or a static collider never moved by hand.
+  static bool Resting(const Body& b) {
+    if (!b.object) return false;
+    if (b.kind == Kind::Dynamic) return !b.object->isActive();
+    return b.kind == Kind::Static && !b.moving;
+  }
+
+  // Rigidbody and collider settings changed since the body was built.
+  void CheckSettings(Body& b, float dt) {
+    if (b.isRigid()) {
+      const Kind want = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
+      if (want != b.kind) {
+        b.kind = want;
+        MarkDirty(b);
+      } else {
+        ApplyRigidSettings(b, dt, false);
+      }
+    }
+    if (MaterialOf(b) != b.material.get()) ApplyMaterial(b);
+    Collider::ShapeKey key;
+    for (Collider* c : b.colliders) {
+      FillKey(*c, b, key);
+      if (key == c->key_) continue;
+      if (c->isTrigger != (b.kind == Kind::Trigger))
+        reassign.push_back(c);
+      else
+        MarkDirty(b);
+    }
+  }
+
+  void Sync(Body& b) {
+    // Unmoved since the last sync or write-back: Bullet holds the pose already.
+    if (const uint64_t v = ChainVersion(b.transform); v != b.chainVersion) {
+      SyncPose(b);
+      b.chainVersion = v;
+    }
+    if (b.kind == Kind::Dynamic && b.object) {
+      // For the relative velocity of contacts, when anyone hears them.
+      if (hearingBodies > 0) b.preVelocity = FromBt(b.rigid()->getLinearVelocity());
+      b.wasActive = b.object->isActive();
+      anyAwake |= b.wasActive;
+    } else if (b.kind == Kind::Kinematic || b.moving) {
+      anyAwake = true;  // pushes, and wakes what it touches
+    }
+  }
+
+  // Before a step. A body Bullet has asleep costs one look: settings changed on it apply when
+  // it wakes, and a move by hand wakes it.
+  void SyncAll(float dt) {
+    if (settingsSource) ReadSettings(*settingsSource);
+    if (structureDirty || world.structureVersion() != seenStructure) RefreshStructure();
+    const bool handMoves = Transform::anyVersion() != restVersion;
+    anyAwake = false;
+    for (auto& bp : bodies) {
+      Body& b = *bp;
+      if (Resting(b)) {
+        b.wasActive = false;
+        if (!handMoves || ChainVersion(b.transform) == b.chainVersion) continue;
+      }
+      CheckSettings(b, dt);
+      if (!b.dirty) Sync(b);
     }
     for (Collider* c : reassign) {
       Detach(*c);
       Place(*c);
     }
     reassign.clear();
-  }
-
-  void SyncAll(float dt) {
-    CheckSettings(dt);
     RebuildDirty();
-    for (auto& bp : bodies) {
-      Body& b = *bp;
-      SyncPose(b);
-      if (b.kind == Kind::Dynamic && b.object) {
-        b.preVelocity = FromBt(b.rigid()->getLinearVelocity());
-        b.wasActive = b.object->isActive();
-      }
-    }
+    if (structureDirty) RefreshStructure();
   }
 
   // Grows with every change of the transform or of any parent above it.
@@ -545,6 +765,7 @@ struct PhysicsWorld::Impl {
 
   void SyncForQuery() {
     RebuildDirty();
+    if (structureDirty || world.structureVersion() != seenStructure) RefreshStructure();
     if (moversDirty) {
       movers.clear();
       statics.clear();
@@ -568,7 +789,10 @@ struct PhysicsWorld::Impl {
     for (Body* b : movers) SyncPose(*b);
   }
 
+  // Poses of the bodies Bullet moved. With nothing awake at the start nothing can have moved.
   void WriteBack() {
+    restVersion = Transform::anyVersion();
+    if (!anyAwake) return;
     for (auto& bp : bodies) {
       Body& b = *bp;
       if (b.kind != Kind::Dynamic || !b.object) continue;
@@ -580,6 +804,7 @@ struct PhysicsWorld::Impl {
       // compared against.
       b.lastPos = t->position();
       b.lastRot = t->rotation();
+      b.chainVersion = ChainVersion(t);
     }
   }
 
@@ -587,13 +812,17 @@ struct PhysicsWorld::Impl {
   // Contacts and triggers
 
   static Vector3 VelocityOf(const Body& b) {
-    if (b.kind == Kind::Dynamic) return b.preVelocity;
+    if (b.kind == Kind::Dynamic) return b.wasActive ? b.preVelocity : Vector3(0, 0, 0);
     if (b.kind == Kind::Kinematic && b.object) return FromBt(b.rigid()->getLinearVelocity());
     return Vector3(0, 0, 0);
   }
 
   void CollectPairs() {
     found.clear();
+    if (hearingBodies == 0 && pairs.empty()) {
+      events.clear();
+      return;
+    }
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -603,6 +832,8 @@ struct PhysicsWorld::Impl {
       Body* y = BodyOf(m->getBody1());
       if (!x || !y) continue;
       const bool trigger = x->kind == Kind::Trigger || y->kind == Kind::Trigger;
+      if (!(trigger ? x->hearsTriggers || y->hearsTriggers : x->hearsContacts || y->hearsContacts))
+        continue;
       int first = -1;
       for (int k = 0; k < points && first < 0; ++k)
         if (!trigger || m->getContactPoint(k).getDistance() <= 0) first = k;
@@ -649,8 +880,8 @@ struct PhysicsWorld::Impl {
           ContactPoint cp;
           cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
           // Bullet's normal points from body 1 toward body 0.
-          const Vector3 n = FromBt(p.m_normalWorldOnB);
-          cp.normal = g.swap ? -n : n;
+          const Vector3 normal = FromBt(p.m_normalWorldOnB);
+          cp.normal = g.swap ? -normal : normal;
           cp.separation = p.getDistance();
           cp.thisCollider = f.a;
           cp.otherCollider = f.b;
@@ -782,9 +1013,27 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+const World* lastWorld = nullptr;
+PhysicsWorld* lastPhysics = nullptr;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  if (lastPhysics == this) {
+    lastWorld = nullptr;
+    lastPhysics = nullptr;
+  }
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (lastWorld != &world || !lastPhysics) {
+    lastPhysics = &world.Get<PhysicsWorld>();
+    lastWorld = &world;
+  }
+  return *lastPhysics;
+}
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
@@ -807,13 +1056,18 @@ Vector3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
-  impl_->gravity = g;
-  impl_->dyn.setGravity(ToBt(g));
-  for (auto& b : impl_->bodies)
-    if (b->kind == Kind::Dynamic && b->object && b->useGravity) {
-      b->rigid()->setGravity(ToBt(g));
-      b->object->activate(true);
-    }
+  impl_->SetGravity(g);
+}
+
+void PhysicsWorld::UseSettings(PhysicsSettings* s) {
+  impl_->settingsSource = s;
+  if (s) impl_->ReadSettings(*s);
+}
+
+void PhysicsWorld::DropSettings(PhysicsSettings* s) {
+  if (impl_->settingsSource.get() != s) return;
+  impl_->settingsSource = nullptr;
+  impl_->Apply(Impl::Settings());
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -825,6 +1079,10 @@ size_t PhysicsWorld::bodyCount() const {
   return impl_->bodies.size();
 }
 
+size_t PhysicsWorld::pairCount() const {
+  return impl_->pairs.size();
+}
+
 void PhysicsWorld::Flush() {
   impl_->RebuildDirty();
 }
@@ -834,10 +1092,9 @@ void PhysicsWorld::Flush() {
 
 namespace {
 
-bool Accepts(const Body* b, int layerMask, QueryTriggers triggers) {
-  if (!b || b->colliders.empty() || !b->inWorld) return false;
-  if (b->kind == Kind::Trigger && triggers == QueryTriggers::Ignore) return false;
-  return (static_cast<uint32_t>(layerMask) & b->layerBits) != 0;
+bool Accepts(const btBroadphaseProxy* p, int layerMask, QueryTriggers triggers) {
+  if ((p->m_collisionFilterMask & kTriggerProxy) && triggers == QueryTriggers::Ignore) return false;
+  return (static_cast<uint32_t>(layerMask) & static_cast<uint32_t>(p->m_collisionFilterGroup)) != 0;
 }
 
 bool ColliderInMask(const Collider* c, int layerMask) {
@@ -863,45 +1120,69 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   int mask = kAllLayers;
   QueryTriggers triggers = QueryTriggers::Ignore;
   std::vector<RaycastHit>* all = nullptr;  // every collider, or only the nearest
-  RaycastHit best;
-  bool any = false;
   Vector3 origin{0, 0, 0}, dir{0, 0, 0};
   float length = 0;
+  // The nearest hit so far; which collider it is gets looked up once, at the end.
+  const btCollisionObject* nearest = nullptr;
+  int nearestChild = 0;
+  btVector3 nearestNormal{0, 1, 0};
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    return Accepts(proxy, mask, triggers);
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const Body* b = BodyOf(r.m_collisionObject);
-    // Inside a compound Bullet reports the child index as the triangle index.
-    const int child = b->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    Collider* c = b->ColliderAt(child);
-    if (!ColliderInMask(c, mask)) return m_closestHitFraction;
+  static Collider* ColliderOf(const btCollisionObject* o, int child) {
+    const Body* b = BodyOf(o);
+    return b->ColliderAt(b->compound ? child : 0);
+  }
+
+  RaycastHit MakeHit(const btCollisionObject* o, int child, float fraction,
+                     const btVector3& normal) const {
     RaycastHit hit;
-    hit.distance = r.m_hitFraction * length;
+    hit.distance = fraction * length;
     hit.point = origin + dir * hit.distance;
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                 r.m_hitNormalLocal;
-    hit.normal = Normalized(FromBt(n));
+    hit.normal = Normalized(FromBt(normal));
+    const Body* b = BodyOf(o);
+    if (b->single) {  // its transform is the body's
+      hit.collider = b->single;
+      hit.rigidbody = b->rb;
+      hit.gameObject = b->singleObject;
+      hit.transform = b->transform;
+      return hit;
+    }
+    Collider* c = ColliderOf(o, child);
     hit.collider = c;
     hit.rigidbody = c->attachedRigidbody();
     hit.gameObject = c->gameObject();
     hit.transform = c->transform();
+    return hit;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* o = r.m_collisionObject;
+    // Inside a compound Bullet reports the child index as the triangle index.
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    // Only a body with some collider outside the mask needs to know which one was hit now.
+    const auto layers = static_cast<uint32_t>(o->getBroadphaseHandle()->m_collisionFilterGroup);
+    if ((layers & ~static_cast<uint32_t>(mask)) != 0 && !ColliderInMask(ColliderOf(o, child), mask))
+      return m_closestHitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
+      const RaycastHit hit = MakeHit(o, child, r.m_hitFraction, n);
       for (RaycastHit& h : *all)
-        if (h.collider == c) {
+        if (h.collider == hit.collider) {
           if (hit.distance < h.distance) h = hit;
           return m_closestHitFraction;
         }
       all->push_back(hit);
       return m_closestHitFraction;
     }
-    best = hit;
-    any = true;
+    nearest = o;
+    nearestChild = child;
+    nearestNormal = n;
     m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+    m_collisionObject = o;
     return r.m_hitFraction;
   }
 };
@@ -913,7 +1194,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>* out = nullptr;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accepts(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    return Accepts(proxy, mask, triggers);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -939,8 +1220,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   impl_->SyncForQuery();
   RayCallback cb(origin, dir, maxDistance, layerMask, triggers, nullptr);
   cb.Cast(impl_->dyn);
-  if (cb.any && hit) *hit = cb.best;
-  return cb.any;
+  if (cb.nearest && hit)
+    *hit = cb.MakeHit(cb.nearest, cb.nearestChild, cb.m_closestHitFraction, cb.nearestNormal);
+  return cb.nearest != nullptr;
 }
 
 int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
@@ -1038,6 +1320,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     if (!c->body_ || Impl::NearestRigidbody(*c) != &rb) continue;
     if (c->body_->kind == Kind::Trigger) {
       c->body_->rb = &rb;
+      m.structureDirty = true;
       continue;
     }
     m.Detach(*c);
@@ -1058,6 +1341,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
   for (auto& other : m.bodies)
     if (other->kind == Kind::Trigger && other->rb == &rb)
       other->rb = Impl::NearestRigidbody(*other->colliders[0]);
+  m.structureDirty = true;
 }
 
 }  // namespace sw

@@ -14,6 +14,8 @@
 
 namespace sw {
 
+class PhysicsSettings;
+
 enum class QueryTriggers { Ignore, Collide };
 
 inline constexpr int kAllLayers = ~0;
@@ -35,6 +37,9 @@ class PhysicsWorld : public Subsystem {
  public:
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
+  // The world's physics, created on first use. Scripts query hundreds of times a frame, so the
+  // last one asked for is kept at hand rather than looked up by type each time.
+  static PhysicsWorld& Of(World& world);
 
   int order() const override { return -100; }
   void FixedStep(float dt) override;
@@ -42,6 +47,10 @@ class PhysicsWorld : public Subsystem {
 
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
+  // The scene's settings take effect (at once, and again whenever they change); dropping the
+  // one in use restores the defaults.
+  void UseSettings(PhysicsSettings* settings);
+  void DropSettings(PhysicsSettings* settings);
 
   // Pushes every transform change to Bullet now. Queries do this for moved colliders already.
   void SyncTransforms();
@@ -65,6 +74,8 @@ class PhysicsWorld : public Subsystem {
 
   // Counters for tests and the inspector.
   size_t bodyCount() const;
+  // Touching pairs followed for contact and trigger events: those some component hears.
+  size_t pairCount() const;
 
   // --- component side
   void AddCollider(Collider& c);

@@ -140,23 +140,25 @@ int RunWindowed(World& world, const WindowedOptions& options) {
         default:
           break;
       }
-      feed.Handle(&e, input, scale);
+      if (options.liveInput) feed.Handle(&e, input, scale);
     }
     if (quit) break;
     if (paused) {
       // Nothing runs while away; edges seen meanwhile must not fire on return.
       input.EndFrame();
-      feed.EndFrame();
+      if (options.liveInput) feed.EndFrame();
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
 
     const Clock::time_point now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
+    float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    feed.BeginFrame(input, dt);
+    if (options.liveInput) feed.BeginFrame(input, dt);
+    if (options.onFrame) dt = options.onFrame(dt);
     if (UISystem* ui = world.FindSubsystem<UISystem>())
       ui->SetCornerText(showStats ? figures.Text() : nullptr);
+    if (options.beforeStep) options.beforeStep();
     world.Step(dt);
     if (Renderer* r = world.FindSubsystem<Renderer>())
       figures.Add(dt * 1000, std::chrono::duration<float, std::milli>(Clock::now() - now).count(),
@@ -167,7 +169,7 @@ int RunWindowed(World& world, const WindowedOptions& options) {
         Log::Info("screenshot " + name);
     }
     window->SwapBuffers();
-    feed.EndFrame();
+    if (options.liveInput) feed.EndFrame();
 
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
     // Without vsync in effect (software GL, some drivers) an uncapped loop burns a core for

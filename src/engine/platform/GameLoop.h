@@ -24,8 +24,16 @@ struct WindowedOptions {
   std::function<bool(const void* sdlEvent)> onEvent;
   // Once the window exists and the renderer is attached (the GUI backend starts here).
   std::function<void(Window&)> onStart;
+  // Every frame after the window's events are read, before the world steps (a bot's input).
+  std::function<void()> beforeStep;
   // Just before the window closes.
   std::function<void(Window&)> onStop;
+  // Each frame after the window's input reached the world, just before the step: sees the real
+  // frame time and returns the one to step (a replay steps its recorded times).
+  std::function<float(float dt)> onFrame;
+  // false: the window's keys, pointer, touches and pads do not reach the world (a replay feeds
+  // it instead).
+  bool liveInput = true;
   int64_t maxFrames = 0;   // stop after this many frames (smoke tests); 0: until quit
   bool showStats = false;  // start with the frame figures shown (F3 toggles them)
 };

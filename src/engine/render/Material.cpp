@@ -1,8 +1,5 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Assets.h"
@@ -38,42 +35,23 @@ std::shared_ptr<Material> Parse(const json& description, std::string& error) {
 }  // namespace
 
 std::shared_ptr<Asset> Material::Load(const json& value, std::string& error) {
-  if (value.is_object()) return Parse(value, error);
-  if (!value.is_string()) {
-    error = "material: expected a name or an object";
-    return nullptr;
-  }
-  const std::string name = value.get<std::string>();
-  if (name == "default") {
+  if (value.is_string() && value.get<std::string>() == "default") {
     auto m = std::make_shared<Material>();
-    m->name = name;
+    m->name = "default";
     return m;
   }
-  const std::string path = Assets::DataPath("materials/" + name + ".json");
-  std::ifstream in(path);
-  if (!in) {
-    error = "material \"" + name + "\": cannot open " + path;
+  json description;
+  std::string where;
+  if (!Assets::ReadDescription(value, "materials", description, where, error)) {
+    error = "material: " + error;
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(text.str(), nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    error = path + ": " + e.what();
-    return nullptr;
-  }
-  if (!doc.is_object()) {
-    error = path + ": a material file holds one object";
-    return nullptr;
-  }
-  auto m = Parse(doc, error);
+  auto m = Parse(description, error);
   if (!m) {
-    error = path + ": " + error;
+    error = where + error;
     return nullptr;
   }
-  m->name = name;
+  if (value.is_string()) m->name = value.get<std::string>();
   return m;
 }
 

@@ -220,7 +220,7 @@ struct Renderer::Gpu {
   void EnsureShadowMap(int size);
   // Points the bound mesh's per-instance attributes at instances[first] on.
   void PointInstances(size_t first);
-  void DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
+  void DrawSurfaces(const std::vector<DrawItem>& items, bool blendedPass, int fogMode,
                     RenderStats& stats);
   void Quad(const Vector3& c, const Vector3& right, const Vector3& up, const Color& col);
   void DrawSprites(const View& v, size_t firstQuad, size_t firstBatch, bool screenSpace,
@@ -799,7 +799,7 @@ void Renderer::Gpu::PickLights(std::vector<DrawItem>& items) {
 // Runs of items that share material, mesh and facing go in one instanced draw (the opaque list
 // is sorted to make the runs long). With more point lights than a surface takes, each item
 // picks its own and draws alone.
-void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blended, int fogMode,
+void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blendedPass, int fogMode,
                                  RenderStats& stats) {
   instances.clear();
   for (const DrawItem& it : items) {
@@ -832,7 +832,7 @@ void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blende
       glUniform1i(mu.fogMode, m.fog ? fogMode : 0);
       const Texture* tex = m.texture ? m.texture.get() : white.get();
       glBindTexture(GL_TEXTURE_2D, tex->nativeHandle());
-      if (blended && blendMode != int(m.additive)) {
+      if (blendedPass && blendMode != int(m.additive)) {
         blendMode = int(m.additive);
         glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       }

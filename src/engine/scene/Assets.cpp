@@ -1,7 +1,9 @@
 #include "engine/scene/Assets.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +97,40 @@ std::shared_ptr<Asset> Load(std::string_view kind, const nlohmann::json& value,
 
 void ClearCache() {
   state().cache.clear();
+}
+
+bool ReadDescription(const nlohmann::json& value, std::string_view folder, nlohmann::json& out,
+                     std::string& where, std::string& error) {
+  where.clear();
+  if (value.is_object()) {
+    out = value;
+    return true;
+  }
+  if (!value.is_string()) {
+    error = "expected a name or an object";
+    return false;
+  }
+  const std::string name = value.get<std::string>();
+  const std::string path = DataPath(std::string(folder) + "/" + name + ".json");
+  std::ifstream in(path);
+  if (!in) {
+    error = "\"" + name + "\": cannot open " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    out = nlohmann::json::parse(text.str(), nullptr, true, true);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
+  if (!out.is_object()) {
+    error = path + ": the file holds one object";
+    return false;
+  }
+  where = path + ": ";
+  return true;
 }
 
 }  // namespace sw::Assets

@@ -38,6 +38,12 @@ std::shared_ptr<T> Load(std::string_view name) {
 }
 void ClearCache();
 
+// The description of a described asset: value itself when it is an object, else the one object
+// in data/<folder>/<name>.json (comments allowed). `where` is "<path>: " for messages about
+// the file's contents, empty inline. False with error naming the file or the mistake.
+bool ReadDescription(const nlohmann::json& value, std::string_view folder, nlohmann::json& out,
+                     std::string& where, std::string& error);
+
 }  // namespace Assets
 
 }  // namespace sw

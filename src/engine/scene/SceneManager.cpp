@@ -69,12 +69,14 @@ void SceneManager::Replace(const std::string& path, int buildIndex) {
 
 std::string SceneManager::NameOf(const std::string& path, int buildIndex) {
   buildList();
-  if (buildIndex >= 0 && buildIndex < static_cast<int>(names_.size()) && !names_[buildIndex].empty())
+  if (buildIndex >= 0 && buildIndex < static_cast<int>(names_.size()) &&
+      !names_[buildIndex].empty())
     return names_[buildIndex];
   return std::filesystem::path(path).stem().string();
 }
 
 void SceneManager::LoadNow(int buildIndex) {
+  Drop();
   const auto& list = buildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
     throw SceneError("no scene with build index " + std::to_string(buildIndex) + " in " +
@@ -83,6 +85,7 @@ void SceneManager::LoadNow(int buildIndex) {
 }
 
 void SceneManager::LoadFileNow(const std::string& path) {
+  Drop();
   int index = -1;
   const auto& list = buildList();
   for (size_t i = 0; i < list.size(); ++i)
@@ -92,14 +95,62 @@ void SceneManager::LoadFileNow(const std::string& path) {
   Replace(path, index);
 }
 
+void SceneManager::Drop() {
+  if (pending_.op && !pending_.op->isDone) {
+    pending_.op->isDone = true;
+    pending_.op->error = "replaced by a later scene request";
+    pending_.op->completed_.clear();
+  }
+  pending_ = Request{};
+}
+
+void SceneManager::Ask(Request request) {
+  Drop();
+  pending_ = std::move(request);
+  drawnSinceAsked_ = false;
+  if (pending_.due) Due();
+}
+
+void SceneManager::Due() {
+  pending_.due = true;
+  if (startQueued_) return;
+  startQueued_ = true;
+  world_.AtStartOfNextFrame([this] { RunPending(); });
+}
+
+void SceneManager::RunPending() {
+  startQueued_ = false;
+  if (pending_.buildIndex < 0 || !pending_.due) return;
+  if (!drawnSinceAsked_) {
+    Due();
+    return;
+  }
+  Request r = std::move(pending_);
+  pending_ = Request{};
+  try {
+    const auto& list = buildList();
+    if (r.buildIndex >= static_cast<int>(list.size()))
+      throw SceneError("no scene with build index " + std::to_string(r.buildIndex) + " in " +
+                       Assets::DataPath("build.json"));
+    Replace(Assets::DataPath(list[r.buildIndex]), r.buildIndex);
+  } catch (const std::exception& e) {
+    if (r.op) r.op->error = e.what();
+    Log::Error(e.what());
+  }
+  if (!r.op) return;
+  r.op->progress = 1;
+  r.op->isDone = true;
+  auto calls = std::move(r.op->completed_);
+  r.op->completed_.clear();
+  for (auto& fn : calls) fn();
+}
+
 void SceneManager::Load(int buildIndex) {
-  world_.AtEndOfFrame([this, buildIndex] {
-    try {
-      LoadNow(buildIndex);
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
-    }
-  });
+  if (buildIndex < 0) {
+    Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  Ask(Request{buildIndex, nullptr, 0, true});
 }
 
 void SceneManager::Load(const std::string& nameOrPath) {
@@ -113,34 +164,26 @@ void SceneManager::Load(const std::string& nameOrPath) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
-  async_.push_back(AsyncLoad{op, buildIndex, 0, false});
+  if (buildIndex < 0) {
+    op->error = "no scene with build index " + std::to_string(buildIndex);
+    op->isDone = true;
+    Log::Error("LoadSceneAsync: " + op->error);
+    return op;
+  }
+  Ask(Request{buildIndex, op, 0, false});
   return op;
 }
 
 void SceneManager::Update(float) {
-  // Progress climbs over a few frames to 0.9, then the scene switches at the end of a frame.
-  for (size_t i = 0; i < async_.size(); ++i) {
-    AsyncLoad& a = async_[i];
-    if (a.op->isDone || a.scheduled) continue;
-    ++a.frames;
-    a.op->progress = std::min(0.9f, 0.3f * static_cast<float>(a.frames));
-    if (a.op->progress >= 0.9f && a.op->allowSceneActivation) {
-      auto op = a.op;
-      int index = a.buildIndex;
-      a.scheduled = true;
-      world_.AtEndOfFrame([this, op, index] {
-        try {
-          LoadNow(index);
-        } catch (const std::exception& e) {
-          op->error = e.what();
-          Log::Error(e.what());
-        }
-        op->progress = 1;
-        op->isDone = true;
-      });
-    }
+  // Progress climbs over a few frames to 0.9; one more frame shows that, then the switch.
+  Request& r = pending_;
+  if (!r.op || r.due) return;
+  if (r.op->progress >= 0.9f) {
+    if (r.op->allowSceneActivation) Due();
+    return;
   }
-  std::erase_if(async_, [](const AsyncLoad& a) { return a.op->isDone; });
+  ++r.frames;
+  r.op->progress = std::min(0.9f, 0.3f * static_cast<float>(r.frames));
 }
 
 void SceneManager::LoadScene(int buildIndex) {

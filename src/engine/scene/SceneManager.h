@@ -1,7 +1,11 @@
-// Scenes by build index (data/build.json) or name, loaded at the end of the frame that asks,
-// or asynchronously with a progress value. Objects marked DontDestroyOnLoad survive.
+// Scenes by build index (data/build.json) or name, loaded as a frame begins once a frame has
+// been drawn since the request (so a loading panel shown with it is on screen during the load,
+// and the new scene's first drawn frame has run its starts and a first update), or asynchronously with a
+// progress value. One request is pending at a time: a later one replaces it. Objects marked
+// DontDestroyOnLoad survive.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +26,16 @@ class AsyncOperation {
   float progress = 0;  // [0, 1]; holds at 0.9 while activation is not allowed
   bool isDone = false;
   bool allowSceneActivation = true;
-  std::string error;  // set when the scene could not load
+  std::string error;  // set when the scene could not load or a later request replaced it
+
+  // Runs once the new scene is loaded and awake, before its first frame; also after a failed
+  // load (error set), never for a replaced request. The scene manager keeps it, so it may
+  // outlive the object that asked.
+  void OnCompleted(std::function<void()> fn) { completed_.push_back(std::move(fn)); }
+
+ private:
+  friend class SceneManager;
+  std::vector<std::function<void()>> completed_;
 };
 
 class SceneManager : public Subsystem {
@@ -30,6 +43,7 @@ class SceneManager : public Subsystem {
   explicit SceneManager(World& world);
   int order() const override { return -1000; }
   void Update(float dt) override;
+  void EndFrame() override { drawnSinceAsked_ = true; }
 
   // The build list from data/build.json: {"scenes": ["scenes/start.json",
   // {"path": "scenes/menu.json", "name": "main menu"}, ...]}.
@@ -37,14 +51,19 @@ class SceneManager : public Subsystem {
   int sceneCountInBuildSettings() { return static_cast<int>(buildList().size()); }
   int BuildIndexOf(const std::string& nameOrPath);
 
-  // At the end of this frame.
+  // As the next frame begins (the one after next when asked between frames).
   void Load(int buildIndex);
   void Load(const std::string& nameOrPath);
+  // Progress climbs to 0.9 over three frames and stays there for one drawn frame (a bar can
+  // show full), then the scene switches as the next frame begins.
   std::shared_ptr<AsyncOperation> LoadAsync(int buildIndex);
-  // At once (the runner's first scene, tests). Throws SceneError on a broken file.
+  // At once (the runner's first scene, tests); drops a pending request. Throws SceneError on a
+  // broken file.
   void LoadNow(int buildIndex);
   void LoadFileNow(const std::string& path);  // a file outside the build list
   const Scene& active() const { return active_; }
+  // The scene a pending request will load, or -1.
+  int pendingBuildIndex() const { return pending_.buildIndex; }
 
   // Static forms on the current world.
   static void LoadScene(int buildIndex);
@@ -60,13 +79,19 @@ class SceneManager : public Subsystem {
   std::vector<std::string> build_;
   std::vector<std::string> names_;
   bool buildRead_ = false;
-  struct AsyncLoad {
-    std::shared_ptr<AsyncOperation> op;
-    int buildIndex;
-    int frames = 0;
-    bool scheduled = false;
+  struct Request {
+    int buildIndex = -1;
+    std::shared_ptr<AsyncOperation> op;  // null for a plain load
+    int frames = 0;                      // updates seen so far
+    bool due = false;                    // switches as the next frame begins
   };
-  std::vector<AsyncLoad> async_;
+  void Ask(Request request);
+  void Drop();
+  void Due();
+  void RunPending();
+  Request pending_;
+  bool startQueued_ = false;
+  bool drawnSinceAsked_ = false;  // a whole frame ran since the request (asked between frames)
 };
 
 }  // namespace sw

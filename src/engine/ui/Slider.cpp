@@ -61,6 +61,7 @@ void Slider::Paint(UIPainter& p, const Rect& rect, float alpha) {
                                rect.height - 2 * knob)
                         : Rect(rect.x + knob, rect.y + (rect.height - thickness) * 0.5f,
                                rect.width - 2 * knob, thickness);
+  track_ = track;
   const float radius = thickness * 0.5f;
   p.RoundedRect(track, mul(trackColor), radius);
   FillSpec fill;
@@ -95,10 +96,12 @@ void Slider::Paint(UIPainter& p, const Rect& rect, float alpha) {
 }
 
 void Slider::PointerDrag(const PointerEvent& e, const Rect& rect) {
-  // The press itself counts as the first drag, so a tap sets the value too.
+  // The press itself counts as the first drag, so a tap sets the value too. The pointer maps
+  // onto the track as drawn (inset by the knob), so the knob lands under it.
   const bool vertical = Vertical(direction);
-  const float lo = vertical ? rect.y : rect.x;
-  const float len = vertical ? rect.height : rect.width;
+  const Rect& r = track_.width > 0 || track_.height > 0 ? track_ : rect;
+  const float lo = vertical ? r.y : r.x;
+  const float len = vertical ? r.height : r.width;
   if (len <= 0) return;
   float t = Clamp01(((vertical ? e.position.y : e.position.x) - lo) / len);
   if (Reversed(direction)) t = 1 - t;

@@ -50,6 +50,7 @@ class Slider final : public Selectable {
  private:
   float Clamped(float v) const;
   UIListeners<float> listeners_;
+  Rect track_;  // where the track was last painted [screen px]: the pointer maps onto it
 };
 
 }  // namespace sw

@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/GpuContext.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/OverlayText.h"
 #include "engine/ui/OverlayTexture.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Style.h"
 #include "engine/ui/UIFonts.h"
 #include "engine/ui/UIPainter.h"
 #include "engine/ui/UIRect.h"
@@ -186,6 +189,12 @@ ComponentList<OverlayTexture, ListOrder::Kept>& UISystem::overlayTextures() {
 ComponentList<OverlayText, ListOrder::Kept>& UISystem::overlayTexts() {
   return impl_->overlayTexts;
 }
+ComponentList<Panel>& UISystem::panels() {
+  return impl_->panels;
+}
+const GameObject* UISystem::topPanel() const {
+  return impl_->lastTop;
+}
 
 void UISystem::SceneUnloading() {
   Impl& m = *impl_;
@@ -288,6 +297,14 @@ void UISystem::BeginFrameIfNeeded() {
 
 namespace {
 
+// Where both rectangles cover; empty (zero size at a's corner) when they do not meet.
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  if (x1 <= x0 || y1 <= y0) return Rect(a.x, a.y, 0, 0);
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 struct TreeWalk {
   UISystem::Impl& m;
   UIPainter* painter = nullptr;  // null: layout and hit list only
@@ -297,20 +314,28 @@ struct TreeWalk {
     if (!go->activeInHierarchy()) return;
     UIRect* ur = nullptr;
     Selectable* sel = nullptr;
+    const Panel* panel = nullptr;
     bool target = false;
     Widget* widgets[8];
     int count = 0;
     for (const auto& up : go->components()) {
       Component* c = up.get();
       if (!ur) ur = dynamic_cast<UIRect*>(c);
+      if (!panel)
+        if (auto* pn = dynamic_cast<const Panel*>(c); pn && pn->isActiveAndEnabled()) panel = pn;
       auto* w = dynamic_cast<Widget*>(c);
       if (!w || !w->isActiveAndEnabled()) continue;
       if (count < 8) widgets[count++] = w;
       if (w->raycastTarget) target = true;
       if (!sel) sel = dynamic_cast<Selectable*>(w);
     }
+    // A panel beneath the top one waits, unseen, until the top one closes.
+    if (panel && m.topPanel && go != m.topPanel &&
+        !m.topPanel->transform()->IsChildOf(go->transform()))
+      return;
     const Rect rect = (ur && !isRoot) ? ur->Layout(parent, scale) : parent;
     Rect content = rect;
+    if (panel && panel->fitSafeArea) content = Intersection(content, m.safeArea);
     if (sel) {
       const Vector2 d = sel->ContentOffset(scale);
       content.x += d.x;
@@ -335,6 +360,15 @@ struct TreeWalk {
       Visit(t->GetChild(i)->gameObject(), content, childAlpha, false);
   }
 };
+
+// The last open panel in drawing order: canvases by sortingOrder, each tree depth first.
+void FindTopPanel(GameObject* go, const GameObject*& top) {
+  if (!go->activeInHierarchy()) return;
+  for (const auto& up : go->components())
+    if (auto* pn = dynamic_cast<const Panel*>(up.get()); pn && pn->isActiveAndEnabled()) top = go;
+  Transform* t = go->transform();
+  for (size_t i = 0; i < t->childCount(); ++i) FindTopPanel(t->GetChild(i)->gameObject(), top);
+}
 
 }  // namespace
 
@@ -413,6 +447,16 @@ void UISystem::GUI() {
   m.hits.clear();
   m.widgetCount = 0;
   m.frame = world_.time().frameCount;
+  m.safeArea = Rect(0, reservedBottom_, static_cast<float>(W),
+                    std::max(0.0f, static_cast<float>(H) - reservedTop_ - reservedBottom_));
+  // Stacked panels: only the top one is laid out, drawn and pressed.
+  m.topPanel = nullptr;
+  if (m.panels.size() > 1)
+    for (Canvas* c : m.drawOrder) FindTopPanel(c->gameObject(), m.topPanel);
+  m.lastTop = m.topPanel;
+  if (!m.lastTop)
+    for (Panel* pn : m.panels)
+      if (pn && pn->isActiveAndEnabled()) m.lastTop = pn->gameObject();
   for (Canvas* c : m.drawOrder) {
     TreeWalk walk{m, nullptr, c->ScaleFor(W, H)};
     walk.Visit(c->gameObject(), screen, 1, true);
@@ -433,8 +477,10 @@ void UISystem::GUI() {
         p.pressed = nullptr;
       }
     }
+    // The press is the first drag: a click that went down and up within one frame still
+    // moves a slider's knob to where it landed.
     GameObject* pressed = p.pressed.get();
-    if (pressed && p.held && pressed->activeInHierarchy() && !Dead(*pressed)) {
+    if (pressed && (p.held || p.down) && pressed->activeInHierarchy() && !Dead(*pressed)) {
       const Rect r = RectOf(*pressed, screen);
       for (size_t i = 0; i < pressed->components().size(); ++i)
         if (auto* w = dynamic_cast<Widget*>(pressed->components()[i].get()); w && Usable(w))
@@ -483,6 +529,7 @@ void UISystem::GUI() {
       p.RoundedRect(box, Color(0, 0, 0, 0.6f), 4);
       p.Text(Rect(box.x + 8, box.y + 6, size.x, size.y), cornerText_, s);
     }
+    PaintNotice(p, W, H);
   }
 
   // Submit.
@@ -511,6 +558,46 @@ void UISystem::GUI() {
     stats_.submitted = true;
   }
   m.frameOpen = false;
+}
+
+void UISystem::PaintNotice(UIPainter& p, int W, int H) {
+  if (std::string url; Application::TakeLinkFailure(url)) {
+    notice_ = std::move(url);
+    noticeLeft_ = kNoticeSeconds;
+  }
+  if (notice_.empty()) return;
+  noticeLeft_ -= world_.time().unscaledDeltaTime;
+  if (noticeLeft_ <= 0) {
+    notice_.clear();
+    return;
+  }
+  // Above everything, low on the screen where no panel keeps its buttons' labels; it fades out
+  // over its last half second.
+  p.scale = static_cast<float>(H) / 480.0f;
+  const float s = p.scale, alpha = std::min(1.0f, noticeLeft_ * 2);
+  TextStyle title;
+  title.size = 16 * s;
+  title.color = style::kTextDim;
+  title.color.a *= alpha;
+  title.anchor = TextAnchor::MiddleCenter;
+  title.wrap = false;
+  TextStyle address = title;
+  address.size = 18 * s;
+  address.bold = true;
+  address.color = style::kText;
+  address.color.a *= alpha;
+  constexpr const char* kTitle = "No browser opened this link:";
+  const Vector2 a = UIPainter::MeasureText(notice_, address.size, true);
+  const Vector2 t = UIPainter::MeasureText(kTitle, title.size, false);
+  const float w = std::min(static_cast<float>(W) - 24 * s, std::max(a.x, t.x) + 40 * s);
+  const float h = t.y + a.y + 24 * s;
+  // The painter works from the bottom-left here: the address is the lower line.
+  const Rect box((static_cast<float>(W) - w) / 2, 14 * s, w, h);
+  Color back = style::kPanelRaised;
+  back.a = 0.96f * alpha;
+  p.RoundedRect(box, back, 10 * s);
+  p.Text(Rect(box.x, box.y + 10 * s, box.width, a.y), notice_, address);
+  p.Text(Rect(box.x, box.y + 14 * s + a.y, box.width, t.y), kTitle, title);
 }
 
 // ---------------------------------------------------------------------------------------------

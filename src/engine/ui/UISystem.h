@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
@@ -20,6 +21,8 @@ namespace sw {
 class Canvas;
 class OverlayTexture;
 class OverlayText;
+class Panel;
+class UIPainter;
 
 class UISystem final : public Subsystem {
  public:
@@ -45,6 +48,10 @@ class UISystem final : public Subsystem {
   // [screen px, origin bottom-left]; null over empty screen.
   GameObject* HitTest(Vector2 screenPoint) const;
 
+  // The small notice at the bottom of the screen that shows an address no browser opened, so
+  // the player can type it elsewhere; empty when none shows.
+  static constexpr float kNoticeSeconds = 6;  // [s] of real time it stays up
+  const std::string& notice() const { return notice_; }
   // A line or a few drawn at the top-left over everything (the frame figures); the text is the
   // caller's and must live until the next GUI pass. Null hides it.
   void SetCornerText(const char* text) { cornerText_ = text; }
@@ -64,6 +71,16 @@ class UISystem final : public Subsystem {
   ComponentList<Canvas, ListOrder::Kept>& canvases();
   ComponentList<OverlayTexture, ListOrder::Kept>& overlayTextures();
   ComponentList<OverlayText, ListOrder::Kept>& overlayTexts();
+  ComponentList<Panel>& panels();
+
+  // Screen strips kept free of panels' cards (the ad banner) [screen px]; the banner's owner
+  // sets them each frame.
+  void SetReservedStrips(float top, float bottom) {
+    reservedTop_ = top;
+    reservedBottom_ = bottom;
+  }
+  // The panel drawn on top last frame; null when none shows.
+  const GameObject* topPanel() const;
 
   struct Impl;  // the frame state, also used by the GUI pass
   Impl& impl() { return *impl_; }
@@ -72,8 +89,13 @@ class UISystem final : public Subsystem {
  private:
   World& world_;
   std::unique_ptr<Impl> impl_;
+  void PaintNotice(UIPainter& p, int width, int height);
+
   FrameStats stats_;
   bool drawEnabled_ = true;
+  float reservedTop_ = 0, reservedBottom_ = 0;
+  std::string notice_;
+  float noticeLeft_ = 0;  // [s]
   const char* cornerText_ = nullptr;
 };
 

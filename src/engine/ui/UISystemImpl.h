@@ -17,6 +17,7 @@ namespace sw {
 class Canvas;
 class OverlayTexture;
 class OverlayText;
+class Panel;
 class Component;
 
 struct UISystem::Impl {
@@ -47,6 +48,12 @@ struct UISystem::Impl {
   std::vector<Canvas*> drawOrder;
   ComponentList<OverlayTexture, ListOrder::Kept> overlayTextures;
   ComponentList<OverlayText, ListOrder::Kept> overlayTexts;
+  ComponentList<Panel> panels;
+  // The panel on top, found before the layout when more than one is open; the others are
+  // skipped. Null: no stacking this frame.
+  const GameObject* topPanel = nullptr;
+  const GameObject* lastTop = nullptr;  // what the frame showed on top, for topPanel()
+  Rect safeArea;                        // [screen px, origin bottom-left]
   std::vector<Hit> hits;
   std::array<Pointer, kMaxPointers> pointers;
   Ref<GameObject> hovered;

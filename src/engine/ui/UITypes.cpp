@@ -9,6 +9,7 @@
 #include "engine/ui/OverlayFader.h"
 #include "engine/ui/OverlayText.h"
 #include "engine/ui/OverlayTexture.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@ void RegisterUITypes() {
   r.Register<OverlayFader, Behaviour>("OverlayFader");
   r.Register<FillAnimator, Behaviour>("FillAnimator");
   r.Register<GUIPanel, Behaviour>("GUIPanel");
+  r.Register<Panel, Behaviour>("Panel");
 }
 
 }  // namespace sw

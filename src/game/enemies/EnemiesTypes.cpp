@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/enemies/FaceCamera.h"
 #include "game/enemies/SoldierBullet.h"
 #include "game/enemies/enemyHealthBar.h"
 #include "game/enemies/wwenemydead.h"
@@ -16,6 +17,7 @@ void RegisterEnemiesTypes() {
   r.Register<enemyHealthBar, Behaviour>("enemyHealthBar");
   r.Register<wwenemydead, Behaviour>("wwenemydead");
   r.Register<SoldierBullet, Behaviour>("SoldierBullet");
+  r.Register<FaceCamera, Behaviour>("FaceCamera");
 }
 
 }  // namespace sw::game

@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/flow/ButtonSounds.h"
 #include "game/flow/ExitDialog.h"
 #include "game/flow/HideMouse.h"
 #include "game/flow/LevelManager.h"
@@ -8,7 +9,6 @@
 #include "game/flow/LoadScene.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MyAddScript.h"
-#include "game/flow/ObjectiveTarget.h"
 #include "game/flow/PanelToggle.h"
 #include "game/flow/PauseKey.h"
 #include "game/flow/PrivacyPolicy.h"
@@ -27,8 +27,8 @@ void RegisterFlowTypes() {
   TypeRegistry& r = TypeRegistry::Get();
   // The level scene.
   r.Register<LevelManager, Behaviour>("LevelManager");
-  r.Register<ObjectiveTarget, Behaviour>("ObjectiveTarget");
   r.Register<PanelToggle, Behaviour>("PanelToggle");
+  r.Register<ButtonSounds, Behaviour>("ButtonSounds");
   r.Register<PauseKey, Behaviour>("PauseKey");
   // The start screen, the menus and the selection screen.
   r.Register<MainMenu, Behaviour>("MainMenu");

@@ -58,18 +58,17 @@ void LevelSelect::PlayLevel(int level) {
   gm.CurrentLevel = level;
   gm.SessionStatus = 1;
   SetShown(Load_Screen, true);
-  StartCoroutine(LoadingSequence());
+  LoadingSequence();
   AdService& ads = AdService::Instance();
   ads.HideBanner();
   ads.ShowInterstitial();
 }
 
-Routine LevelSelect::LoadingSequence() {
+void LevelSelect::LoadingSequence() {
   async = SceneManager::LoadSceneAsync(scenes::kLevel);
   SetShown(Load_Screen, true);
-  std::shared_ptr<AsyncOperation> op = async;
-  while (!op->isDone) co_await NextFrame();
-  AdService::Instance().HideBanner();
+  // This screen is gone by the time the level has loaded; the load itself makes the call.
+  async->OnCompleted([] { AdService::Instance().HideBanner(); });
 }
 
 void LevelSelect::BackBtn() {

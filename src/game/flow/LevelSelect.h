@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 
 namespace sw {
 class AsyncOperation;
@@ -44,7 +43,7 @@ class LevelSelect : public Behaviour {
   static void Describe(TypeInfo<LevelSelect>& t);
 
  private:
-  Routine LoadingSequence();
+  void LoadingSequence();
   std::shared_ptr<AsyncOperation> async;
 };
 

@@ -6,9 +6,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Style.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "kits/ads/AdService.h"
 
 namespace sw::kits {
@@ -68,6 +70,9 @@ GameObject* AdOverlay::Create(World& w) {
   GameObject* full = Child(w, root, "FullScreen");
   full->GetComponent<UIRect>()->Stretch();
   full->AddComponent<Image>()->color = style::Rgb(6, 9, 16, 0.92f);  // swallows every press
+  // A panel over every other: the game's panels wait beneath it, and their buttons take no
+  // press in the frames right after it closes.
+  full->AddComponent<Panel>()->fitSafeArea = false;
   GameObject* card = Child(w, full, "Card");
   card->GetComponent<UIRect>()->Place({0.5f, 0.5f}, {0, 0}, {540, 330});
   auto* cardImage = card->AddComponent<Image>();
@@ -75,23 +80,26 @@ GameObject* AdOverlay::Create(World& w) {
   cardImage->cornerRadius = style::kPanelRadius;
   cardImage->shadow = true;
   GameObject* art = Child(w, card, "Art");
-  art->GetComponent<UIRect>()->Place({0.5f, 1}, {0, -20}, {500, 130}, {0.5f, 1});
+  // Below the row the close button keeps in the top corner.
+  art->GetComponent<UIRect>()->Place({0.5f, 1}, {0, -68}, {500, 110}, {0.5f, 1});
   auto* artImage = art->AddComponent<Image>();
   artImage->color = style::Rgb(24, 70, 140);
   artImage->cornerRadius = 10;
   artImage->raycastTarget = false;
   Text* title = Label(w, card, "Title", "", 30, TextAnchor::MiddleCenter, style::kText);
   title->bold = true;
-  title->gameObject()->GetComponent<UIRect>()->Place({0.5f, 1}, {0, -50}, {480, 70}, {0.5f, 1});
+  title->gameObject()->GetComponent<UIRect>()->Place({0.5f, 1}, {0, -88}, {480, 70}, {0.5f, 1});
   Text* body = Label(w, card, "Body", "", 20, TextAnchor::UpperCenter, style::kTextDim);
-  body->gameObject()->GetComponent<UIRect>()->Place({0.5f, 0.5f}, {0, -20}, {480, 60});
+  body->gameObject()->GetComponent<UIRect>()->Place({0.5f, 0.5f}, {0, -50}, {480, 60});
   Text* countdown = Label(w, card, "Countdown", "", 18, TextAnchor::MiddleLeft, style::kTextDim);
   countdown->gameObject()->GetComponent<UIRect>()->Place({0, 0}, {24, 34}, {260, 36}, {0, 0.5f});
+  // Close and skip sit in the card's top corner, where no panel of the game keeps a button
+  // that quits or leaves: a second quick click after the ad went lands on nothing harmful.
   GameObject* close = MakeButton(w, card, "Close", "CLOSE");
-  close->GetComponent<UIRect>()->Place({1, 0}, {-24, 34}, {130, 44}, {1, 0.5f});
+  close->GetComponent<UIRect>()->Place({1, 1}, {-16, -16}, {110, 40}, {1, 1});
   close->GetComponent<Button>()->AddListener([] { AdService::Instance().Close(); });
   GameObject* skip = MakeButton(w, card, "Skip", "SKIP");
-  skip->GetComponent<UIRect>()->Place({1, 0}, {-24, 34}, {130, 44}, {1, 0.5f});
+  skip->GetComponent<UIRect>()->Place({1, 1}, {-16, -16}, {110, 40}, {1, 1});
   skip->GetComponent<Button>()->AddListener([] { AdService::Instance().Skip(); });
 
   auto* self = root->AddComponent<AdOverlay>();
@@ -125,6 +133,13 @@ void AdOverlay::Sync() {
   if (GameObject* b = banner_.get()) {
     const bool on = ads.bannerVisible() && !full;
     if (b->activeSelf() != on) b->SetActive(on);
+    // Panels keep their cards out of the banner's strip (last frame's layout of it).
+    float strip = 0;
+    if (on && bannerRect_) strip = bannerRect_->screenRect().height;
+    if (UISystem* ui = world().FindSubsystem<UISystem>()) {
+      const bool top = ads.bannerPlacement() == BannerPlacement::Top;
+      ui->SetReservedStrips(top ? strip : 0, top ? 0 : strip);
+    }
     if (on && bannerRect_) {
       const float y = ads.bannerPlacement() == BannerPlacement::Top ? 1.0f : 0.0f;
       UIRect& r = *bannerRect_;

@@ -28,7 +28,17 @@ void HitFeedback::Hit(const Vector3& from, float strength) {
   ++hits_;
   Flash();
   Push(from, pushDistance * strength);
-  if (hitSound) AudioSource::PlayClipAtPoint(hitSound, transform()->position(), volume);
+  if (!hitSound) return;
+  if (!voice_) voice_ = AddVoice(*gameObject());
+  voice_->PlayOneShot(hitSound, volume);
+}
+
+AudioSource* HitFeedback::AddVoice(GameObject& on) const {
+  auto* s = on.AddComponent<AudioSource>();
+  s->playOnAwake = false;
+  s->spatialBlend = soundBlend;
+  s->minDistance = soundRange;
+  return s;
 }
 
 void HitFeedback::Killed(const Vector3& from) {
@@ -37,15 +47,14 @@ void HitFeedback::Killed(const Vector3& from) {
   ++hits_;
   Flash();
   Push(from, killPushDistance);
-  const AssetRef<AudioClip>& clip = killSound ? killSound : hitSound;
-  if (clip) AudioSource::PlayClipAtPoint(clip, transform()->position(), volume);
-  Burst();
+  Burst(killSound ? killSound : hitSound);
 }
 
 // Before the fight: the first hit must not allocate in the middle of play.
 void HitFeedback::Start() {
   Collect();
   wallHits_.reserve(32);
+  if (hitSound && !voice_) voice_ = AddVoice(*gameObject());
 }
 
 void HitFeedback::Collect() {
@@ -119,12 +128,19 @@ void HitFeedback::FixedUpdate() {
     transform()->SetPosition(at + step);
 }
 
-void HitFeedback::Burst() {
-  if (burstCount <= 0) return;
-  // Its own object, so the sparks outlive a victim that is removed at once.
+void HitFeedback::Burst(const AssetRef<AudioClip>& sound) {
+  if (burstCount <= 0 && !sound) return;
+  // Its own object, so the sparks and the sound outlive a victim that is removed at once.
   GameObject* go = world().CreateObject("HitBurst");
   go->transform()->SetPosition(transform()->position() + Vector3(0, burstHeight, 0));
   go->transform()->SetRotation(Euler(-90, 0, 0));  // the cone opens upward
+  float life = burstCount > 0 ? kBurstLifetime : 0;
+  if (sound) {
+    AddVoice(*go)->PlayOneShot(sound, volume);
+    life = std::max(life, sound->length());
+  }
+  world().Destroy(go, life + 0.1f);
+  if (burstCount <= 0) return;
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->Stop();
   ps->looping = false;
@@ -142,7 +158,6 @@ void HitFeedback::Burst() {
   ps->additive = false;  // additive sparks vanish against the pale pavement
   ps->maxParticles = burstCount;
   ps->Emit(burstCount);
-  world().Destroy(go, kBurstLifetime + 0.1f);
 }
 
 void HitFeedback::OnDisable() {
@@ -160,6 +175,8 @@ void HitFeedback::Describe(TypeInfo<HitFeedback>& t) {
       .Field("hitSound", &HitFeedback::hitSound)
       .Field("killSound", &HitFeedback::killSound)
       .Field("volume", &HitFeedback::volume)
+      .Field("soundBlend", &HitFeedback::soundBlend)
+      .Field("soundRange", &HitFeedback::soundRange)
       .Field("burstCount", &HitFeedback::burstCount)
       .Field("burstColor", &HitFeedback::burstColor)
       .Field("burstHeight", &HitFeedback::burstHeight)

@@ -1,13 +1,14 @@
 // What a player sees and hears when something takes a blow: its body flashes, it is pushed a
 // little away from the blow and a hit sound plays where it stands; a kill adds a small burst of
-// sparks and its own sound. Put it on the victim's root object; whoever handles the damage
-// calls Hit (or Killed, once, for the blow that ends it) with the point the blow came from.
-// The kit's hero and melee enemy call it, and any other fighter can: it needs nothing but its
-// own object (mesh renderers below it flash; a dynamic Rigidbody is moved through the body,
-// anything else through its transform, and a wall in the way stops the push).
+// sparks and its own sound (both from an object of their own, so they outlive the victim). Put it
+// on the victim's root object; whoever handles the damage calls Hit (or Killed, once, for the blow
+// that ends it) with the point the blow came from. The kit's hero and melee enemy call it, and any
+// other fighter can: it needs nothing but its own object (mesh renderers below it flash; a dynamic
+// Rigidbody is moved through the body, anything else through its transform, and a wall in the way
+// stops the push).
 //
 // Paced in game time, so a paused game holds a flash and a push where they are. The flash
-// works on each renderer's own copy of its material, made at the first hit.
+// works on each renderer's own copy of its material, made when the component starts.
 #pragma once
 
 #include <vector>
@@ -17,8 +18,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sw {
+class AudioSource;
 class MeshRenderer;
-}
+}  // namespace sw
 
 namespace sw::kits {
 
@@ -32,6 +34,8 @@ class HitFeedback : public Behaviour {
   AssetRef<AudioClip> hitSound;         // none: a silent hit
   AssetRef<AudioClip> killSound;        // none: the hit sound
   float volume = 1;                     // [0, 1]
+  float soundBlend = 0.5f;              // [0, 1] how far the sounds are placed at the victim
+  float soundRange = 8;                 // [m] full volume up to here
   int burstCount = 26;                  // sparks of the kill burst; 0: none
   Color burstColor{1, 0.78f, 0.3f, 1};
   float burstHeight = 1.1f;  // [m] above the object's origin the sparks start
@@ -66,7 +70,9 @@ class HitFeedback : public Behaviour {
   void Flash();
   void Push(const Vector3& from, float distance);
   void ApplyFlash(float level);
-  void Burst();
+  void Burst(const AssetRef<AudioClip>& sound);
+  // A source for the sounds: on the victim from the start, and on each burst.
+  AudioSource* AddVoice(GameObject& on) const;
 
   std::vector<Surface> surfaces_;
   bool collected_ = false;
@@ -74,6 +80,7 @@ class HitFeedback : public Behaviour {
   float pushLeft_ = 0;             // [s]
   Vector3 pushVelocity_{0, 0, 0};  // [m/s] along the ground
   std::vector<RaycastHit> wallHits_;
+  Ref<AudioSource> voice_;
   int hits_ = 0;
   bool killed_ = false;
 };

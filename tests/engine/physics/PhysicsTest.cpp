@@ -356,6 +356,79 @@ TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenOrPushed) {
   EXPECT_GT(resting->position().z, 0.5f);
 }
 
+// Resting bodies are left alone while asleep; whatever moves them by hand must still reach
+// Bullet: their own transform, in world or local terms, or a parent's.
+TEST_F(PhysicsTest, SleepingBodyFollowsMovesByHand) {
+  enum class Move { World, Local, Parent };
+  for (Move move : {Move::World, Move::Local, Move::Parent}) {
+    SCOPED_TRACE(static_cast<int>(move));
+    World w;
+    w.MakeCurrent();
+    GameObject* ground = w.CreateObject("ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    GameObject* holder = w.CreateObject("holder");
+    GameObject* box = w.CreateObject("box", holder->transform());
+    box->transform()->SetPosition({0, 0.5f, 0});
+    box->AddComponent<BoxCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    for (int i = 0; i < 150; ++i) w.Step(kDt);
+    ASSERT_TRUE(rb->IsSleeping());
+    if (move == Move::World) box->transform()->SetPosition({3, 0.5f, 0});
+    if (move == Move::Local) box->transform()->SetLocalPosition({3, 0.5f, 0});
+    if (move == Move::Parent) holder->transform()->SetPosition({3, 0, 0});
+    w.Step(kDt);
+    EXPECT_NEAR(rb->position().x, 3, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.gameObject, box);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.gameObject, ground);  // nothing left where it slept
+  }
+}
+
+// Contacts are followed only where some component listens, asleep or awake; listeners that
+// come and go mid-contact hear an enter then stays, and the pair is dropped when they go.
+TEST_F(PhysicsTest, ContactEventsOnlyForPairsSomeoneHears) {
+  StaticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* heard = DynamicBox("heard", {0, 0.5f, 0});
+  Rigidbody* quiet = DynamicBox("quiet", {3, 0.5f, 0});
+  auto* ear = heard->gameObject()->AddComponent<Listener>();
+  Steps(150);
+  ASSERT_TRUE(heard->IsSleeping());
+  ASSERT_TRUE(quiet->IsSleeping());
+  EXPECT_EQ(ear->enters, 1);
+  const int stays = ear->stays;
+  Steps(10);
+  EXPECT_EQ(ear->stays, stays + 10);  // asleep, still touching
+  EXPECT_EQ(world.Get<PhysicsWorld>().pairCount(), 1u);
+
+  auto* late = quiet->gameObject()->AddComponent<Listener>();
+  Steps(2);
+  EXPECT_EQ(late->enters, 1);
+  EXPECT_EQ(late->stays, 1);
+  EXPECT_EQ(world.Get<PhysicsWorld>().pairCount(), 2u);
+  world.Destroy(ear);
+  Steps(2);
+  EXPECT_EQ(world.Get<PhysicsWorld>().pairCount(), 1u);
+  EXPECT_TRUE(heard->IsSleeping());
+}
+
+// A layer change reaches queries at once, even for a body that sleeps.
+TEST_F(PhysicsTest, LayerChangeOfASleepingBodyReachesQueries) {
+  StaticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* box = DynamicBox("box", {0, 0.5f, 0});
+  Steps(150);
+  ASSERT_TRUE(box->IsSleeping());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, Physics::LayerMask(0)));
+  EXPECT_EQ(hit.rigidbody, box);
+  box->gameObject()->SetLayer(8);
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, Physics::LayerMask(0)));
+  EXPECT_EQ(hit.rigidbody, nullptr);  // through to the ground
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, Physics::LayerMask(8)));
+}
+
 TEST_F(PhysicsTest, TriggerEntersOncePerVisitAndNotForIgnoredPair) {
   GameObject* zone = StaticBox("zone", {0, 0, 0}, {1, 1, 1});
   auto* zoneCollider = zone->GetComponent<BoxCollider>();

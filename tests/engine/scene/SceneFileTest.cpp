@@ -260,12 +260,23 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   world.DontDestroyOnLoad(keeper);
 
   auto op = sm.LoadAsync(1);
+  int completed = 0;
+  op->OnCompleted([&] { ++completed; });
   world.Step(1 / 60.0f);
   EXPECT_FLOAT_EQ(op->progress, 0.3f);
   EXPECT_FALSE(op->isDone);
   world.Step(1 / 60.0f);
   world.Step(1 / 60.0f);
+  // At 0.9 it waits one whole frame, so that frame can show it, and switches as the next
+  // one begins.
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  world.Step(1 / 60.0f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_NE(world.Find("Spinner"), nullptr);
+  world.Step(1 / 60.0f);
   EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(completed, 1);
+  EXPECT_TRUE(op->error.empty());
   EXPECT_FLOAT_EQ(op->progress, 1.0f);
   EXPECT_NE(world.Find("Keeper"), nullptr);
   EXPECT_NE(world.Find("Other"), nullptr);
@@ -275,8 +286,10 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   EXPECT_EQ(sm.BuildIndexOf("the second"), 1);
   EXPECT_EQ(sm.BuildIndexOf("second"), 1);
 
-  // Loads asked for during a frame happen at its end.
+  // A load asked for between frames waits for one frame to be drawn (a loading panel shown
+  // with the request is on screen), then happens as the next frame begins.
   SceneManager::LoadScene("first");
+  world.Step(1 / 60.0f);
   EXPECT_NE(world.Find("Other"), nullptr);
   world.Step(1 / 60.0f);
   EXPECT_NE(world.Find("Spinner"), nullptr);
@@ -285,6 +298,64 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   EXPECT_THROW(sm.LoadFileNow((root / "broken.json").string()), SceneError);
   EXPECT_NE(world.Find("Spinner"), nullptr);
   EXPECT_EQ(sm.active().name, "first");
+  fs::remove_all(root);
+  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
+}
+
+// Whatever stage the first request is at, a later one replaces it: the first scene never
+// loads and its completion never runs.
+TEST_F(SceneFileTest, ALaterRequestReplacesAPendingLoad) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "sw_scene_replace_test";
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "build.json")
+      << R"({"scenes": ["scenes/start.json", "scenes/level.json", "scenes/menu.json"]})";
+  for (const char* name : {"start", "level", "menu"})
+    std::ofstream(root / "scenes" / (std::string(name) + ".json"))
+        << R"({"objects": [{"name": ")" << name << R"("}]})";
+  Assets::SetDataRoot(root.string());
+
+  const struct {
+    const char* what;
+    int after;  // frames the first load has run when the second is asked for
+    bool async;
+  } cases[] = {
+      {"at once", 0, false},
+      {"while the bar climbs", 1, false},
+      {"while the bar shows full", 3, false},
+      {"in the frame the switch is due", 4, false},
+      {"another loading bar", 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    w.MakeCurrent();
+    auto& sm = w.Get<SceneManager>();
+    sm.LoadNow(0);
+    auto level = sm.LoadAsync(1);
+    bool levelCompleted = false;
+    level->OnCompleted([&] { levelCompleted = true; });
+    for (int i = 0; i < c.after; ++i) w.Step(1 / 60.0f);
+    std::shared_ptr<AsyncOperation> menu;
+    if (c.async)
+      menu = sm.LoadAsync(2);
+    else
+      sm.Load(2);
+    EXPECT_TRUE(level->isDone);
+    EXPECT_FALSE(level->error.empty());
+    for (int i = 0; i < 8; ++i) {
+      w.Step(1 / 60.0f);
+      ASSERT_EQ(w.Find("level"), nullptr) << "frame " << i;
+    }
+    EXPECT_EQ(sm.active().buildIndex, 2);
+    EXPECT_NE(w.Find("menu"), nullptr);
+    EXPECT_FALSE(levelCompleted);
+    if (menu) {
+      EXPECT_TRUE(menu->isDone);
+      EXPECT_TRUE(menu->error.empty());
+    }
+  }
+  world.MakeCurrent();
   fs::remove_all(root);
   Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -134,6 +136,59 @@ TEST_F(WidgetEvents, TouchesPressWidgetsIndependently) {
   EXPECT_EQ(missileHold->ups, 0);
 }
 
+// Two open panels: the one on top is the only one laid out and drawn; when it closes, the
+// panel below shows again and its buttons wait until they have been on screen, so the second
+// click of a quick double click on the top panel's close button presses nothing below.
+TEST_F(WidgetEvents, StackedPanelsShowOnlyTheTopOne) {
+  auto panel = [&](const char* name) {
+    GameObject* go = MakeWidget(name, nullptr, {0, 0}, {0, 0}, {0, 0});
+    go->GetComponent<UIRect>()->Stretch();
+    go->AddComponent<Image>();
+    go->AddComponent<Panel>();
+    return go;
+  };
+  GameObject* below = panel("Exit dialog");
+  Button* quit = MakeButton("Quit", {600, 100}, {160, 60}, below->transform());
+  quit->onClick = {Call(receiverObject, "Named", 0)};
+  quit->onClick[0].stringArg = "quit";
+  GameObject* above = panel("Ad");
+  Button* close = MakeButton("Close", {600, 100}, {160, 60}, above->transform());
+  close->onClick = {Call(receiverObject, "Named", 0)};
+  close->onClick[0].stringArg = "close";
+  close->AddListener([&] { above->SetActive(false); });
+  Settle();
+  EXPECT_EQ(world.Get<UISystem>().topPanel(), above);
+  const int64_t hiddenSince = quit->GetComponent<UIRect>()->shownSince();
+
+  Tap({600, 100});  // Close, and at once again where it was
+  Input::Get().SetMouseButton(0, true);
+  Step();
+  Input::Get().SetMouseButton(0, false);
+  Step();
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"Named close"});
+  EXPECT_EQ(world.Get<UISystem>().topPanel(), below);
+  EXPECT_GT(quit->GetComponent<UIRect>()->shownSince(), hiddenSince) << "it showed afresh";
+  Tap({600, 100});
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Named close", "Named quit"}));
+}
+
+// A panel's card keeps out of the strip the banner reserves; its dimming still covers it.
+TEST_F(WidgetEvents, PanelsLayOutInsideTheSafeArea) {
+  GameObject* go = MakeWidget("Settings", nullptr, {0, 0}, {0, 0}, {0, 0});
+  go->GetComponent<UIRect>()->Stretch();
+  go->AddComponent<Image>();
+  go->AddComponent<Panel>();
+  GameObject* card = MakeWidget("Card", go->transform(), {0.5f, 1}, {0, 0}, {300, 100});
+  card->GetComponent<UIRect>()->pivot = {0.5f, 1};
+  world.Get<UISystem>().SetReservedStrips(36, 0);
+  Step();
+  EXPECT_FLOAT_EQ(card->GetComponent<UIRect>()->screenRect().yMax(), 480 - 36);
+  EXPECT_FLOAT_EQ(go->GetComponent<UIRect>()->screenRect().yMax(), 480);
+  world.Get<UISystem>().SetReservedStrips(0, 0);
+  Step();
+  EXPECT_FLOAT_EQ(card->GetComponent<UIRect>()->screenRect().yMax(), 480);
+}
+
 // A press read in the frame a button appears, or the next, began before the player could see
 // the button: it does nothing there. After two frames on screen a press counts; a button hidden
 // and shown again starts counting afresh.
@@ -236,7 +291,8 @@ TEST_F(WidgetEvents, SliderFollowsTheDragAndReportsItsValue) {
   float heard = -1;
   slider->AddListener([&](float v) { heard = v; });
 
-  Press({350, 240});  // a quarter along a track from 300 to 500
+  // The track is drawn a knob's radius (13 px) in from each end: 313 to 487.
+  Press({313 + 174 * 0.25f, 240});  // a quarter along it
   EXPECT_FLOAT_EQ(slider->value, 0.25f);
   EXPECT_FLOAT_EQ(heard, 0.25f);
   Input::Get().SetPointer({600, 240});  // dragged past the end
@@ -254,6 +310,41 @@ TEST_F(WidgetEvents, SliderFollowsTheDragAndReportsItsValue) {
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.5f);
   slider->SetValue(9);
   EXPECT_FLOAT_EQ(slider->value, 5.0f);
+}
+
+// A click on the track, even one that goes down and up within a single frame, puts the knob
+// where it landed.
+TEST_F(WidgetEvents, AClickOnTheTrackMovesTheKnobThere) {
+  GameObject* go = MakeWidget("Volume", nullptr, {0, 0}, {400, 240}, {200, 40});
+  auto* slider = go->AddComponent<Slider>();
+  slider->value = 0.5f;
+  const std::pair<float, float> cases[] = {
+      {313, 0}, {313 + 174 * 0.75f, 0.75f}, {400, 0.5f}, {495, 1}, {305, 0}};
+  Settle();
+  for (const auto& [x, value] : cases) {
+    Input::Get().SetPointer({x, 240});
+    Input::Get().SetMouseButton(0, true);
+    Input::Get().SetMouseButton(0, false);
+    Step();
+    EXPECT_NEAR(slider->value, value, 1e-4f) << "click at " << x;
+  }
+}
+
+// A link no browser opened shows its address for a few seconds; one that opened shows nothing.
+TEST_F(WidgetEvents, AnAddressNoBrowserOpenedShowsInANotice) {
+  auto services = std::make_unique<RecordingServices>();
+  RecordingServices& app = *services;
+  Application::SetServices(std::move(services));
+  Application::OpenURL("https://example.com/opened");
+  Step();
+  EXPECT_EQ(world.Get<UISystem>().notice(), "");
+  app.linksFail = true;
+  Application::OpenURL("https://example.com/privacy");
+  Step();
+  EXPECT_EQ(world.Get<UISystem>().notice(), "https://example.com/privacy");
+  for (int i = 0; i < static_cast<int>(UISystem::kNoticeSeconds * 60) + 1; ++i) Step();
+  EXPECT_EQ(world.Get<UISystem>().notice(), "");
+  Application::Reset();
 }
 
 TEST_F(WidgetEvents, ToggleFlipsOnClick) {

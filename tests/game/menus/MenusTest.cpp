@@ -215,7 +215,7 @@ TEST_F(MenuTest, SelectionBackKeyAsksForTheMenuWhileHeld) {
   scenes.LoadNow(2);
   Step();
   Input::Get().SetKey("escape", true);
-  Step();
+  Step(2);  // the frame that asks is drawn, the menu loads as the next one begins
   EXPECT_EQ(scenes.active().buildIndex, 1);
 }
 
@@ -368,7 +368,7 @@ TEST_F(MenuTest, AcceptingThePrivacyNoticeStoresItAndLoadsTheNextScene) {
     pp->onAccept();
     EXPECT_FALSE(pp->gameObject()->activeSelf());
     EXPECT_EQ(store().GetInt(PrivacyPolicy::kAcceptedKey, 0), 1);
-    Step();
+    Step(2);  // asked between frames: one frame is drawn first
     EXPECT_EQ(scenes.active().buildIndex, from + 1);
   }
 }

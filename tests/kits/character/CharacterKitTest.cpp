@@ -6,6 +6,7 @@
 
 #include "TempSave.h"
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/GameTypes.h"
@@ -456,11 +458,11 @@ TEST_F(KitTest, PosesSwingLimbsAboutTheirJointsAndKeepBoundEvents) {
   Seconds(1.0f);
   // Flat on its back behind where it stood: nothing stays up, nothing reaches forward (where
   // the one who knocked it down stands), the head lies a body length back.
-  for (Transform* part : c->transform()->children()) {
-    SCOPED_TRACE(part->gameObject()->name());
-    EXPECT_LT(part->position().y, 0.5f);
-    EXPECT_GT(part->position().y, -0.05f);
-    EXPECT_LT(part->position().z, 0.35f);
+  for (Transform* limb : c->transform()->children()) {
+    SCOPED_TRACE(limb->gameObject()->name());
+    EXPECT_LT(limb->position().y, 0.5f);
+    EXPECT_GT(limb->position().y, -0.05f);
+    EXPECT_LT(limb->position().z, 0.35f);
   }
   EXPECT_LT(c->transform()->Find("Head")->position().z, -1.2f);
 }
@@ -506,7 +508,11 @@ TEST_F(KitTest, BlowsFlashPushAndShakeAndTheKnockoutBursts) {
   EXPECT_NEAR(skin->material->emission.r, 0, 1e-4f);
   EXPECT_FALSE(cam->shaking());
 
-  // The knock-out: once only, with a burst that outlives the brute.
+  // The knock-out: once only, with a burst and a sound that outlive the brute.
+  std::string error;
+  fb->killSound =
+      std::dynamic_pointer_cast<AudioClip>(Assets::Load("AudioClip", "explosion", &error));
+  ASSERT_TRUE(fb->killSound) << error;
   ai->currentHealth = 1;
   pc->Punch();
   for (int i = 0; i < 60 && !fb->killed(); ++i) Seconds(kFrame);
@@ -516,13 +522,18 @@ TEST_F(KitTest, BlowsFlashPushAndShakeAndTheKnockoutBursts) {
   ASSERT_NE(burst, nullptr);
   ASSERT_NE(burst->GetComponent<ParticleSystem>(), nullptr);
   EXPECT_EQ(burst->GetComponent<ParticleSystem>()->particleCount(), fb->burstCount);
+  EXPECT_NE(burst->GetComponent<AudioSource>(), nullptr);
+  Ref<GameObject> burstRef = burst;
   Seconds(0.5f);
   EXPECT_EQ(fb->hits(), 2);  // the death pass does not report the kill again
   // Thrown back and left lying there: a dead brute no longer walks.
   const float lying = Distance(enemy->transform()->position(), hero->transform()->position());
   EXPECT_GT(lying - struck, fb->killPushDistance * 0.8f);
-  Seconds(1.0f);
-  EXPECT_EQ(world_->Find("HitBurst"), nullptr);
+  world_->Destroy(enemy);
+  Seconds(fb->killSound->length() - 0.6f);
+  EXPECT_NE(burstRef, nullptr);  // still sounding
+  Seconds(0.4f);
+  EXPECT_EQ(burstRef, nullptr);
 }
 
 TEST_F(KitTest, HeroStopsAtTheCratesOfTheLevel) {

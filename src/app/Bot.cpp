@@ -1,0 +1,88 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIRect.h"
+#include "game/flow/LevelManager.h"
+
+namespace sw::bot {
+
+void Pad::Press(std::string_view button) {
+  for (const ButtonBinding& b : Input::buttons())
+    if (b.name == button && !b.pad.empty()) pressed_.push_back(static_cast<int>(b.pad.front()));
+}
+
+void Pad::Tap(Vector2 screen) {
+  tap_ = true;
+  tapAt_ = screen;
+}
+
+bool Pad::TapWidget(const GameObject& widget) {
+  const auto* rect = widget.GetComponent<UIRect>();
+  if (!rect || !widget.activeInHierarchy() || rect->screenRect().width <= 0) return false;
+  Tap(rect->screenRect().center());
+  return true;
+}
+
+void Pad::Apply(World& world) {
+  Input& in = world.Get<Input>();
+  in.SetPadStick(PadStick::Left, stick_);
+  // Last frame's presses go up; this frame's go down.
+  for (int b : held_) in.SetPadButton(static_cast<PadButton>(b), false);
+  for (int b : pressed_) in.SetPadButton(static_cast<PadButton>(b), true);
+  held_.swap(pressed_);
+  pressed_.clear();
+  if (tapHeld_) {
+    in.SetMouseButton(0, false);
+    tapHeld_ = false;
+  } else if (tap_) {
+    in.SetPointer(tapAt_);
+    in.SetMouseButton(0, true);
+    tapHeld_ = true;
+  }
+  tap_ = false;
+  stick_ = {0, 0};
+}
+
+namespace {
+
+// The briefing waits for its start button.
+class PanelsMode final : public Mode {
+ public:
+  bool Frame(World& world, Pad& pad, float) override {
+    auto* level = world.FindObjectOfType<game::LevelManager>();
+    GameObject* brief = level ? level->Game_Elements.Instruction_Panel.get() : nullptr;
+    if (!brief || !brief->activeInHierarchy()) return false;
+    if (++wait_ < kPatience) return true;  // a player reads it first
+    wait_ = 0;
+    if (Transform* start = brief->transform()->Find("Card/Start"))
+      pad.TapWidget(*start->gameObject());
+    return true;
+  }
+
+ private:
+  static constexpr int kPatience = 30;  // frames
+  int wait_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Mode> MakePanelsMode() {
+  return std::make_unique<PanelsMode>();
+}
+
+Bot::Bot() {
+  modes_.push_back(MakePanelsMode());
+  modes_.push_back(MakeHeroMode());
+}
+
+void Bot::Frame(World& world) {
+  const float dt = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1 / 60.0f;
+  for (auto& mode : modes_)
+    if (mode->Frame(world, pad_, dt)) break;
+  pad_.Apply(world);
+}
+
+}  // namespace sw::bot

@@ -1,0 +1,65 @@
+// The bot behind `--bot`: plays as a player would, through a virtual gamepad (the named move
+// axes and buttons) and finger taps on the screen, never by writing the game's state or calling
+// its methods. It reads the world to choose what to do, as a player reads the screen. Each way
+// of playing is a mode in a file of its own (BotHero.cpp: the hero on foot); the bot asks each
+// mode in turn whether the screen is its business this frame.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace sw {
+class World;
+class GameObject;
+}  // namespace sw
+
+namespace sw::bot {
+
+// What a player's hands do this frame. Presses and taps last one frame: the next frame lets
+// go, so every press is a fresh edge.
+class Pad {
+ public:
+  // The left stick [-1, 1] each way, up and right positive: "Horizontal" and "Vertical".
+  void Stick(Vector2 v) { stick_ = v; }
+  // A named button ("Punch", "Kick", "Jump"), pressed through its gamepad binding.
+  void Press(std::string_view button);
+  // A finger on the screen for this frame [px, origin bottom-left].
+  void Tap(Vector2 screen);
+  // A finger on the middle of a widget that is on screen; false when it is not laid out.
+  bool TapWidget(const GameObject& widget);
+
+  // Into the engine's input, once a frame before the step.
+  void Apply(World& world);
+
+ private:
+  Vector2 stick_{0, 0};
+  std::vector<int> pressed_, held_;  // gamepad buttons
+  bool tap_ = false, tapHeld_ = false;
+  Vector2 tapAt_{0, 0};
+};
+
+class Mode {
+ public:
+  virtual ~Mode() = default;
+  // True when this mode plays this frame; the first mode that wants the frame gets it.
+  virtual bool Frame(World& world, Pad& pad, float dt) = 0;
+};
+
+std::unique_ptr<Mode> MakePanelsMode();  // taps through the briefing
+std::unique_ptr<Mode> MakeHeroMode();    // the hero on foot: walk, punch and kick
+
+class Bot {
+ public:
+  Bot();
+  // Reads the world and sets this frame's input.
+  void Frame(World& world);
+
+ private:
+  Pad pad_;
+  std::vector<std::unique_ptr<Mode>> modes_;
+};
+
+}  // namespace sw::bot

@@ -1,0 +1,83 @@
+// A played run recorded and run again: the window's game (offscreen) plays mission 1 to its
+// complete panel from a script, recording what it was fed and its frame times; the headless
+// runner and the window replaying the recording must print the same dumps, and the replay
+// recorded again must be the same file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p).rdbuf();
+  return s.str();
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sw-replay-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // stormwing ARGS on a fresh saved store; returns stdout, fails the test on a non-zero exit.
+  std::string Run(const std::string& args) {
+    fs::remove_all(dir_ / "data");
+    const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
+    const std::string cmd = "cd " SW_SOURCE_DIR
+                            " && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                            "ALSOFT_DRIVERS=null STORMWING_NO_ADS=1 " SW_BINARY_DIR
+                            "/stormwing --data-dir " +
+                            (dir_ / "data").string() + " " + args + " >" + out + " 2>" + err;
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << args << "\n" << Slurp(err);
+    return Slurp(out);
+  }
+  fs::path dir_;
+};
+
+TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
+  const std::string dump =
+      " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
+      "/Player:Transform.position --every 300";
+  const std::string rec = (dir_ / "run.jsonl").string(), again = (dir_ / "again.jsonl").string();
+  // The bot plays mission 1 in the window through stick, buttons and taps; frame times come
+  // from a script and change as a window's do, so that the game time is the same anywhere.
+  const std::string times = (dir_ / "times.jsonl").string();
+  std::ofstream(times) << "{\"frame\": 0, \"dt\": 0.0131}\n{\"frame\": 100, \"dt\": 0.0213}\n"
+                          "{\"frame\": 101, \"dt\": 0.25}\n{\"frame\": 102, \"dt\": 0.0167}\n";
+  const std::string played =
+      Run("play --mission 1 --hero 0 --bot --width 320 --height 200 --frames 1800 --replay " +
+          times + " --record " + rec + dump);
+  ASSERT_NE(played.find("\"frame\":1800"), std::string::npos) << played;
+  // The whole mission: every objective down and the complete panel up.
+  const std::string last = played.substr(played.rfind("{\"frame\""));
+  EXPECT_NE(last.find("\"/GameController:LevelManager.Objectives\":0"), std::string::npos) << last;
+  EXPECT_NE(last.find("\"/Panels/LevelComplete:GameObject.active\":true"), std::string::npos)
+      << last;
+  const std::string recording = Slurp(rec);
+  const std::string head = recording.substr(0, recording.find('\n'));
+  EXPECT_NE(head.find("\"seed\":"), std::string::npos) << head;
+  EXPECT_NE(head.find("\"mission\":1"), std::string::npos) << head;
+  EXPECT_NE(recording.find("\"pad\":"), std::string::npos) << "the bot's buttons are in it";
+
+  EXPECT_EQ(Run("sim --input " + rec + dump), played) << "the headless runner";
+  EXPECT_EQ(Run("play --width 320 --height 200 --replay " + rec + " --record " + again + dump),
+            played)
+      << "the window replaying";
+  EXPECT_EQ(Slurp(again), recording);
+}
+
+}  // namespace
