@@ -1,7 +1,29 @@
 # Helpers that keep the top-level list short: a module is the .cpp files of some folders.
 
 function(sw_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
+endfunction()
+
+# Every target of ours compiles the standard library and GLM headers once: sw_core builds the
+# precompiled header and the others reuse it (they share its flags; extra definitions such as
+# the tests' do not touch these headers).
+function(sw_precompiled target)
+  if(NOT SW_PCH)
+    return()
+  endif()
+  # The header is built with this definition, and GCC uses it only where it is the same.
+  target_compile_definitions(${target} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # GCC 12 forgets that the headers came from the system when it reads them precompiled, and
+  # then reports its own string internals as overflowing; bounds are checked at run time by
+  # the sanitizer pass.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+  if(target STREQUAL "sw_core")
+    target_precompile_headers(sw_core PRIVATE ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)
+  else()
+    target_precompile_headers(${target} REUSE_FROM sw_core)
+  endif()
 endfunction()
 
 # sw_module(name DIRS dir... PUBLIC_DEPS t... PRIVATE_DEPS t...)
@@ -18,6 +40,7 @@ function(sw_module name)
     target_link_libraries(${name} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
     target_compile_definitions(${name} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     sw_warnings(${name})
+    sw_precompiled(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -26,7 +49,9 @@ function(sw_module name)
 endfunction()
 
 # One test program per folder of tests/ that holds .cpp files, named after its path
-# (tests/engine/core -> test_engine_core). Every test links the whole game.
+# (tests/engine/core -> test_engine_core). A test of an engine module links that module; the
+# others link the game (tests/app and tests/flows the command line too, and only they wait for
+# the executable, which they run).
 function(sw_tests root)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${root}/*.cpp)
   set(dirs "")
@@ -56,7 +81,7 @@ function(sw_tests root)
       set(lib sw_app)
     endif()
     add_executable(${exe} ${sources})
-    if(NOT lib STREQUAL "sw_core")
+    if(lib STREQUAL "sw_app")
       add_dependencies(${exe} stormwing)
     endif()
     target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main
@@ -65,6 +90,7 @@ function(sw_tests root)
     target_compile_definitions(${exe} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                               SW_BINARY_DIR="${PROJECT_BINARY_DIR}")
     sw_warnings(${exe})
+    sw_precompiled(${exe})
     # The software GL driver keeps a few hundred bytes to the end of the process, in code
     # without frame pointers that no suppression can name: programs that draw skip the leak
     # check (they still get every other sanitizer check).
@@ -101,5 +127,6 @@ function(sw_benches root)
     target_include_directories(bench_${n} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
     target_compile_definitions(bench_${n} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     sw_warnings(bench_${n})
+    sw_precompiled(bench_${n})
   endforeach()
 endfunction()

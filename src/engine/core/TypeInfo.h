@@ -50,6 +50,9 @@ class CloneMap {
   std::unordered_map<uint32_t, std::pair<Handle, Object*>> map_;
 };
 
+// GCC's -Wshadow takes the scoped names below for the types they name.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind : uint8_t {
   Bool,
   Int,
@@ -67,6 +70,7 @@ enum class FieldKind : uint8_t {
   List,          // std::vector<...>
   Record,        // a plain struct with Describe(RecordInfo&)
 };
+#pragma GCC diagnostic pop
 
 struct EnumName {
   const char* name;

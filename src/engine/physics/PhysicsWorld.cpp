@@ -880,8 +880,8 @@ struct PhysicsWorld::Impl {
           ContactPoint cp;
           cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
           // Bullet's normal points from body 1 toward body 0.
-          const Vector3 n = FromBt(p.m_normalWorldOnB);
-          cp.normal = g.swap ? -n : n;
+          const Vector3 normal = FromBt(p.m_normalWorldOnB);
+          cp.normal = g.swap ? -normal : normal;
           cp.separation = p.getDistance();
           cp.thisCollider = f.a;
           cp.otherCollider = f.b;

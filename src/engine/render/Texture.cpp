@@ -27,9 +27,9 @@ uint32_t Texture::nativeHandle() const {
   const uint32_t gen = gpu::generation();
   if (gen == 0) return 0;
   if (glName_ && generation_ == gen) return glName_;
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  GLuint glName = 0;
+  glGenTextures(1, &glName);
+  glBindTexture(GL_TEXTURE_2D, glName);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // GL's first row is the bottom one; uploading top-first flips v, which the meshes' uvs expect.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -40,7 +40,7 @@ uint32_t Texture::nativeHandle() const {
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glName_ = name;
+  glName_ = glName;
   generation_ = gen;
   return glName_;
 }

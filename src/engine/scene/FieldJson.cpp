@@ -184,9 +184,9 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
         }
       }
       if (v.is_string() && type.enumNames) {
-        for (const EnumName& n : *type.enumNames)
-          if (v.get_ref<const std::string&>() == n.name) {
-            type.setEnum(ptr, n.value);
+        for (const EnumName& entry : *type.enumNames)
+          if (v.get_ref<const std::string&>() == entry.name) {
+            type.setEnum(ptr, entry.value);
             return true;
           }
       }

@@ -104,15 +104,15 @@ void UIPainter::Circle(Vector2 centre, float radius, const Color& c) {
   ApplyTransform(v0);
 }
 
-void UIPainter::Picture(const Rect& r, const Texture* texture, const Color& tint, float radius,
+void UIPainter::Picture(const Rect& r, const Texture* texture, const Color& color, float radius,
                         const FillSpec* fill) {
-  if (tint.a <= 0 || r.width <= 0 || r.height <= 0 || !Drawable(r)) return;
+  if (color.a <= 0 || r.width <= 0 || r.height <= 0 || !Drawable(r)) return;
   radius = Drawable(radius) ? radius : 0;
   const Rect t = ToTopLeft(r);
   const float amount = fill ? Clamp01(fill->amount) : 1.0f;
   if (amount <= 0) return;
   if (fill && amount < 1 && fill->method == FillMethod::Radial360) {
-    RadialFill(t, texture, tint, *fill);
+    RadialFill(t, texture, color, *fill);
     return;
   }
   // The visible part of a linear fill, in top-left pixels and in uv.
@@ -151,17 +151,17 @@ void UIPainter::Picture(const Rect& r, const Texture* texture, const Color& tint
   }
   if (texture) {
     if (radius > 0)
-      list_->AddImageRounded(TextureId(texture), a, b, uva, uvb, ToU32(tint), radius);
+      list_->AddImageRounded(TextureId(texture), a, b, uva, uvb, ToU32(color), radius);
     else
-      list_->AddImage(TextureId(texture), a, b, uva, uvb, ToU32(tint));
+      list_->AddImage(TextureId(texture), a, b, uva, uvb, ToU32(color));
   } else {
-    list_->AddRectFilled(a, b, ToU32(tint), radius);
+    list_->AddRectFilled(a, b, ToU32(color), radius);
   }
   if (clipped) list_->PopClipRect();
   ApplyTransform(v0);
 }
 
-void UIPainter::RadialFill(const Rect& t, const Texture* texture, const Color& tint,
+void UIPainter::RadialFill(const Rect& t, const Texture* texture, const Color& color,
                            const FillSpec& f) {
   // Work on the square [-1, 1]^2 (y down) mapped onto the rectangle: any wedge from the centre
   // then covers exactly its share of the area, and the boundary is straight between corners.
@@ -196,7 +196,7 @@ void UIPainter::RadialFill(const Rect& t, const Texture* texture, const Color& t
 
   if (texture) list_->PushTextureID(TextureId(texture));
   const int v0 = list_->VtxBuffer.Size;
-  const ImU32 col = ToU32(tint);
+  const ImU32 col = ToU32(color);
   const int tris = n - 1;
   list_->PrimReserve(tris * 3, n + 1);
   const ImDrawIdx base = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);

@@ -81,7 +81,7 @@ class UIPainter {
   void Card(const Rect& r, const Color& c, float radius, float alpha, bool raised = true);
   void Circle(Vector2 centre, float radius, const Color& c);
   // texture null: a solid colour. uv spans (0, 0) top-left to (1, 1) bottom-right.
-  void Picture(const Rect& r, const Texture* texture, const Color& tint, float radius = 0,
+  void Picture(const Rect& r, const Texture* texture, const Color& color, float radius = 0,
                const FillSpec* fill = nullptr);
   void Text(const Rect& r, std::string_view text, const TextStyle& style);
   // Size of text laid out without wrapping [screen px].
@@ -94,7 +94,7 @@ class UIPainter {
     return bottomLeft_ ? Rect(r.x, screenHeight_ - r.y - r.height, r.width, r.height) : r;
   }
   void ApplyTransform(int firstVertex);
-  void RadialFill(const Rect& tl, const Texture* texture, const Color& tint, const FillSpec& f);
+  void RadialFill(const Rect& tl, const Texture* texture, const Color& color, const FillSpec& f);
   void TextRun(const Rect& tl, std::string_view text, const TextStyle& s, Vector2 offset,
                const Color& c);
 

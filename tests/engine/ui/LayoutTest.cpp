@@ -71,9 +71,9 @@ const LayoutCase kCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                         [](const ::testing::TestParamInfo<LayoutCase>& param) {
                            std::string name;
-                           for (const char* p = info.param.what; *p; ++p)
+                           for (const char* p = param.param.what; *p; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });

@@ -458,11 +458,11 @@ TEST_F(KitTest, PosesSwingLimbsAboutTheirJointsAndKeepBoundEvents) {
   Seconds(1.0f);
   // Flat on its back behind where it stood: nothing stays up, nothing reaches forward (where
   // the one who knocked it down stands), the head lies a body length back.
-  for (Transform* part : c->transform()->children()) {
-    SCOPED_TRACE(part->gameObject()->name());
-    EXPECT_LT(part->position().y, 0.5f);
-    EXPECT_GT(part->position().y, -0.05f);
-    EXPECT_LT(part->position().z, 0.35f);
+  for (Transform* limb : c->transform()->children()) {
+    SCOPED_TRACE(limb->gameObject()->name());
+    EXPECT_LT(limb->position().y, 0.5f);
+    EXPECT_GT(limb->position().y, -0.05f);
+    EXPECT_LT(limb->position().z, 0.35f);
   }
   EXPECT_LT(c->transform()->Find("Head")->position().z, -1.2f);
 }
