@@ -36,10 +36,15 @@ class Replay : public ::testing::Test {
   std::string Run(const std::string& args) {
     fs::remove_all(dir_ / "data");
     const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
+    // The software GL driver keeps a little memory to the end of the process, as the drawing
+    // test programs know (cmake/NoLeakCheck.cpp): the window's runs skip the leak check.
+    const std::string leaks = args.rfind("play", 0) == 0
+                                  ? " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+                                  : "";
     const std::string cmd = "cd " SW_SOURCE_DIR
                             " && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                            "ALSOFT_DRIVERS=null STORMWING_NO_ADS=1 " SW_BINARY_DIR
-                            "/stormwing --data-dir " +
+                            "ALSOFT_DRIVERS=null STORMWING_NO_ADS=1" +
+                            leaks + " " SW_BINARY_DIR "/stormwing --data-dir " +
                             (dir_ / "data").string() + " " + args + " >" + out + " 2>" + err;
     const int raw = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << args << "\n" << Slurp(err);
@@ -51,7 +56,7 @@ class Replay : public ::testing::Test {
 TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   const std::string dump =
       " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
-      "/Player:Transform.position --every 300";
+      "/Mission1/Brute1:Transform.position --every 300";
   const std::string rec = (dir_ / "run.jsonl").string(), again = (dir_ / "again.jsonl").string();
   // The bot plays mission 1 in the window through stick, buttons and taps; frame times come
   // from a script and change as a window's do, so that the game time is the same anywhere.

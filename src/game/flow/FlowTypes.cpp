@@ -9,7 +9,6 @@
 #include "game/flow/LoadScene.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/MyAddScript.h"
-#include "game/flow/ObjectiveTarget.h"
 #include "game/flow/PanelToggle.h"
 #include "game/flow/PauseKey.h"
 #include "game/flow/PrivacyPolicy.h"
@@ -28,7 +27,6 @@ void RegisterFlowTypes() {
   TypeRegistry& r = TypeRegistry::Get();
   // The level scene.
   r.Register<LevelManager, Behaviour>("LevelManager");
-  r.Register<ObjectiveTarget, Behaviour>("ObjectiveTarget");
   r.Register<PanelToggle, Behaviour>("PanelToggle");
   r.Register<ButtonSounds, Behaviour>("ButtonSounds");
   r.Register<PauseKey, Behaviour>("PauseKey");

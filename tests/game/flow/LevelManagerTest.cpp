@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/EnemyScript.h"
-#include "game/flow/ObjectiveTarget.h"
 #include "kits/ads/AdService.h"
 #include "kits/character/EnemyAI.h"
 #include "kits/character/PlayerController.h"
@@ -18,8 +17,8 @@ namespace {
 
 using LevelFlow = LevelFixture;
 
-// Destroys the next n live objectives of the mission being played: soldiers, melee enemies
-// (their death pass counts them at once), then targets.
+// Destroys the next n live objectives of the mission being played: soldiers, then melee
+// enemies (their death pass counts them at once).
 void Kill(World& world, int n) {
   for (EnemyScript* s : world.FindObjectsOfType<EnemyScript>()) {
     if (n == 0) return;
@@ -32,12 +31,6 @@ void Kill(World& world, int n) {
     if (e->dead()) continue;
     e->currentHealth = 0;
     e->SelectTarget();
-    --n;
-  }
-  for (ObjectiveTarget* t : world.FindObjectsOfType<ObjectiveTarget>()) {
-    if (n == 0) return;
-    if (t->destroyed()) continue;
-    t->Hit();
     --n;
   }
   ASSERT_EQ(n, 0) << "not enough objectives left";
