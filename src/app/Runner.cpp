@@ -402,7 +402,8 @@ bool ApplyLine(World& world, const json& j, std::string& error) {
 class FrameLog {
  public:
   void Reserve(int frames) {
-    for (auto* v : {&draws_, &triangles_, &stepMs_, &buildMs_, &rasterMs_}) v->reserve(frames);
+    for (auto* v : {&draws_, &shadowDraws_, &triangles_, &stepMs_, &buildMs_, &rasterMs_})
+      v->reserve(frames);
   }
   void Add(World& world, std::chrono::steady_clock::time_point stepStart) {
     Renderer* r = world.FindSubsystem<Renderer>();
@@ -413,6 +414,7 @@ class FrameLog {
             .count());
     rasterMs_.push_back(r->FinishFrame());
     draws_.push_back(s.drawCalls);
+    shadowDraws_.push_back(s.shadowDrawCalls);
     triangles_.push_back(s.triangles);
     buildMs_.push_back(s.buildMs);
   }
@@ -422,6 +424,7 @@ class FrameLog {
     json j;
     j["frames"] = draws_.size();
     j["drawCalls"] = Counts(draws_);
+    j["shadowDrawCalls"] = Counts(shadowDraws_);  // included in drawCalls
     j["triangles"] = Counts(triangles_);
     j["stepMs"] = Times(stepMs_);
     j["buildMs"] = Times(buildMs_);
@@ -446,7 +449,7 @@ class FrameLog {
     auto ms = [](double x) { return std::round(x * 1000) / 1000; };
     return {{"median", ms(v[v.size() / 2])}, {"max", ms(max)}};
   }
-  std::vector<double> draws_, triangles_, stepMs_, buildMs_, rasterMs_;
+  std::vector<double> draws_, shadowDraws_, triangles_, stepMs_, buildMs_, rasterMs_;
 };
 
 }  // namespace

@@ -24,7 +24,8 @@ void RequestContextAttributes() {
 
 const char* ShaderHeader() {
 #if defined(__ANDROID__)
-  return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+  return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+         "precision highp sampler2DShadow;\n";
 #else
   return "#version 330 core\n";
 #endif

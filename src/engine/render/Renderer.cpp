@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <tuple>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/base/Log.h"
@@ -55,6 +57,23 @@ struct SceneLook {
         skyHorizonColor(s.skyHorizonColor),
         skyGroundColor(s.skyGroundColor) {}
 };
+
+// Materials that look the same draw together even when they are separate objects (copies made
+// for tinting one renderer stay equal until tinted).
+bool SameLook(const Material& a, const Material& b) {
+  return &a == &b || (a.texture == b.texture && a.transparent == b.transparent &&
+                      a.additive == b.additive && a.unlit == b.unlit && a.fog == b.fog &&
+                      a.color == b.color && a.emission == b.emission && a.tiling == b.tiling);
+}
+// A total order that keeps equal looks next to each other.
+bool LookBefore(const Material& a, const Material& b) {
+  auto key = [](const Material& m) {
+    return std::make_tuple(m.texture.get(), m.transparent, m.additive, m.unlit, m.fog, m.color.r,
+                           m.color.g, m.color.b, m.color.a, m.emission.r, m.emission.g,
+                           m.emission.b, m.emission.a, m.tiling.x, m.tiling.y);
+  };
+  return key(a) < key(b);
+}
 
 struct PointLight {
   Vector3 position;
@@ -116,8 +135,10 @@ struct Renderer::View {
 struct Renderer::Gpu {
   struct MeshUniforms {
     GLint viewProj, tiling, color, emission, texture, unlit, ambient, sunDir, sunColor, pointCount,
-        pointPos, pointColor, pointRange, cameraPos, fogMode, fogParams, fogColor;
+        pointPos, pointColor, pointRange, cameraPos, fogMode, fogParams, fogColor, shadowRadius,
+        shadowMap, shadowMatrix, shadowTexel, shadowNormalOffset;
   } mu{};
+  GLint shadowViewProj = -1;
   struct SkyUniforms {
     GLint forward, right, up, top, horizon, ground, fogColor, fogAmount;
   } ku{};
@@ -132,6 +153,7 @@ struct Renderer::Gpu {
     Vector3 center;
     float distance;  // squared, from the camera
     bool mirrored;
+    uint64_t lights;  // with more point lights than a surface takes: the ones it takes, by bit
   };
   struct SpriteBatch {
     int firstQuad, quads;
@@ -140,7 +162,14 @@ struct Renderer::Gpu {
   };
 
   uint32_t generation = 0;
-  GLuint meshProgram = 0, skyProgram = 0, spriteProgram = 0;
+  GLuint meshProgram = 0, skyProgram = 0, spriteProgram = 0, shadowProgram = 0;
+  // The sun's shadow map, made at the size the quality asks for.
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int shadowSize = 0;
+  int shadowRadius = 0;  // this camera's filter radius; 0: no shadows this frame
+  Matrix4 shadowMatrix{1};
+  float shadowTexelMetres = 0;
+  std::vector<DrawItem> casters;
   GLuint emptyVao = 0;
   GLuint spriteVao = 0, spriteVbo = 0, spriteIbo = 0;
   size_t spriteVboBytes = 0, spriteQuadCapacity = 0;
@@ -159,18 +188,36 @@ struct Renderer::Gpu {
   Material defaultMaterial;
   std::vector<DrawItem> opaque, blended;
   std::vector<PointLight> points;
+  std::vector<PointLight> picked;  // the lights of the surfaces being drawn
   std::vector<SpriteVertex> sprites;
   std::vector<SpriteBatch> batches;
   std::vector<SpriteVertex> lines;
   std::vector<std::pair<float, ParticleSystem*>> systemOrder;
-  // More point lights than a surface takes: each picks its nearest (SetUpLighting).
+  // More point lights than a surface takes: each picks its nearest (SetUpLighting) and only
+  // surfaces that picked the same ones share a draw.
   bool pickLightsPerItem = false;
+  void PickLights(std::vector<DrawItem>& items);
+  // Opaque surfaces: by look, mesh, lights and facing (so that runs that can share a draw are
+  // long), then near to far.
+  static bool OpaqueBefore(const DrawItem& a, const DrawItem& b) {
+    if (!SameLook(*a.material, *b.material)) return LookBefore(*a.material, *b.material);
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.lights != b.lights) return a.lights < b.lights;
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    return a.distance < b.distance;
+  }
 
   void Create();
   void Destroy();
   void Upload(const Mesh& m);
   void EnsureQuadCapacity(size_t quads);
   void UploadInstances();
+  // The renderers inside planes on a layer of mask, opaque ones into opaque and (if given)
+  // transparent ones into blended, with their squared distance from eye.
+  void Collect(ComponentList<MeshRenderer>& meshes, const std::array<Plane, 6>& planes,
+               uint32_t mask, const Vector3& eye, std::vector<DrawItem>& opaque,
+               std::vector<DrawItem>* blended);
+  void EnsureShadowMap(int size);
   // Points the bound mesh's per-instance attributes at instances[first] on.
   void PointInstances(size_t first);
   void DrawSurfaces(const std::vector<DrawItem>& items, bool blendedPass, int fogMode,
@@ -185,13 +232,18 @@ void Renderer::Gpu::Create() {
   meshProgram = shaders::Build(shaders::Program::Mesh);
   skyProgram = shaders::Build(shaders::Program::Sky);
   spriteProgram = shaders::Build(shaders::Program::Sprite);
+  shadowProgram = shaders::Build(shaders::Program::ShadowDepth);
   auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   GLuint p = meshProgram;
-  mu = {loc(p, "uViewProj"),   loc(p, "uTiling"),     loc(p, "uColor"),    loc(p, "uEmission"),
-        loc(p, "uTexture"),    loc(p, "uUnlit"),      loc(p, "uAmbient"),  loc(p, "uSunDir"),
-        loc(p, "uSunColor"),   loc(p, "uPointCount"), loc(p, "uPointPos"), loc(p, "uPointColor"),
-        loc(p, "uPointRange"), loc(p, "uCameraPos"),  loc(p, "uFogMode"),  loc(p, "uFogParams"),
-        loc(p, "uFogColor")};
+  mu = {loc(p, "uViewProj"),          loc(p, "uTiling"),       loc(p, "uColor"),
+        loc(p, "uEmission"),          loc(p, "uTexture"),      loc(p, "uUnlit"),
+        loc(p, "uAmbient"),           loc(p, "uSunDir"),       loc(p, "uSunColor"),
+        loc(p, "uPointCount"),        loc(p, "uPointPos"),     loc(p, "uPointColor"),
+        loc(p, "uPointRange"),        loc(p, "uCameraPos"),    loc(p, "uFogMode"),
+        loc(p, "uFogParams"),         loc(p, "uFogColor"),     loc(p, "uShadowRadius"),
+        loc(p, "uShadowMap"),         loc(p, "uShadowMatrix"), loc(p, "uShadowTexel"),
+        loc(p, "uShadowNormalOffset")};
+  shadowViewProj = loc(shadowProgram, "uViewProj");
   p = skyProgram;
   ku = {loc(p, "uForward"), loc(p, "uRight"),  loc(p, "uUp"),       loc(p, "uTop"),
         loc(p, "uHorizon"), loc(p, "uGround"), loc(p, "uFogColor"), loc(p, "uFogAmount")};
@@ -200,6 +252,8 @@ void Renderer::Gpu::Create() {
         loc(p, "uTexture"),  loc(p, "uAdditive"),  loc(p, "uFogColor")};
   glUseProgram(meshProgram);
   glUniform1i(mu.texture, 0);
+  glUniform1i(mu.shadowMap, shaders::kShadowMapUnit);
+  glUniform1i(mu.shadowRadius, 0);
   glUseProgram(spriteProgram);
   glUniform1i(su.texture, 0);
   glUseProgram(0);
@@ -246,6 +300,7 @@ void Renderer::Gpu::Create() {
   instances.reserve(1024);
   blended.reserve(256);
   points.reserve(64);
+  picked.reserve(kMaxPointLights);
   sprites.reserve(4096 * 4);
   batches.reserve(64);
   systemOrder.reserve(64);
@@ -254,10 +309,10 @@ void Renderer::Gpu::Create() {
 void Renderer::Gpu::UploadInstances() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   const size_t bytes = instances.size() * sizeof(Instance);
-  if (bytes > instanceVboBytes) {
-    instanceVboBytes = std::max(bytes, instanceVboBytes * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceVboBytes), nullptr, GL_STREAM_DRAW);
-  }
+  // Fresh storage each time (the shadow pass and the camera's passes each upload theirs), so
+  // that a draw still reading the last upload never stalls this one.
+  if (bytes > instanceVboBytes) instanceVboBytes = std::max(bytes, instanceVboBytes * 2);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceVboBytes), nullptr, GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
 }
 
@@ -297,6 +352,9 @@ void Renderer::Gpu::Destroy() {
   glDeleteProgram(meshProgram);
   glDeleteProgram(skyProgram);
   glDeleteProgram(spriteProgram);
+  glDeleteProgram(shadowProgram);
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowMap) glDeleteTextures(1, &shadowMap);
   GLuint vaos[3] = {emptyVao, spriteVao, lineVao};
   glDeleteVertexArrays(3, vaos);
   GLuint buffers[4] = {spriteVbo, spriteIbo, lineVbo, instanceVbo};
@@ -423,13 +481,6 @@ void Renderer::Render() {
 
 void Renderer::RenderCamera(Camera& cam) {
   ++stats_.cameras;
-  const PixelRect pr = cam.pixelRect();
-  glViewport(pr.x, pr.y, pr.width, pr.height);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(pr.x, pr.y, pr.width, pr.height);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
   const Transform* ct = cam.transform();
   const SceneLook look = settings() ? SceneLook(*settings()) : SceneLook();
   const View v{cam,
@@ -443,6 +494,13 @@ void Renderer::RenderCamera(Camera& cam) {
                {look.fogStartDistance, look.fogEndDistance, look.fogDensity},
                Linear(look.fogColor)};
 
+  ShadowPass(v);
+  const PixelRect pr = cam.pixelRect();
+  glViewport(pr.x, pr.y, pr.width, pr.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(pr.x, pr.y, pr.width, pr.height);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   ClearPass(v);
   GatherSurfaces(v);
   SetUpLighting(v);
@@ -455,6 +513,124 @@ void Renderer::RenderCamera(Camera& cam) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+const Light* Renderer::Sun() {
+  for (const Light* l : lights_)
+    if (l->isActiveAndEnabled() && l->lightType == LightType::Directional) return l;
+  return nullptr;
+}
+
+void Renderer::Gpu::EnsureShadowMap(int size) {
+  if (shadowMap && shadowSize == size) return;
+  if (!shadowMap) {
+    glGenTextures(1, &shadowMap);
+    glGenFramebuffers(1, &shadowFbo);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Linear filtering of a compared depth gives each tap a 2x2 blend of lit and shadowed.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("shadow map framebuffer is incomplete; shadows are off");
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  shadowSize = size;
+}
+
+// The sun's view of a square around the camera (more of it ahead than behind), drawn into the
+// shadow map. The square moves in whole texels so that shadow edges do not crawl as the
+// camera moves.
+void Renderer::ShadowPass(const View& v) {
+  Gpu& g = *gpu_;
+  g.shadowRadius = 0;
+  const Light* sun = Sun();
+  if (shadowQuality_ == ShadowQuality::Off || !sun || sun->intensity <= 0) return;
+  const bool high = shadowQuality_ == ShadowQuality::High;
+  const int size = high ? 2048 : 1024;
+  const float halfSide = high ? 35.0f : 25.0f;  // [m]
+  const float behind = 120.0f;                  // [m] casters up to this far towards the sun
+  g.EnsureShadowMap(size);
+
+  const Vector3 dir = glm::normalize(sun->transform()->forward());  // where the light goes
+  const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  const Matrix4 rotation = glm::lookAt(Vector3(0), dir, up);
+  const Vector3 focus = v.position + v.forward * (halfSide * 0.5f);
+  Vector3 c = Vector3(rotation * Vector4(focus, 1));
+  const float texel = 2 * halfSide / float(size);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  // Looking down -z: the focus lies at depth -c.z.
+  const Matrix4 projection = glm::ortho(c.x - halfSide, c.x + halfSide, c.y - halfSide,
+                                        c.y + halfSide, -c.z - halfSide - behind, -c.z + halfSide);
+  const Matrix4 lightViewProj = projection * rotation;
+  const Matrix4 toTexture =
+      glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
+  g.shadowMatrix = toTexture * lightViewProj;
+  g.shadowTexelMetres = texel;
+  g.shadowRadius = high ? 2 : 1;
+
+  std::array<Plane, 6> planes;
+  FrustumPlanes(lightViewProj, planes);
+  g.casters.clear();
+  g.Collect(meshes_, planes, uint32_t(v.cam.cullingMask), focus, g.casters, nullptr);
+  std::sort(g.casters.begin(), g.casters.end(),
+            [](const Gpu::DrawItem& a, const Gpu::DrawItem& b) { return a.mesh < b.mesh; });
+
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Both faces cast: open meshes (planes, quads) too. The slope-scaled offset keeps lit
+  // surfaces off their own depth; the receivers' normal offset does the rest.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(g.shadowProgram);
+  glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+
+  g.instances.clear();
+  for (const Gpu::DrawItem& it : g.casters) {
+    Gpu::Instance& in = g.instances.emplace_back();
+    std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+  }
+  g.UploadInstances();
+  for (size_t first = 0; first < g.casters.size();) {
+    const Mesh* mesh = g.casters[first].mesh;
+    size_t end = first + 1;
+    while (end < g.casters.size() && g.casters[end].mesh == mesh) ++end;
+    g.Upload(*mesh);
+    glBindVertexArray(mesh->gpu.vao);
+    g.PointInstances(first);
+    const GLsizei count = GLsizei(end - first);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            count);
+    ++stats_.drawCalls;
+    ++stats_.shadowDrawCalls;
+    stats_.triangles += count * int(mesh->indices.size() / 3);
+    stats_.shadowTriangles += count * int(mesh->indices.size() / 3);
+    first = end;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 void Renderer::ClearPass(const View& v) {
@@ -496,34 +672,37 @@ void Renderer::ClearPass(const View& v) {
 
 // What this camera sees: opaque surfaces sorted by material then mesh (fewest state changes),
 // transparent ones back to front.
+void Renderer::Gpu::Collect(ComponentList<MeshRenderer>& meshes, const std::array<Plane, 6>& planes,
+                            uint32_t mask, const Vector3& eye, std::vector<DrawItem>& opaqueOut,
+                            std::vector<DrawItem>* blendedOut) {
+  for (MeshRenderer* mr : meshes) {
+    const Mesh* mesh = mr->mesh.get();
+    if (!mesh || mesh->indices.empty()) continue;
+    const GameObject* go = mr->gameObject();
+    if (!go->activeInHierarchy() || !mr->enabled()) continue;
+    if (!(mask & (1u << (go->layer() & 31)))) continue;
+    const Material* mat = mr->material ? mr->material.get() : &defaultMaterial;
+    if (mat->transparent && !blendedOut) continue;
+    const Matrix4 model = mr->transform()->localToWorldMatrix();
+    const Vector3 center = Vector3(model * Vector4(mesh->boundsCenter, 1));
+    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                  glm::length(Vector3(model[2]))});
+    if (!SphereVisible(planes, center, mesh->boundsRadius * scale)) continue;
+    const Vector3 d = center - eye;
+    DrawItem item{mat, mesh, model, center, glm::dot(d, d), glm::determinant(Matrix4(model)) < 0,
+                  0};
+    (mat->transparent ? *blendedOut : opaqueOut).push_back(item);
+  }
+}
+
 void Renderer::GatherSurfaces(const View& v) {
   Gpu& g = *gpu_;
   std::array<Plane, 6> planes;
   FrustumPlanes(v.viewProj, planes);
   g.opaque.clear();
   g.blended.clear();
-  for (MeshRenderer* mr : meshes_) {
-    const Mesh* mesh = mr->mesh.get();
-    if (!mesh || mesh->indices.empty()) continue;
-    const GameObject* go = mr->gameObject();
-    if (!go->activeInHierarchy() || !mr->enabled()) continue;
-    if (!(v.cam.cullingMask & (1 << (go->layer() & 31)))) continue;
-    const Matrix4 model = mr->transform()->localToWorldMatrix();
-    const Vector3 center = Vector3(model * Vector4(mesh->boundsCenter, 1));
-    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                  glm::length(Vector3(model[2]))});
-    if (!SphereVisible(planes, center, mesh->boundsRadius * scale)) continue;
-    const Material* mat = mr->material ? mr->material.get() : &g.defaultMaterial;
-    const Vector3 d = center - v.position;
-    Gpu::DrawItem item{mat,    mesh,           model,
-                       center, glm::dot(d, d), glm::determinant(Matrix4(model)) < 0};
-    (mat->transparent ? g.blended : g.opaque).push_back(item);
-  }
-  std::sort(g.opaque.begin(), g.opaque.end(), [](const Gpu::DrawItem& a, const Gpu::DrawItem& b) {
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.distance < b.distance;
-  });
+  g.Collect(meshes_, planes, uint32_t(v.cam.cullingMask), v.position, g.opaque, &g.blended);
+  std::sort(g.opaque.begin(), g.opaque.end(), Gpu::OpaqueBefore);
   std::sort(g.blended.begin(), g.blended.end(),
             [](const Gpu::DrawItem& a, const Gpu::DrawItem& b) { return a.distance > b.distance; });
 }
@@ -553,18 +732,31 @@ void UploadPointLights(const std::vector<PointLight>& points, size_t n, GLint co
 // the mesh program, shared by the opaque and transparent passes.
 void Renderer::SetUpLighting(const View& v) {
   Gpu& g = *gpu_;
-  const Light* sun = nullptr;
+  const Light* sun = Sun();
   g.points.clear();
   for (const Light* l : lights_) {
     if (!l->isActiveAndEnabled()) continue;
-    if (l->lightType == LightType::Directional) {
-      if (!sun) sun = l;
-    } else if (l->range > 0 && l->intensity > 0) {
+    if (l->lightType != LightType::Directional && l->range > 0 && l->intensity > 0) {
       g.points.push_back(
           {l->transform()->position(), Linear(l->color) * l->intensity, l->range, 0});
     }
   }
   g.pickLightsPerItem = g.points.size() > size_t(kMaxPointLights);
+  if (g.pickLightsPerItem) {
+    // A surface's choice is a bit set: of so many lights, the 64 nearest the camera count.
+    if (g.points.size() > 64) {
+      for (PointLight& p : g.points) {
+        const Vector3 d = p.position - v.position;
+        p.score = glm::dot(d, d);
+      }
+      std::partial_sort(g.points.begin(), g.points.begin() + 64, g.points.end(),
+                        [](const PointLight& a, const PointLight& b) { return a.score < b.score; });
+      g.points.resize(64);
+    }
+    g.PickLights(g.opaque);
+    g.PickLights(g.blended);
+    std::sort(g.opaque.begin(), g.opaque.end(), Gpu::OpaqueBefore);
+  }
 
   glUseProgram(g.meshProgram);
   glUniformMatrix4fv(g.mu.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
@@ -576,10 +768,32 @@ void Renderer::SetUpLighting(const View& v) {
   glUniform3fv(g.mu.sunColor, 1, glm::value_ptr(sunColor));
   glUniform3fv(g.mu.fogParams, 1, glm::value_ptr(v.fogParams));
   glUniform3fv(g.mu.fogColor, 1, glm::value_ptr(v.fogLinear));
+  glUniform1i(g.mu.shadowRadius, g.shadowRadius);
+  if (g.shadowRadius > 0) {
+    glUniformMatrix4fv(g.mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(g.shadowMatrix));
+    glUniform1f(g.mu.shadowTexel, 1.0f / float(g.shadowSize));
+    glUniform1f(g.mu.shadowNormalOffset, g.shadowTexelMetres * 1.5f);
+    glActiveTexture(GL_TEXTURE0 + shaders::kShadowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap);
+  }
   if (!g.pickLightsPerItem)
     UploadPointLights(g.points, g.points.size(), g.mu.pointCount, g.mu.pointPos, g.mu.pointColor,
                       g.mu.pointRange);
   glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::Gpu::PickLights(std::vector<DrawItem>& items) {
+  std::array<std::pair<float, int>, 64> order;
+  const size_t n = points.size();
+  for (DrawItem& it : items) {
+    for (size_t i = 0; i < n; ++i) {
+      const Vector3 d = points[i].position - it.center;
+      order[i] = {glm::dot(d, d) / (points[i].range * points[i].range), int(i)};
+    }
+    std::partial_sort(order.begin(), order.begin() + kMaxPointLights, order.begin() + n);
+    it.lights = 0;
+    for (int k = 0; k < kMaxPointLights; ++k) it.lights |= uint64_t(1) << order[k].second;
+  }
 }
 
 // Runs of items that share material, mesh and facing go in one instanced draw (the opaque list
@@ -597,17 +811,18 @@ void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blende
   UploadInstances();
 
   const Material* boundMat = nullptr;
+  uint64_t boundLights = 0;
   int blendMode = -1;
   bool mirrored = false;
   glFrontFace(GL_CW);  // see Mesh: outward faces end up clockwise after the z flip
   for (size_t first = 0; first < items.size();) {
     const DrawItem& it = items[first];
     size_t end = first + 1;
-    if (!pickLightsPerItem)
-      while (end < items.size() && items[end].material == it.material &&
-             items[end].mesh == it.mesh && items[end].mirrored == it.mirrored)
-        ++end;
-    if (it.material != boundMat) {
+    while (end < items.size() && SameLook(*items[end].material, *it.material) &&
+           items[end].mesh == it.mesh && items[end].mirrored == it.mirrored &&
+           items[end].lights == it.lights)
+      ++end;
+    if (!boundMat || !SameLook(*it.material, *boundMat)) {
       const Material& m = *it.material;
       const Vector3 c = Linear(m.color);
       glUniform4f(mu.color, c.x, c.y, c.z, m.color.a);
@@ -630,14 +845,12 @@ void Renderer::Gpu::DrawSurfaces(const std::vector<DrawItem>& items, bool blende
       mirrored = it.mirrored;
       glFrontFace(mirrored ? GL_CCW : GL_CW);
     }
-    if (pickLightsPerItem) {
-      for (PointLight& p : points) {
-        const Vector3 d = p.position - it.center;
-        p.score = glm::dot(d, d) / (p.range * p.range);
-      }
-      std::partial_sort(points.begin(), points.begin() + kMaxPointLights, points.end(),
-                        [](const PointLight& a, const PointLight& b) { return a.score < b.score; });
-      UploadPointLights(points, kMaxPointLights, mu.pointCount, mu.pointPos, mu.pointColor,
+    if (pickLightsPerItem && it.lights != boundLights) {
+      boundLights = it.lights;
+      picked.clear();
+      for (size_t i = 0; i < points.size(); ++i)
+        if (it.lights & (uint64_t(1) << i)) picked.push_back(points[i]);
+      UploadPointLights(picked, picked.size(), mu.pointCount, mu.pointPos, mu.pointColor,
                         mu.pointRange);
     }
     const GLsizei count = GLsizei(end - first);

@@ -23,12 +23,18 @@ class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
 
+// The sun's shadow map over the area around each camera. Off draws no shadows; low is a
+// 1024-texel map over 50 m with a 3x3 filter; high a 2048-texel map over 70 m with 5x5.
+enum class ShadowQuality { Off, Low, High };
+
 struct RenderStats {
   int drawCalls = 0;  // GL draw calls of the last frame
   int triangles = 0;
   int meshesDrawn = 0;  // after frustum culling
   int particles = 0;
   int cameras = 0;
+  int shadowDrawCalls = 0;  // of drawCalls, those that drew the shadow casters
+  int shadowTriangles = 0;  // of triangles
   // [ms] CPU time of this thread spent building the frame: culling, sorting, state and draw
   // submission. A software GL's rasteriser threads are not counted (see FinishFrame).
   float buildMs = 0;
@@ -50,6 +56,9 @@ class Renderer final : public Subsystem {
   bool hasContext() const;
 
   const RenderStats& stats() const { return stats_; }
+
+  void SetShadowQuality(ShadowQuality q) { shadowQuality_ = q; }
+  ShadowQuality shadowQuality() const { return shadowQuality_; }
   // Frames drawn with a context since the last AttachContext.
   int64_t framesDrawn() const { return framesDrawn_; }
 
@@ -80,6 +89,8 @@ class Renderer final : public Subsystem {
   struct Gpu;
   struct View;  // one camera's frame: matrices, basis, the scene's look
   void RenderCamera(Camera& cam);
+  const Light* Sun();
+  void ShadowPass(const View& v);
   void ClearPass(const View& v);
   void GatherSurfaces(const View& v);
   void SetUpLighting(const View& v);
@@ -92,6 +103,7 @@ class Renderer final : public Subsystem {
   World& world_;
   std::unique_ptr<Gpu> gpu_;
   RenderStats stats_;
+  ShadowQuality shadowQuality_ = ShadowQuality::Low;
   int64_t framesDrawn_ = 0;
   std::function<void(Renderer&)> debugSource_;
   ComponentList<Camera, ListOrder::Kept> cameras_;

@@ -75,7 +75,35 @@ uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
+// The sun's shadow map over the area around the camera: 0 off, else the filter's radius in
+// texels (1: 3x3 taps, 2: 5x5), each tap a hardware 2x2 compare.
+uniform int uShadowRadius;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;       // world -> shadow map [0, 1]^3
+uniform float uShadowTexel;       // 1 / map size
+uniform float uShadowNormalOffset;  // [m] about a texel: keeps surfaces off their own depth
 layout(location = 0) out vec4 fragColor;
+
+// The share of sunlight that reaches this point, 1 outside the map; the last tenth of the map
+// fades towards 1 so that the shadows' reach ends softly.
+float sunShadow(vec3 n, float nDotL) {
+  if (uShadowRadius == 0 || nDotL <= 0.0) return 1.0;
+  vec3 p = vWorld + n * uShadowNormalOffset * (1.5 - nDotL);
+  vec3 c = (uShadowMatrix * vec4(p, 1.0)).xyz;
+  vec2 e = min(c.xy, 1.0 - c.xy);
+  float edge = clamp(min(e.x, e.y) * 10.0, 0.0, 1.0);
+  if (edge <= 0.0 || c.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  float taps = 0.0;
+  for (int y = -2; y <= 2; ++y) {
+    for (int x = -2; x <= 2; ++x) {
+      if (abs(x) > uShadowRadius || abs(y) > uShadowRadius) continue;
+      sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, c.z));
+      taps += 1.0;
+    }
+  }
+  return mix(1.0, sum / taps, edge);
+}
 
 void main() {
   vec4 tex = texture(uTexture, vec2(vUV.x, 1.0 - vUV.y));
@@ -84,7 +112,8 @@ void main() {
   if (uUnlit == 0) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
+    float nDotL = max(dot(n, uSunDir), 0.0);
+    vec3 light = uAmbient + uSunColor * nDotL * sunShadow(n, nDotL);
     for (int i = 0; i < 8; ++i) {
       if (i >= uPointCount) break;
       vec3 d = uPointPos[i] - vWorld;
@@ -99,6 +128,16 @@ void main() {
   if (uFogMode > 0) c = mix(uFogColor, c, fogFactor(distance(vWorld, uCameraPos)));
   fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
 }
+)";
+
+// Depth only, from the sun: the shadow casters.
+const char* kShadowVS = R"(
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (instanceModel() * vec4(aPosition, 1.0)); }
+)";
+
+const char* kShadowFS = R"(
+void main() {}
 )";
 
 // A triangle covering the viewport; the view direction per pixel comes from the camera basis.
@@ -212,6 +251,8 @@ uint32_t Build(Program which) {
       return Link({kSkyVS, ""}, {kSkyFS, ""}, "sky");
     case Program::Sprite:
       return Link({kSpriteVS, kFog}, {kSpriteFS, ""}, "sprite");
+    case Program::ShadowDepth:
+      return Link({kShadowVS, kInstance}, {kShadowFS, ""}, "shadow");
   }
   return 0;
 }

@@ -19,6 +19,7 @@ struct Values {
   bool loaded = false;
   int music = 100, effects = 100, sensitivity = 100, invertY = 0;
   int tiltX = 0, tiltY = 0, tiltZ = -1000;
+  int shadows = 1;
 };
 
 Values& values() {
@@ -40,6 +41,7 @@ Values& Loaded() {
                            static_cast<int>(GameSettings::kMinSensitivity * 100),
                            static_cast<int>(GameSettings::kMaxSensitivity * 100));
   v.invertY = s.GetInt(GameSettings::kInvertYKey, 0, 0, 1);
+  v.shadows = s.GetInt(GameSettings::kShadowsKey, 1, 0, 2);
   // A calibration is one reading: any part of it unusable drops all three.
   const int x = s.GetInt(GameSettings::kTiltXKey, kNoTilt, -kMaxTilt, kMaxTilt);
   const int y = s.GetInt(GameSettings::kTiltYKey, kNoTilt, -kMaxTilt, kMaxTilt);
@@ -80,6 +82,10 @@ void ApplyAudio(const Values& v) {
   AudioSystem::SetCategoryVolume("effects", v.effects / 100.0f);
 }
 
+void ApplyShadows(const Values& v) {
+  if (World* w = World::current()) w->Get<Renderer>().SetShadowQuality(ShadowQuality(v.shadows));
+}
+
 }  // namespace
 
 float GameSettings::musicVolume() {
@@ -93,6 +99,9 @@ float GameSettings::sensitivity() {
 }
 bool GameSettings::invertY() {
   return Loaded().invertY != 0;
+}
+ShadowQuality GameSettings::shadows() {
+  return ShadowQuality(Loaded().shadows);
 }
 Vector3 GameSettings::tiltNeutral() {
   const Values& v = Loaded();
@@ -134,12 +143,20 @@ void GameSettings::SetTiltNeutral(const Vector3& g) {
   SavedData::Store().SetInts({{kTiltXKey, s.tiltX}, {kTiltYKey, s.tiltY}, {kTiltZKey, s.tiltZ}});
 }
 
+void GameSettings::SetShadows(ShadowQuality q) {
+  Values& s = Loaded();
+  s.shadows = std::clamp(static_cast<int>(q), 0, 2);
+  Store(kShadowsKey, s.shadows);
+  ApplyShadows(s);
+}
+
 void GameSettings::Calibrate() {
   SetTiltNeutral(Input::acceleration());
 }
 
 void GameSettings::Apply() {
   ApplyAudio(Loaded());
+  ApplyShadows(Loaded());
 }
 
 void GameSettings::Reload() {

@@ -1,10 +1,11 @@
-// The player's settings: music and effects volume, control sensitivity, inverted pitch and the
-// tilt calibration. Saved in the key-value store under keys of their own ("settings.*", whole
-// numbers: percent and milli-g) and applied the moment they change. The touch controls and the
-// jet read them through the static accessors.
+// The player's settings: music and effects volume, control sensitivity, inverted pitch, the
+// tilt calibration and the shadow quality. Saved in the key-value store under keys of their own
+// ("settings.*", whole numbers: percent and milli-g) and applied the moment they change. The touch
+// controls and the jet read them through the static accessors.
 #pragma once
 
 #include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace sw::game {
 
@@ -17,6 +18,7 @@ class GameSettings {
   static constexpr const char* kTiltXKey = "settings.tiltX";              // neutral tilt [milli-g]
   static constexpr const char* kTiltYKey = "settings.tiltY";
   static constexpr const char* kTiltZKey = "settings.tiltZ";
+  static constexpr const char* kShadowsKey = "settings.shadows";  // 0 off, 1 low, 2 high
 
   static constexpr float kMinSensitivity = 0.25f;
   static constexpr float kMaxSensitivity = 2.0f;
@@ -28,16 +30,19 @@ class GameSettings {
   // The accelerometer reading [g] when the device is held as the player plays; tilt controls
   // measure from it. (0, 0, -1) (lying flat) until calibrated.
   static Vector3 tiltNeutral();
+  static ShadowQuality shadows();  // low until the player picks another
 
   static void SetMusicVolume(float v);
   static void SetEffectsVolume(float v);
   static void SetSensitivity(float v);
   static void SetInvertY(bool on);
   static void SetTiltNeutral(const Vector3& g);
+  static void SetShadows(ShadowQuality q);
   // Takes the accelerometer's current reading as the neutral tilt.
   static void Calibrate();
 
-  // Reads the store (once; again after Reload) and sets the audio category volumes.
+  // Reads the store (once; again after Reload) and sets the audio category volumes and the
+  // current world's shadow quality.
   static void Apply();
   // Forget what was read: the next use reads the store again (new run, tests).
   static void Reload();

@@ -8,6 +8,20 @@
 
 namespace sw::game {
 
+namespace {
+const char* ShadowLabel(ShadowQuality q) {
+  switch (q) {
+    case ShadowQuality::Off:
+      return "OFF";
+    case ShadowQuality::Low:
+      return "LOW";
+    case ShadowQuality::High:
+      return "HIGH";
+  }
+  return "";
+}
+}  // namespace
+
 void SettingsPanel::Awake() {
   // Every scene that can open the panel also gets the saved volumes from the first frame on.
   GameSettings::Apply();
@@ -27,6 +41,7 @@ void SettingsPanel::Show() {
   if (Slider* s = effects.get()) s->value = GameSettings::effectsVolume();
   if (Slider* s = sensitivity.get()) s->value = GameSettings::sensitivity();
   if (Toggle* t = invertY.get()) t->isOn = GameSettings::invertY();
+  if (Text* t = shadows.get()) t->SetText(ShadowLabel(GameSettings::shadows()));
   if (GameObject* p = panel.get()) p->SetActive(true);
 }
 
@@ -47,6 +62,12 @@ void SettingsPanel::SetInvertY(bool on) {
   GameSettings::SetInvertY(on);
 }
 
+void SettingsPanel::NextShadowQuality() {
+  const ShadowQuality next = ShadowQuality((static_cast<int>(GameSettings::shadows()) + 1) % 3);
+  GameSettings::SetShadows(next);
+  if (Text* t = shadows.get()) t->SetText(ShadowLabel(next));
+}
+
 void SettingsPanel::Calibrate() {
   GameSettings::Calibrate();
   if (Text* note = calibrationNote.get()) {
@@ -61,6 +82,7 @@ void SettingsPanel::Describe(TypeInfo<SettingsPanel>& t) {
       .Field("effects", &SettingsPanel::effects)
       .Field("sensitivity", &SettingsPanel::sensitivity)
       .Field("invertY", &SettingsPanel::invertY)
+      .Field("shadows", &SettingsPanel::shadows)
       .Field("calibrationNote", &SettingsPanel::calibrationNote)
       .Method("Show", &SettingsPanel::Show)
       .Method("Hide", &SettingsPanel::Hide)
@@ -68,6 +90,7 @@ void SettingsPanel::Describe(TypeInfo<SettingsPanel>& t) {
       .Method("SetEffectsVolume", &SettingsPanel::SetEffectsVolume)
       .Method("SetSensitivity", &SettingsPanel::SetSensitivity)
       .Method("SetInvertY", &SettingsPanel::SetInvertY)
+      .Method("NextShadowQuality", &SettingsPanel::NextShadowQuality)
       .Method("Calibrate", &SettingsPanel::Calibrate);
 }
 

@@ -22,6 +22,7 @@ class SettingsPanel : public Behaviour {
   Ref<Slider> effects;      // [0, 1]
   Ref<Slider> sensitivity;  // [0.25, 2]
   Ref<Toggle> invertY;
+  Ref<Text> shadows;          // on the button that steps through off, low and high
   Ref<Text> calibrationNote;  // confirms a calibration for a moment
 
   void Awake() override;
@@ -33,6 +34,7 @@ class SettingsPanel : public Behaviour {
   void SetEffectsVolume(float v);
   void SetSensitivity(float v);
   void SetInvertY(bool on);
+  void NextShadowQuality();
   void Calibrate();
 
   static void Describe(TypeInfo<SettingsPanel>& t);

@@ -46,6 +46,7 @@ class Render : public ::testing::Test {
     RegisterRenderTypes();
     world.MakeCurrent();
     Context()->Attach(world);
+    world.Get<Renderer>().SetShadowQuality(ShadowQuality::Off);  // the shadow test turns them on
     GameObject* camGo = world.CreateObject("Main Camera");
     camGo->SetTag("MainCamera");
     cam = camGo->AddComponent<Camera>();
@@ -168,8 +169,9 @@ TEST_F(Render, LitCubeFacesTheSunAndSortsByMaterial) {
   EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 2) << "one instanced draw per mesh";
 }
 
-// Objects that share a mesh and a material go in one draw, each still at its own place and
-// facing: the picture equals that of the same objects with a material each (one draw apiece).
+// Objects that share a mesh and a look go in one draw, each still at its own place and facing:
+// the picture equals that of the same objects each with a look of its own (one draw apiece).
+// Copies of one material (made for tinting) still batch.
 // The mirrored one (negative scale) breaks the run, as its faces wind the other way.
 TEST_F(Render, SharedMeshAndMaterialDrawAsOneInstancedDraw) {
   GameObject* sun = world.CreateObject("Sun");
@@ -191,15 +193,83 @@ TEST_F(Render, SharedMeshAndMaterialDrawAsOneInstancedDraw) {
   Frame();
   const std::vector<uint8_t> shared = px;
   EXPECT_EQ(world.Get<Renderer>().stats().meshesDrawn, 12);
-  EXPECT_LE(world.Get<Renderer>().stats().drawCalls, 3);
-
+  EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 2);
   for (MeshRenderer* mr : cubes) mr->material = grey->Clone();
+  Frame();
+  EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 2) << "equal copies batch";
+
+  // Tiling without a texture changes nothing drawn, but makes each look its own.
+  for (size_t i = 0; i < cubes.size(); ++i) {
+    auto own = grey->Clone();
+    own->tiling = {1.0f + float(i), 1};
+    cubes[i]->material = own;
+  }
   Frame();
   EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 12);
   EXPECT_EQ(world.Get<Renderer>().stats().triangles, 12 * 12);
   int differing = 0;
   for (size_t i = 0; i < px.size(); ++i) differing += px[i] != shared[i];
   EXPECT_EQ(differing, 0);
+
+  // More point lights than a surface takes: surfaces that pick the same ones still share draws.
+  for (int i = 0; i < 10; ++i) {
+    GameObject* lamp = world.CreateObject("Lamp");
+    lamp->transform()->SetPosition({-30.0f - 5 * i, 0, 10});
+    Light* l = lamp->AddComponent<Light>();
+    l->lightType = LightType::Point;
+    l->range = 80;
+    l->color = Color::red();
+  }
+  Frame();
+  const std::vector<uint8_t> separate = px;
+  for (MeshRenderer* mr : cubes) mr->material = grey;
+  Frame();
+  EXPECT_EQ(world.Get<Renderer>().stats().drawCalls, 2);
+  differing = 0;
+  for (size_t i = 0; i < px.size(); ++i) differing += px[i] != separate[i];
+  EXPECT_EQ(differing, 0);
+}
+
+// A crate resting on lit ground with the sun to its left: the ground to its right darkens from
+// the very foot of the crate (no gap: no peter-panning), while ground in the sun stays exactly
+// as bright as without shadows (no acne), at both qualities.
+TEST_F(Render, SunShadowStartsAtTheCasterAndLeavesLitGroundAlone) {
+  GameObject* sun = world.CreateObject("Sun");
+  sun->AddComponent<Light>();
+  sun->transform()->SetEulerAngles({50, 90, 0});  // down and towards +x
+  GameObject* ground = world.CreateObject("Ground");
+  ground->transform()->SetPosition({0, -2, 8});
+  ground->transform()->SetLocalScale({3, 1, 3});
+  auto* gr = ground->AddComponent<MeshRenderer>();
+  gr->mesh = Mesh::BuiltIn("plane");
+  GameObject* crate = world.CreateObject("Crate");
+  crate->transform()->SetPosition({0, -1.5f, 8});
+  auto* cr = crate->AddComponent<MeshRenderer>();
+  cr->mesh = Mesh::BuiltIn("cube");
+
+  // Ground points right of the crate's +x face (shadow side) and left of it (sun side).
+  const float offsets[] = {0.12f, 0.4f, -1.5f, 3.0f};
+  auto brightness = [&](ShadowQuality q) {
+    world.Get<Renderer>().SetShadowQuality(q);
+    Frame();
+    std::vector<int> v;
+    for (float dx : offsets) {
+      const Vector3 p = cam->WorldToScreenPoint({0.5f + dx, -2, 8});
+      v.push_back(At(int(p.x), int(p.y))[1]);
+    }
+    return v;
+  };
+  const std::vector<int> off = brightness(ShadowQuality::Off);
+  EXPECT_EQ(world.Get<Renderer>().stats().shadowDrawCalls, 0);
+  for (ShadowQuality q : {ShadowQuality::Low, ShadowQuality::High}) {
+    const std::vector<int> on = brightness(q);
+    const int quality = int(q);
+    EXPECT_LT(on[0], off[0] * 0.8) << "the shadow starts at the crate's foot, quality " << quality;
+    EXPECT_LT(on[1], off[1] * 0.6) << quality;
+    EXPECT_NEAR(on[2], off[2], 3) << "sunlit ground keeps its light, quality " << quality;
+    EXPECT_NEAR(on[3], off[3], 3) << quality;
+    EXPECT_GE(world.Get<Renderer>().stats().shadowDrawCalls, 1);
+  }
 }
 
 TEST_F(Render, DebugLinesAreDrawnForOneFrame) {

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/SettingsPanel.h"
@@ -80,6 +82,39 @@ TEST_F(MenuTest, SettingsPanelShowsSavedValuesAndWritesThroughItsWidgets) {
   EXPECT_FALSE(panel->activeSelf());
   Time::SetTimeScale(1);
   AudioSystem::SetCategoryVolume("music", 1);
+}
+
+// The panel's shadows button steps off -> low -> high -> off; each step is saved, shown on the
+// button and given to the renderer, and the next run starts with it. A stored value the game
+// does not know falls back to low.
+TEST_F(MenuTest, ShadowQualityStepsOnThePanelAndIsKeptForTheNextRun) {
+  EXPECT_EQ(GameSettings::shadows(), ShadowQuality::Low);
+  GameObject* root = world->CreateObject("Settings");
+  auto* label = world->CreateObject("Shadows", root->transform())->AddComponent<Text>();
+  auto* sp = root->AddComponent<SettingsPanel>();
+  sp->shadows = label;
+  Step();
+  sp->Show();
+  EXPECT_EQ(label->text, "LOW");
+  const std::pair<ShadowQuality, const char*> steps[] = {{ShadowQuality::High, "HIGH"},
+                                                         {ShadowQuality::Off, "OFF"},
+                                                         {ShadowQuality::Low, "LOW"},
+                                                         {ShadowQuality::High, "HIGH"}};
+  for (const auto& [quality, text] : steps) {
+    sp->NextShadowQuality();
+    EXPECT_EQ(label->text, text);
+    EXPECT_EQ(world->Get<Renderer>().shadowQuality(), quality) << text;
+    EXPECT_EQ(store().GetInt(GameSettings::kShadowsKey, -1), static_cast<int>(quality)) << text;
+  }
+
+  NewRun();
+  world->Get<Renderer>().SetShadowQuality(ShadowQuality::Off);
+  GameSettings::Apply();
+  EXPECT_EQ(world->Get<Renderer>().shadowQuality(), ShadowQuality::High);
+
+  store().SetInt(GameSettings::kShadowsKey, 7);
+  NewRun();
+  EXPECT_EQ(GameSettings::shadows(), ShadowQuality::Low);
 }
 
 }  // namespace sw::game::test
