@@ -6,10 +6,11 @@
 //   stacked  10 x 10 columns at 3 m pitch, 10 cubes high, 1 cm apart
 //   rays     spread, plus 100 rays of 30 m a step from a fixed random sequence
 // each also with sleeping switched off, and spread with 2000 and 4000 cubes for the scaling.
-// One row: 60 warm-up steps, then 600 steps timed (thread CPU time) with the two sides taking
-// turns; three fresh runs, medians reported. Counters: ours_ms and raw_ms per step, ratio = ours /
-// raw; ratio_asleep the same over the steps after every raw cube fell asleep (the first ~70 timed
-// steps still settle); on the scaling rows x_half = ours(N) / ours(N/2) (raw_x_half for raw).
+// One row: 60 warm-up steps, then 600 steps timed (thread CPU time) with the sides taking
+// turns; three fresh runs, medians reported. Counters: ours_ms and raw_ms per step, ratio =
+// ours / raw; ratio_asleep the same over the steps after every raw cube fell asleep (the first
+// ~70 timed steps still settle); on the scaling rows x_half = ours(N) / ours(N/2), both sizes
+// stepped in the same loop (raw_x_half the same for raw Bullet).
 // Every row checks the outcome on both sides and is labelled FAILED when it is wrong: spread
 // cubes rest at y = 0.5 over their spawn points, no cube falls through the ground, every stack
 // standing in raw Bullet stands in ours (counters ours_standing, raw_standing: of 100), ray
@@ -22,8 +23,9 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <map>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,7 @@ struct Workload {
   bool rays;
   bool sleeping;
   int cubes;
+  bool scaling = false;  // also steps half as many cubes alongside, for cost(N) / cost(N / 2)
 };
 
 int GridSide(int cubes) {
@@ -261,8 +264,10 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-struct Figures {
-  double ours = 0, raw = 0;  // [ms/step]
+// One stepping side of a row, with the thread time it took.
+struct Side {
+  std::function<void()> step;
+  double seconds = 0, asleep = 0;
 };
 
 double Median(std::vector<double> v) {
@@ -270,51 +275,57 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Medians per row, so scaling rows can compare with the smaller workload run before them.
-std::map<std::string, Figures>& Results() {
-  static std::map<std::string, Figures> results;
-  return results;
-}
-
-std::string Key(const Workload& w, int cubes) {
-  return std::string(w.layout == Layout::Spread ? "spread" : "stacked") + (w.rays ? "+rays" : "") +
-         (w.sleeping ? "" : "/awake") + "/" + std::to_string(cubes);
-}
-
 void RunRow(benchmark::State& state, Workload w) {
-  std::vector<double> ours, raw, asleep, oursStanding, rawStanding;
+  std::vector<double> ours, raw, asleep, oursStanding, rawStanding, xHalf, rawXHalf;
   std::string error;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
       EngineScene engine(w);
       RawScene bullet(w);
-      double engineSeconds = 0, rawSeconds = 0, engineAsleep = 0, rawAsleep = 0;
+      // Scaling rows step the workload of half the cubes in the same loop, so that the two
+      // sizes are compared under the same conditions.
+      Workload half = w;
+      half.cubes = w.cubes / 2;
+      std::optional<EngineScene> halfEngine;
+      std::optional<RawScene> halfBullet;
+      std::vector<Side> sides = {{[&] { engine.Step(); }}, {[&] { bullet.Step(); }}};
+      if (w.scaling) {
+        halfEngine.emplace(half);
+        halfBullet.emplace(half);
+        sides.push_back({[&] { halfEngine->Step(); }});
+        sides.push_back({[&] { halfBullet->Step(); }});
+      }
+      const size_t n = sides.size();
+      double took[4] = {};
       for (int step = 0; step < kWarmUp + kSteps; ++step) {
         if (step == kWarmUp) {
           if (engine.caster) engine.caster->hits = 0;
           bullet.hits = 0;
         }
-        // Taking turns at going first, so neither side always finds the other's cache.
-        const bool engineFirst = step % 2 == 0;
-        const double t0 = ThreadSeconds();
-        engineFirst ? engine.Step() : bullet.Step();
-        const double t1 = ThreadSeconds();
-        engineFirst ? bullet.Step() : engine.Step();
-        const double t2 = ThreadSeconds();
+        // Taking turns at going first, so no side always finds another's cache.
+        for (size_t k = 0; k < n; ++k) {
+          const size_t at = (step + k) % n;
+          const double t0 = ThreadSeconds();
+          sides[at].step();
+          took[at] = ThreadSeconds() - t0;
+        }
         if (step < kWarmUp) continue;
-        const double first = t1 - t0, second = t2 - t1;
-        const double e = engineFirst ? first : second, r = engineFirst ? second : first;
-        engineSeconds += e;
-        rawSeconds += r;
-        if (w.sleeping && bullet.AllAsleep()) {
-          engineAsleep += e;
-          rawAsleep += r;
+        const bool allAsleep = w.sleeping && bullet.AllAsleep();
+        for (size_t k = 0; k < n; ++k) {
+          sides[k].seconds += took[k];
+          if (allAsleep) sides[k].asleep += took[k];
         }
       }
-      if (rawAsleep > 0) asleep.push_back(engineAsleep / rawAsleep);
-      ours.push_back(engineSeconds / kSteps * 1e3);
-      raw.push_back(rawSeconds / kSteps * 1e3);
+      if (sides[1].asleep > 0) asleep.push_back(sides[0].asleep / sides[1].asleep);
+      ours.push_back(sides[0].seconds / kSteps * 1e3);
+      raw.push_back(sides[1].seconds / kSteps * 1e3);
+      if (w.scaling) {
+        xHalf.push_back(sides[0].seconds / sides[2].seconds);
+        rawXHalf.push_back(sides[1].seconds / sides[3].seconds);
+      }
       if (error.empty()) error = Check(w, engine, "ours") + Check(w, bullet, "raw");
+      if (error.empty() && w.scaling)
+        error = Check(half, *halfEngine, "ours (half)") + Check(half, *halfBullet, "raw (half)");
       if (w.layout == Layout::Stacked) {
         // Whatever stands in raw Bullet must stand in ours.
         oursStanding.push_back(StandingColumns(engine));
@@ -326,20 +337,19 @@ void RunRow(benchmark::State& state, Workload w) {
       if (error.empty() && std::abs(static_cast<double>(a - b)) > 0.001 * static_cast<double>(b))
         error = "ray hits differ: ours " + std::to_string(a) + ", raw " + std::to_string(b);
     }
-    const Figures f{Median(ours), Median(raw)};
-    Results()[Key(w, w.cubes)] = f;
-    state.SetIterationTime(f.ours * 1e-3);
-    state.counters["ours_ms"] = f.ours;
-    state.counters["raw_ms"] = f.raw;
-    state.counters["ratio"] = f.ours / f.raw;
+    const double o = Median(ours), r = Median(raw);
+    state.SetIterationTime(o * 1e-3);
+    state.counters["ours_ms"] = o;
+    state.counters["raw_ms"] = r;
+    state.counters["ratio"] = o / r;
     if (asleep.size() == kRuns) state.counters["ratio_asleep"] = Median(asleep);
     if (!rawStanding.empty()) {
       state.counters["ours_standing"] = Median(oursStanding);
       state.counters["raw_standing"] = Median(rawStanding);
     }
-    if (auto half = Results().find(Key(w, w.cubes / 2)); half != Results().end()) {
-      state.counters["x_half"] = f.ours / half->second.ours;
-      state.counters["raw_x_half"] = f.raw / half->second.raw;
+    if (!xHalf.empty()) {
+      state.counters["x_half"] = Median(xHalf);
+      state.counters["raw_x_half"] = Median(rawXHalf);
     }
   }
   // The figures stand either way; the label says the outcome was wrong.
@@ -354,10 +364,10 @@ const bool registered = [] {
       {"spread_no_sleep", Layout::Spread, false, false, 1000},
       {"stacked_no_sleep", Layout::Stacked, false, false, 1000},
       {"rays_no_sleep", Layout::Spread, true, false, 1000},
-      {"spread_2000", Layout::Spread, false, true, 2000},
-      {"spread_4000", Layout::Spread, false, true, 4000},
-      {"spread_no_sleep_2000", Layout::Spread, false, false, 2000},
-      {"spread_no_sleep_4000", Layout::Spread, false, false, 4000},
+      {"spread_2000", Layout::Spread, false, true, 2000, true},
+      {"spread_4000", Layout::Spread, false, true, 4000, true},
+      {"spread_no_sleep_2000", Layout::Spread, false, false, 2000, true},
+      {"spread_no_sleep_4000", Layout::Spread, false, false, 4000, true},
   };
   for (const Workload& w : rows)
     benchmark::RegisterBenchmark((std::string("physics/") + w.name).c_str(), RunRow, w)

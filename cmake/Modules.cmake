@@ -14,10 +14,11 @@ function(sw_precompiled target)
   # The header is built with this definition, and GCC uses it only where it is the same.
   target_compile_definitions(${target} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # GCC 12 forgets that the headers came from the system when it reads them precompiled, and
-  # then reports its own string internals as overflowing; bounds are checked at run time by
-  # the sanitizer pass.
+  # then reports its own string internals as overflowing (depending on, among others, how long
+  # the source path is); bounds are checked at run time by the sanitizer pass.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                             -Wno-stringop-overread -Wno-restrict)
   endif()
   if(target STREQUAL "sw_core")
     target_precompile_headers(sw_core PRIVATE ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)

@@ -26,14 +26,20 @@ class UIRect final : public Component {
   Rect Layout(const Rect& parentPixels, float scale) const;
   // The rectangle of the last drawn frame [screen px, origin bottom-left].
   const Rect& screenRect() const { return screenRect_; }
-  // The UI system's layout pass, once per frame the object is on screen.
-  void SetScreenRect(const Rect& r, int64_t frame) {
-    if (laidOutFrame_ != frame && laidOutFrame_ != frame - 1) shownSince_ = frame;
+  // The UI system's layout pass, once per frame the object is on screen; now is the frame's
+  // unscaled time [s].
+  void SetScreenRect(const Rect& r, int64_t frame, double now) {
+    if (laidOutFrame_ != frame && laidOutFrame_ != frame - 1) {
+      shownSince_ = frame;
+      shownAt_ = now;
+    }
     laidOutFrame_ = frame;
     screenRect_ = r;
   }
-  // The first frame of the run of frames it has been on screen without a break.
+  // The first frame of the run of frames it has been on screen without a break, and the
+  // unscaled time of that frame [s].
   int64_t shownSince() const { return shownSince_; }
+  double shownAt() const { return shownAt_; }
 
   // Convenience for code-built menus: a fixed-size rectangle at an anchor point.
   void Place(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivotPoint = {0.5f, 0.5f});
@@ -44,6 +50,7 @@ class UIRect final : public Component {
  private:
   Rect screenRect_;
   int64_t laidOutFrame_ = -10, shownSince_ = -10;
+  double shownAt_ = -1e9;
 };
 
 }  // namespace sw

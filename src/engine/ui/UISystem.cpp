@@ -128,11 +128,13 @@ void AdjustPress(GameObject& go, int delta) {
 
 // A press read in frame K happened at some moment after the input of frame K - 1 was read.
 // Only a widget drawn in frame K - 2 (and since) was surely on screen by then; one that showed
-// up later lies under a finger that was already on its way down for what was there before (the
-// second tap of a double tap, a tap during a long load).
-bool OnScreenBeforePress(const GameObject& go, int64_t frame) {
+// up later lies under a finger that was already on its way down for what was there before (a
+// tap during a long load). Frames alone do not cover a double tap: its second tap comes a
+// tenth to a third of a second after the first, many frames after the panel the first one
+// opened, so a widget also waits a moment of real time before it arms.
+bool OnScreenBeforePress(const GameObject& go, int64_t frame, double now) {
   const UIRect* r = go.GetComponent<UIRect>();
-  return !r || r->shownSince() <= frame - 2;
+  return !r || (r->shownSince() <= frame - 2 && now - r->shownAt() >= UISystem::kPressArmDelay);
 }
 
 Rect RectOf(const GameObject& go, const Rect& fallback) {
@@ -344,7 +346,7 @@ struct TreeWalk {
     const float childAlpha =
         (sel && !sel->interactable) ? alpha * style::kDisabledContentAlpha : alpha;
     if (!painter) {
-      if (ur) ur->SetScreenRect(rect, m.frame);
+      if (ur) ur->SetScreenRect(rect, m.frame, m.now);
       if (target) m.hits.push_back({go, rect});
       ++m.widgetCount;
     } else if (count > 0) {
@@ -447,6 +449,7 @@ void UISystem::GUI() {
   m.hits.clear();
   m.widgetCount = 0;
   m.frame = world_.time().frameCount;
+  m.now = world_.time().unscaledTime;
   m.safeArea = Rect(0, reservedBottom_, static_cast<float>(W),
                     std::max(0.0f, static_cast<float>(H) - reservedTop_ - reservedBottom_));
   // Stacked panels: only the top one is laid out, drawn and pressed.
@@ -470,7 +473,7 @@ void UISystem::GUI() {
     if (p.down) {
       GameObject* target = HandlerFor(TopHit(m, p.position));
       p.pressed = target;
-      if (target && !Dead(*target) && OnScreenBeforePress(*target, m.frame)) {
+      if (target && !Dead(*target) && OnScreenBeforePress(*target, m.frame, m.now)) {
         AdjustPress(*target, +1);
         Send(*target, Event::Down, e);
       } else {

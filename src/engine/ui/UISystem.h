@@ -44,6 +44,12 @@ class UISystem final : public Subsystem {
   bool PointerDown(GameObject& widget);
   bool PointerUp(GameObject& widget);
 
+  // A widget that has just come on screen (or whose panel has just come on top) ignores
+  // presses for this long [s of real time]: the second tap of a double tap lands on what the
+  // first one opened. Longer than a quick double tap, shorter than a player takes to see the
+  // new screen and aim.
+  static constexpr double kPressArmDelay = 0.3;
+
   // The object that a press at this point would reach, from the last frame's layout
   // [screen px, origin bottom-left]; null over empty screen.
   GameObject* HitTest(Vector2 screenPoint) const;

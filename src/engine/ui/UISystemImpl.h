@@ -60,6 +60,7 @@ struct UISystem::Impl {
   bool mouseHover = false;  // the mouse, not a finger, is the pointer this frame
   int widgetCount = 0;
   int64_t frame = 0;  // the world frame being laid out
+  double now = 0;     // its unscaled time [s]
 
   // The GUI pass's state.
   Color guiColor = Color::white();

@@ -70,10 +70,12 @@ class UITest : public ::testing::Test {
 
   // One frame with the pointer at p [px, origin bottom-left], pressed or released on it.
   void Step() { world.Step(1.0f / 60); }
-  // A widget takes a press only once it has been on screen for two frames: the player cannot
-  // aim at what was not drawn yet. Presses come after that.
+  // A widget takes a press only once it has been on screen for two frames and the arming
+  // delay: the player cannot aim at what was not drawn yet. Presses come after that.
   void Settle() {
-    Step();
+    const double until = world.time().unscaledTime + UISystem::kPressArmDelay + 1.0 / 60;
+    do Step();
+    while (world.time().unscaledTime < until);
     Step();
   }
   void Press(Vector2 p) {

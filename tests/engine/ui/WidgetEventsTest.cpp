@@ -190,23 +190,33 @@ TEST_F(WidgetEvents, PanelsLayOutInsideTheSafeArea) {
 }
 
 // A press read in the frame a button appears, or the next, began before the player could see
-// the button: it does nothing there. After two frames on screen a press counts; a button hidden
-// and shown again starts counting afresh.
+// the button: it does nothing there, however long those frames were. At a smooth frame rate
+// the button also waits out the arming delay of real time. A button hidden and shown again
+// starts counting afresh.
 TEST_F(WidgetEvents, APressThatBeganBeforeTheButtonShowedDoesNotClickIt) {
   Button* b = MakeButton("Next", {400, 240}, {160, 60});
-  const std::pair<int, bool> cases[] = {{0, false}, {1, false}, {2, true}, {0, false}};
-  for (const auto& [framesShown, clicks] : cases) {
+  struct Case {
+    float dt;  // [s] per frame
+    int framesShown;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {0.4f, 0, false},       {0.4f, 1, false},      {0.4f, 2, true},  {1.0f / 60, 2, false},
+      {1.0f / 60, 17, false}, {1.0f / 60, 19, true}, {0.4f, 0, false},
+  };
+  for (const auto& c : cases) {
     receiver->calls.clear();
     b->gameObject()->SetActive(false);
-    Step();
+    world.Step(c.dt);
     b->gameObject()->SetActive(true);
-    for (int i = 0; i < framesShown; ++i) Step();
+    for (int i = 0; i < c.framesShown; ++i) world.Step(c.dt);
     Input::Get().SetPointer({400, 240});
     Input::Get().SetMouseButton(0, true);
-    Step();
+    world.Step(c.dt);
     Input::Get().SetMouseButton(0, false);
-    Step();
-    EXPECT_EQ(receiver->calls.size(), clicks ? 1u : 0u) << framesShown << " frames on screen";
+    world.Step(c.dt);
+    EXPECT_EQ(receiver->calls.size(), c.clicks ? 1u : 0u)
+        << c.framesShown << " frames of " << c.dt << " s on screen";
   }
 }
 

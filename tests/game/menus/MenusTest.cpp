@@ -242,41 +242,78 @@ TEST_F(MenuTest, AKeyHeldThroughASceneLoadDoesNotActInTheNewScene) {
   EXPECT_TRUE(dialog->activeSelf());
 }
 
-// A double tap on a hero card: the first tap opens the mission panel, whose first mission lies
-// under the finger; the second tap began before that panel was on screen and starts nothing.
-TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextPanel) {
+// A double tap: the first tap opens the next screen, whose button lies under the finger.
+// Its second tap, a tenth to a quarter of a second later, clicks nothing there; a tap a moment
+// later is the player's own and does. Both screens the menus lead through: Play then the first
+// hero card, a hero card then the first mission.
+TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextScreen) {
   auto& scenes = world->Get<SceneManager>();
-  scenes.LoadNow(2);
-  auto* select = world->FindObjectOfType<LevelSelect>();
-  ASSERT_NE(select, nullptr);
-  GameObject* missions = select->levelSelection.get();
-  ASSERT_NE(missions, nullptr);
-  Step(3);
-  // Where the first mission will lie: a point of it on the first hero card.
-  const Rect card = world->Find("/Canvas/Heroes/Hero1")->GetComponent<UIRect>()->screenRect();
-  missions->SetActive(true);
-  Step();
-  const Rect mission = select->LevelButtons.at(0)->GetComponent<UIRect>()->screenRect();
-  missions->SetActive(false);
-  Step();
-  const float x0 = std::max(card.x, mission.x), y0 = std::max(card.y, mission.y);
-  const float x1 = std::min(card.x + card.width, mission.x + mission.width);
-  const float y1 = std::min(card.y + card.height, mission.y + mission.height);
-  ASSERT_TRUE(x0 < x1 && y0 < y1) << "the first mission lies on the first hero card";
-  const Vector2 finger{(x0 + x1) / 2, (y0 + y1) / 2};
-  auto tap = [&](Vector2 p) {
-    Input::Get().SetPointer(p);
-    Input::Get().SetMouseButton(0, true);
-    Step();
-    Input::Get().SetMouseButton(0, false);
-    Step();
+  // A player who has rated: no rating dialog over the menu on its later starts.
+  store().SetInt(RatingDialog::PREF_RATING_RESPONSE, RatingDialog::RATING_RESPONSE_RATEUS);
+  auto rectOf = [&](const char* path) {
+    GameObject* go = world->Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go ? go->GetComponent<UIRect>()->screenRect() : Rect();
   };
-  tap(finger);
-  ASSERT_TRUE(missions->activeSelf());
-  tap(finger);
-  EXPECT_FALSE(select->loading()) << "no mission started";
-  tap(finger);  // a tap of its own, once the panel has been on screen
-  EXPECT_TRUE(select->loading());
+  auto overlap = [](const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    EXPECT_TRUE(x0 < x1 && y0 < y1) << "the next button lies under the first";
+    return Vector2{(x0 + x1) / 2, (y0 + y1) / 2};
+  };
+  auto missionsPanel = [&] { return world->FindObjectOfType<LevelSelect>()->levelSelection.get(); };
+
+  // Where the buttons lie: Play on the menu; the first hero card and, with its panel open, the
+  // first mission on the selection screen.
+  scenes.LoadNow(1);
+  Step(2);
+  const Rect play = rectOf("/Canvas/Buttons/Play");
+  scenes.LoadNow(2);
+  Step(2);
+  const Rect hero = rectOf("/Canvas/Heroes/Hero1");
+  missionsPanel()->SetActive(true);
+  Step();
+  const Rect mission = world->FindObjectOfType<LevelSelect>()
+                           ->LevelButtons.at(0)
+                           ->GetComponent<UIRect>()
+                           ->screenRect();
+
+  struct Screen {
+    const char* what;
+    int scene;
+    Vector2 finger;
+    std::function<bool()> firstTookIt, secondTookIt;
+  };
+  const Screen screens[] = {
+      {"Play, then hero card 1", 1, overlap(play, hero),
+       [&] { return scenes.active().buildIndex == 2; },
+       [&] { return scenes.active().buildIndex == 2 && missionsPanel()->activeSelf(); }},
+      {"hero card 1, then mission 1", 2, overlap(hero, mission),
+       [&] { return missionsPanel()->activeSelf(); },
+       [&] { return world->FindObjectOfType<LevelSelect>()->loading() != nullptr; }},
+  };
+  struct Case {
+    int intervalMs;  // from the first press to the second
+    bool secondClicks;
+  };
+  const Case cases[] = {{100, false}, {250, false}, {400, true}};
+  constexpr int kHoldFrames = 3;  // a tap is down for about 50 ms
+  for (const Screen& screen : screens)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(screen.what) + ", " + std::to_string(c.intervalMs) + " ms");
+      scenes.LoadNow(screen.scene);
+      Step(30);
+      Input::Get().SetPointer(screen.finger);
+      const int second = c.intervalMs * 60 / 1000;  // frames at 60 per second
+      for (int frame = 0; frame < second + kHoldFrames; ++frame) {
+        Input::Get().SetMouseButton(0, frame < kHoldFrames || frame >= second);
+        Step();
+      }
+      Input::Get().SetMouseButton(0, false);
+      Step(2);
+      EXPECT_TRUE(screen.firstTookIt());
+      EXPECT_EQ(screen.secondTookIt(), c.secondClicks);
+    }
 }
 
 namespace {
