@@ -3,13 +3,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "kits/character/PlayerController.h"
 
 namespace sw::game {
 
 namespace {
-// Spent rounds wait here, out of sight, still switched on: switching objects off and on again
-// would register their renderer, light and sound anew each time.
+// Spent rounds wait here, out of sight, with their renderers and the flash's light switched off
+// (a lit point light anywhere counts against the renderer's light budget). The objects stay
+// active: switching only those components re-lists them without allocating.
 const Vector3 kParked(0, -500, 0);
 
 // Spent rounds, of every template, waiting to be fired again.
@@ -61,13 +64,31 @@ void SoldierBullet::Reserve(World& world, const GameObject& tmpl, int count) {
   }
 }
 
+void SoldierBullet::FindParts() {
+  if (found_) return;
+  found_ = true;
+  body_ = GetComponent<MeshRenderer>();
+  flash_ = transform()->Find("Flash");
+  if (Transform* f = flash_.get()) {
+    flashBody_ = f->GetComponent<MeshRenderer>();
+    flashLight_ = f->GetComponent<Light>();
+  }
+}
+
+void SoldierBullet::ShowFlash(bool on) {
+  flashShown_ = on;
+  if (Transform* f = flash_.get()) f->SetPosition(on ? firedAt_ : kParked);
+  if (MeshRenderer* r = flashBody_.get()) r->SetEnabled(on);
+  if (Light* l = flashLight_.get()) l->SetEnabled(on);
+}
+
 void SoldierBullet::Rearm() {
+  FindParts();
   age_ = 0;
   spent_ = false;
-  flashShown_ = true;
-  if (!flash_) flash_ = transform()->Find("Flash");
   firedAt_ = transform()->position();
-  if (Transform* f = flash_.get()) f->SetPosition(firedAt_);
+  if (MeshRenderer* r = body_.get()) r->SetEnabled(true);
+  ShowFlash(true);
   if (auto* sound = GetComponent<AudioSource>(); sound && sound->isActiveAndEnabled())
     sound->Play();
 }
@@ -78,8 +99,10 @@ void SoldierBullet::Spend() {
     world().Destroy(gameObject());
     return;
   }
+  FindParts();
   transform()->SetPosition(kParked);
-  if (Transform* f = flash_.get()) f->SetPosition(kParked);
+  if (MeshRenderer* r = body_.get()) r->SetEnabled(false);
+  ShowFlash(false);
   Spent().emplace_back(this);
 }
 
@@ -100,10 +123,7 @@ void SoldierBullet::Update() {
   }
   transform()->Translate(dir * step, Space::World);
   // The flash stays at the muzzle while the round flies on.
-  if (Transform* f = flash_.get(); f && flashShown_) {
-    flashShown_ = age_ < flashTime;
-    f->SetPosition(flashShown_ ? firedAt_ : kParked);
-  }
+  if (flashShown_ && age_ >= flashTime) ShowFlash(false);
   if (age_ >= lifeTime) Spend();
 }
 

@@ -3,13 +3,18 @@
 // "Flash") stays where it was fired for a moment, and its sound plays as it appears, so a
 // player sees and hears who shoots.
 //
-// Spent rounds are kept switched off and fired again, so a fight allocates nothing once each
-// soldier's first rounds exist.
+// Spent rounds (and a flash that is over) have their renderers and light switched off, and spent
+// rounds are fired again, so a fight allocates nothing once each soldier's first rounds exist.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
+
+namespace sw {
+class Light;
+class MeshRenderer;
+}  // namespace sw
 
 namespace sw::game {
 
@@ -34,12 +39,18 @@ class SoldierBullet : public Behaviour {
  private:
   void Rearm();  // fired: flash at the muzzle, sound
   void Spend();
+  void FindParts();
+  void ShowFlash(bool on);
 
   Ref<GameObject> template_;  // what it was cloned from
   float age_ = 0;             // [s]
   bool spent_ = false;
   bool flashShown_ = false;
+  bool found_ = false;
   Ref<Transform> flash_;
+  Ref<MeshRenderer> body_;
+  Ref<MeshRenderer> flashBody_;
+  Ref<Light> flashLight_;
   Vector3 firedAt_{0, 0, 0};
 };
 

@@ -4,10 +4,12 @@
 
 #include "CombatFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/enemies/SoldierBullet.h"
 #include "game/enemies/enemyHealthBar.h"
 #include "game/enemies/wwenemydead.h"
 #include "game/hero/KickDamageEnemy.h"
-#include "kits/character/HitFeedback.h"
 #include "kits/character/HitFeedback.h"
 
 namespace sw::game::testing {
@@ -124,6 +126,57 @@ TEST_F(SoldierTest, BlowsFlashAndPushHimAndTheLastOneBursts) {
   EXPECT_NE(world_->Find("HitBurst"), nullptr);
   s->ApplyDamage(20);  // the dead only flinch
   EXPECT_EQ(fb->hits(), 2);
+}
+
+// A lit point light anywhere counts against the renderer's light budget, so a round's light and
+// renderers are on only while they show, and a spent round is the one fired next.
+TEST_F(SoldierTest, RoundsAreDrawnAndLitOnlyWhileTheyShow) {
+  GameObject* round = world_->CreateTemplate("Round");
+  auto* tmplBullet = round->AddComponent<SoldierBullet>();
+  round->AddComponent<MeshRenderer>();
+  GameObject* flash = world_->CreateObject("Flash", round->transform());
+  flash->AddComponent<MeshRenderer>();
+  flash->AddComponent<Light>()->lightType = LightType::Point;
+  SoldierBullet::Reserve(*world_, *round, 1);
+  Frames(1);
+  auto& lights = world_->Get<Renderer>().lights();
+
+  const auto ready = world_->FindObjectsOfType<SoldierBullet>();
+  ASSERT_EQ(ready.size(), 1u);
+  GameObject* parked = ready[0]->gameObject();
+  struct Shown {
+    bool body, flash;
+  };
+  auto expectShown = [&](GameObject& r, Shown want) {
+    Transform* f = r.transform()->Find("Flash");
+    EXPECT_EQ(r.GetComponent<MeshRenderer>()->isActiveAndEnabled(), want.body);
+    EXPECT_EQ(f->GetComponent<MeshRenderer>()->isActiveAndEnabled(), want.flash);
+    EXPECT_EQ(lights.Contains(f->GetComponent<Light>()), want.flash);
+  };
+  {
+    SCOPED_TRACE("parked");
+    expectShown(*parked, {false, false});
+  }
+
+  GameObject* fired = SoldierBullet::Fire(*world_, *round, {0, 1, 0}, Quaternion(1, 0, 0, 0));
+  ASSERT_EQ(fired, parked);
+  {
+    SCOPED_TRACE("fired");
+    expectShown(*fired, {true, true});
+  }
+  Seconds(tmplBullet->flashTime + 0.05f);
+  {
+    SCOPED_TRACE("flying, flash over");
+    expectShown(*fired, {true, false});
+  }
+  Seconds(tmplBullet->lifeTime);
+  {
+    SCOPED_TRACE("spent");
+    expectShown(*fired, {false, false});
+  }
+  EXPECT_EQ(SoldierBullet::Fire(*world_, *round, {0, 1, 0}, Quaternion(1, 0, 0, 0)), fired);
+  SCOPED_TRACE("fired again");
+  expectShown(*fired, {true, true});
 }
 
 TEST_F(SoldierTest, FiveKicksFellHimAndCountOnce) {
