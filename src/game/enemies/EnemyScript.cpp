@@ -8,6 +8,7 @@
 #include "game/enemies/SoldierBullet.h"
 #include "game/flow/LevelManager.h"
 #include "game/hero/SpawnPrefabs.h"
+#include "kits/character/HitFeedback.h"
 
 namespace sw::game {
 
@@ -113,6 +114,15 @@ void EnemyScript::ApplyDamage(int damage) {
   health -= static_cast<float>(damage);
   for (const Ref<Transform>& sprite : enemyhealtsprite)
     if (Transform* s = sprite.get()) s->SetLocalScale({health / kFullHealth, 0.95f, 1});
+  // The blows come from the hero, or from ahead when there is none.
+  if (auto* fb = GetComponent<kits::HitFeedback>()) {
+    const Vector3 from = currentPlayer ? currentPlayer->position()
+                                       : transform()->position() + transform()->forward();
+    if (health <= 0 && !isdead)
+      fb->Killed(from);
+    else
+      fb->Hit(from);
+  }
   if (health <= 0 && !isdead) {
     isdead = true;
     OnDeath();

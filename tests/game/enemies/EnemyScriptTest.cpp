@@ -7,6 +7,8 @@
 #include "game/enemies/enemyHealthBar.h"
 #include "game/enemies/wwenemydead.h"
 #include "game/hero/KickDamageEnemy.h"
+#include "kits/character/HitFeedback.h"
+#include "kits/character/HitFeedback.h"
 
 namespace sw::game::testing {
 
@@ -104,6 +106,24 @@ TEST_F(SoldierTest, DiesOnceAndGoesInertFourSecondsLater) {
   EXPECT_EQ(body->GetComponent<EnemyScript>(), nullptr);
   EXPECT_EQ(body->GetComponent<Rigidbody>(), nullptr);
   EXPECT_FALSE(body->GetComponent<CapsuleCollider>()->enabled());
+}
+
+TEST_F(SoldierTest, BlowsFlashAndPushHimAndTheLastOneBursts) {
+  EnemyScript* s = Soldier({0, 0, 3}, 0);
+  auto* fb = s->gameObject()->AddComponent<kits::HitFeedback>();
+  Frames(1);
+  const float before = Distance(s->transform()->position(), hero_->transform()->position());
+  s->ApplyDamage(20);
+  EXPECT_EQ(fb->hits(), 1);
+  EXPECT_GT(fb->flashLevel(), 0.5f);
+  Seconds(fb->pushTime + 0.05f);
+  const float after = Distance(s->transform()->position(), hero_->transform()->position());
+  EXPECT_NEAR(after - before, fb->pushDistance, 0.1f);  // away from the hero
+  s->ApplyDamage(100);
+  EXPECT_TRUE(fb->killed());
+  EXPECT_NE(world_->Find("HitBurst"), nullptr);
+  s->ApplyDamage(20);  // the dead only flinch
+  EXPECT_EQ(fb->hits(), 2);
 }
 
 TEST_F(SoldierTest, FiveKicksFellHimAndCountOnce) {
