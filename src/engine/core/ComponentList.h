@@ -10,15 +10,99 @@
 //   class Camera : public Listed<Camera, Renderer, &Renderer::cameras> { ... };
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
 
 namespace sw {
+
+namespace detail {
+
+// Pointer -> slot map with linear probing, kept at most half full. Erasing shifts the entries
+// behind back into the gap instead of leaving markers, so add/remove cycles never need a rehash.
+// Only growth allocates.
+class SlotIndex {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  uint32_t Find(const void* key) const {
+    if (table_.empty()) return kNone;
+    for (size_t i = Home(key);; i = Next(i)) {
+      if (table_[i].key == key) return table_[i].slot;
+      if (!table_[i].key) return kNone;
+    }
+  }
+  // Inserts or updates; only an insert can grow the table.
+  void Set(const void* key, uint32_t slot) {
+    if (!table_.empty()) {
+      size_t i = Home(key);
+      for (; table_[i].key; i = Next(i))
+        if (table_[i].key == key) {
+          table_[i].slot = slot;
+          return;
+        }
+      if ((count_ + 1) * 2 <= table_.size()) {
+        table_[i] = {key, slot};
+        ++count_;
+        return;
+      }
+    }
+    Grow();
+    Set(key, slot);
+  }
+  bool Erase(const void* key) {
+    if (table_.empty()) return false;
+    size_t i = Home(key);
+    while (table_[i].key != key) {
+      if (!table_[i].key) return false;
+      i = Next(i);
+    }
+    // Pull later entries of the run back into the gap unless their home lies in the cyclic
+    // range (gap, their place]: a lookup starting from home must not meet the gap first.
+    for (size_t j = Next(i); table_[j].key; j = Next(j)) {
+      const size_t home = Home(table_[j].key);
+      const bool stays = i < j ? (home > i && home <= j) : (home > i || home <= j);
+      if (!stays) {
+        table_[i] = table_[j];
+        i = j;
+      }
+    }
+    table_[i] = {};
+    --count_;
+    return true;
+  }
+  size_t size() const { return count_; }
+
+ private:
+  struct Entry {
+    const void* key = nullptr;
+    uint32_t slot = 0;
+  };
+  size_t Home(const void* key) const {
+    // Fibonacci hashing: the high bits of the product mix every bit of the address.
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >>
+                               shift_);
+  }
+  size_t Next(size_t i) const { return (i + 1) & (table_.size() - 1); }
+  void Grow() {
+    std::vector<Entry> old(table_.empty() ? 16 : table_.size() * 2);
+    old.swap(table_);  // now the old entries
+    shift_ = 64 - std::countr_zero(table_.size());
+    count_ = 0;
+    for (const Entry& e : old)
+      if (e.key) Set(e.key, e.slot);
+  }
+
+  std::vector<Entry> table_;
+  size_t count_ = 0;
+  int shift_ = 64;
+};
+
+}  // namespace detail
 
 // Any: a removal moves the last item into the gap (order does not matter, as for meshes).
 // Kept: items stay in the order they were added (draw order among equals, "the first one").
@@ -36,25 +120,24 @@ class ComponentList {
 
   // False when the item is listed already.
   bool Add(T* item) {
-    if (!item || index_.contains(item)) return false;
-    index_.emplace(item, static_cast<uint32_t>(items_.size()));
+    if (!item || Contains(item)) return false;
+    index_.Set(item, static_cast<uint32_t>(items_.size()));
     items_.push_back(item);
     return true;
   }
 
   // False when the item is not listed.
   bool Remove(T* item) {
-    auto it = index_.find(item);
-    if (it == index_.end()) return false;
-    const uint32_t at = it->second;
-    index_.erase(it);
+    const uint32_t at = index_.Find(item);
+    if (at == detail::SlotIndex::kNone) return false;
+    index_.Erase(item);
     if (walking_ > 0) {
       items_[at] = nullptr;
       gaps_ = true;
     } else if constexpr (Order == ListOrder::Any) {
       items_[at] = items_.back();
       items_.pop_back();
-      if (at < items_.size()) index_[items_[at]] = at;
+      if (at < items_.size()) index_.Set(items_[at], at);
     } else {
       items_.erase(items_.begin() + at);
       Reindex(at);
@@ -62,10 +145,10 @@ class ComponentList {
     return true;
   }
 
-  bool Contains(const T* item) const { return index_.contains(const_cast<T*>(item)); }
+  bool Contains(const T* item) const { return index_.Find(item) != detail::SlotIndex::kNone; }
   // Listed items; a walk in progress does not count the slots it emptied.
   size_t size() const { return index_.size(); }
-  bool empty() const { return index_.empty(); }
+  bool empty() const { return index_.size() == 0; }
   T* front() const {
     for (T* item : items_)
       if (item) return item;
@@ -115,7 +198,7 @@ class ComponentList {
 
  private:
   void Reindex(size_t from) {
-    for (size_t i = from; i < items_.size(); ++i) index_[items_[i]] = static_cast<uint32_t>(i);
+    for (size_t i = from; i < items_.size(); ++i) index_.Set(items_[i], static_cast<uint32_t>(i));
   }
   void EndWalk() {
     if (--walking_ > 0 || !gaps_) return;
@@ -125,7 +208,7 @@ class ComponentList {
   }
 
   std::vector<T*> items_;
-  std::unordered_map<T*, uint32_t> index_;
+  detail::SlotIndex index_;
   int walking_ = 0;
   bool gaps_ = false;
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/ComponentList.h"
 #include "engine/core/World.h"
 
@@ -102,6 +105,71 @@ TEST(ComponentList, SwapRemovalKeepsTheIndexRight) {
   EXPECT_TRUE(list.Remove(&items[2]));
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(list.front(), nullptr);
+}
+
+// Items added and removed in a shuffled order, in lists small and large (so index entries
+// collide and runs wrap around the end of the table): the list always holds exactly what a
+// plain vector says, in its order when the list keeps order.
+TEST(ComponentList, AgreesWithAPlainListThroughManyAddsAndRemoves) {
+  auto check = [&]<ListOrder Order>(ComponentList<Item, Order>& list, std::vector<Item>& items) {
+    std::mt19937 rng(5);
+    std::vector<Item*> expected;
+    for (int step = 0; step < 20000; ++step) {
+      Item* item = &items[rng() % items.size()];
+      auto at = std::find(expected.begin(), expected.end(), item);
+      if (rng() % 2) {
+        ASSERT_EQ(list.Add(item), at == expected.end()) << step;
+        if (at == expected.end()) expected.push_back(item);
+      } else {
+        ASSERT_EQ(list.Remove(item), at != expected.end()) << step;
+        if (at != expected.end()) expected.erase(at);
+      }
+      ASSERT_EQ(list.size(), expected.size()) << step;
+    }
+    std::vector<Item*> listed;
+    for (Item* i : list) listed.push_back(i);
+    if (Order == ListOrder::Any) {
+      std::sort(listed.begin(), listed.end());
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(listed, expected);
+    for (Item& i : items)
+      EXPECT_EQ(list.Contains(&i),
+                std::find(expected.begin(), expected.end(), &i) != expected.end());
+  };
+  for (int n : {12, 300}) {
+    SCOPED_TRACE(n);
+    std::vector<Item> items(n);
+    ComponentList<Item> any;
+    check(any, items);
+    ComponentList<Item, ListOrder::Kept> kept;
+    check(kept, items);
+  }
+}
+
+// Components enabled and disabled mid-fight (rounds, effects) cost no allocation once the list
+// has held that many items.
+TEST(ComponentList, AddAndRemoveAllocateNothingOnceWarm) {
+  if (!test::kCountsAllocations) GTEST_SKIP() << "allocations are counted in the normal build";
+  std::vector<Item> items(64);
+  auto cycle = [&](auto& list) {
+    for (Item& i : items) list.Add(&i);
+    for (size_t k = 0; k < items.size(); k += 2) list.Remove(&items[k]);
+    for (Item* i : list)
+      if (i->id % 3 == 0) list.Remove(i);  // removal during a walk, gaps closed at its end
+    for (Item& i : items) list.Remove(&i);
+  };
+  ComponentList<Item> any;
+  ComponentList<Item, ListOrder::Kept> kept;
+  for (int k = 0; k < 64; ++k) items[k].id = k;
+  cycle(any);
+  cycle(kept);
+  test::AllocationCount count;
+  for (int round = 0; round < 50; ++round) {
+    cycle(any);
+    cycle(kept);
+  }
+  EXPECT_EQ(count.stop(), 0);
 }
 
 }  // namespace
