@@ -7,6 +7,7 @@ SOAK_FRAMES  ?= 100000
 JOBS       ?= $(shell nproc)
 GEN        := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ENV  := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null STORMWING_NO_ADS=1 \
+              STORMWING_CACHE_DIR=$(CURDIR)/$(BUILD)/test-cache \
               ASAN_OPTIONS=abort_on_error=1 \
               LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
               UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -326,6 +326,22 @@ void Input::Latch() {
   touches_.clear();
 }
 
+void Input::ConsumeButton(std::string_view button) {
+  World* w = World::current();
+  Input* in = w ? w->FindSubsystem<Input>() : nullptr;
+  const ButtonBinding* b = in ? FindButton(button) : nullptr;
+  if (!b) return;
+  for (std::string_view key : b->keys)
+    for (KeyState& k : in->keys_)
+      if (k.name == key) LatchOne(k);
+  for (int m : b->mouseButtons)
+    if (m >= 0 && m < 3) LatchOne(in->mouse_[static_cast<size_t>(m)]);
+  for (std::string_view t : b->touch)
+    for (KeyState& k : in->touchButtons_)
+      if (k.name == t) LatchOne(k);
+  for (PadButton p : b->pad) LatchOne(in->pad_[static_cast<size_t>(p)]);
+}
+
 void Input::Reset() {
   keys_.clear();
   mouse_ = {};

@@ -144,6 +144,9 @@ class Input final : public Subsystem {
   void SetObserver(InputObserver* observer) { observer_ = observer; }
   // Everything held now stops counting until it is let go.
   void Latch();
+  // The same for one named button: whoever reads it first this frame (an overlay on top)
+  // keeps the press, and nothing below sees it until it is let go and pressed anew.
+  static void ConsumeButton(std::string_view button);
 
  private:
   struct KeyState {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include "engine/base/Log.h"
 
@@ -78,8 +79,11 @@ bool ExpectedSchema(sqlite3* db, OpenError& err) {
       objects = sqlite3_column_int(count, 0);
     sqlite3_finalize(count);
     if (objects == 0) {
-      rc = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                        nullptr, nullptr, nullptr);
+      // Two copies of the game starting on one new file both get here; the second must not
+      // take the first one's table for damage.
+      rc = sqlite3_exec(
+          db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+          nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) return true;
       err = Fail(db, rc, "creating the table");
       return false;
@@ -111,10 +115,21 @@ bool OpenChecked(const std::string& path, sqlite3*& db, OpenError& err) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
 
+  // A second copy of the game opening the file while the first switches it to WAL sees it
+  // locked (the busy handler does not cover the switch) or, for a moment, an I/O error on the
+  // shared-memory file: wait a little for it rather than give up saving for the whole run.
   sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(st);
-  sqlite3_finalize(st);
+  for (int attempt = 0;; ++attempt) {
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    st = nullptr;
+    const int primary = rc & 0xff;
+    const bool transient =
+        primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR;
+    if (!transient || attempt == 40) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return bail(Fail(db, rc, "journal_mode"));
   rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return bail(Fail(db, rc, "synchronous"));

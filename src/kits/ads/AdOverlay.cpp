@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -119,6 +120,12 @@ void AdOverlay::Update() {
   AdService& ads = AdService::Instance();
   if (ads.overlay() != gameObject()) return;  // a stray copy: the service draws with another
   ads.Tick(Time::unscaledDeltaTime());
+  // The back key belongs to a full-screen ad while it shows: it closes the ad once its close
+  // button is up, and the screen below never sees the press (no pause, no exit dialog).
+  if (ads.showing() != AdService::Showing::None && Input::BackPressed()) {
+    if (ads.closeAvailable()) ads.Close();
+    Input::ConsumeButton("Cancel");
+  }
   Sync();
 }
 
@@ -189,6 +196,9 @@ void AdOverlay::Sync() {
   }
 }
 
-void AdOverlay::Describe(TypeInfo<AdOverlay>&) {}
+// Before the scenes' scripts, so that it reads the back key first.
+void AdOverlay::Describe(TypeInfo<AdOverlay>& t) {
+  t.Order(-100);
+}
 
 }  // namespace sw::kits

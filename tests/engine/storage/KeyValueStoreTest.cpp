@@ -359,6 +359,43 @@ TEST_F(KeyValueStoreTest, SurvivesTheWriterBeingKilledAtRandomMoments) {
   EXPECT_GT(advanced, kills / 4) << "the kills came before any write";
 }
 
+// Two copies of the game started at once on a new save file: neither may take the other's
+// fresh table for damage and move the file aside.
+TEST_F(KeyValueStoreTest, StoresOpenedTogetherOnANewFileAreNotDamaged) {
+  constexpr int kRounds = 20, kCopies = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    fs::remove_all(dir_);
+    fs::create_directories(fs::path(path_).parent_path());
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(go[1]);
+        char c;
+        (void)!read(go[0], &c, 1);  // all start together when the pipe closes
+        KeyValueStore kv(path_);
+        kv.SetInt("copy" + std::to_string(i), 1);
+        _exit(kv.recoveredFrom().empty() && kv.persistent() ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "round " << round << ": a copy found the new file damaged or unusable";
+    }
+    ASSERT_TRUE(Aside().empty()) << "round " << round;
+    KeyValueStore kv(path_);
+    for (int i = 0; i < kCopies; ++i) EXPECT_EQ(kv.GetInt("copy" + std::to_string(i)), 1);
+  }
+}
+
 class EnvGuard {
  public:
   explicit EnvGuard(const char* name) : name_(name) {

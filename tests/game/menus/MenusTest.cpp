@@ -316,6 +316,55 @@ TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextScreen) {
     }
 }
 
+// The back key while a full-screen ad shows belongs to the ad: it closes the ad once its close
+// button is up, and the screen below sees nothing of that press, held or not (no exit dialog
+// on the menu, no way back from the hero screen). A new press acts there again.
+TEST_F(MenuTest, TheBackKeyClosesAShowingAdAndDoesNothingElse) {
+  using kits::AdService;
+  struct Case {
+    int scene;
+    int adShownFor;  // [s] before the key goes down
+    bool closes;
+  };
+  const Case cases[] = {{1, 1, false}, {1, 4, true}, {2, 4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("scene " + std::to_string(c.scene) + ", " + std::to_string(c.adShownFor) + " s");
+    NewRun();
+    store().SetInt(RatingDialog::PREF_RATING_RESPONSE, RatingDialog::RATING_RESPONSE_RATEUS);
+    AdService::SetDisabled(false);
+    AdService& ads = AdService::Instance();
+    ads.settings().fillRate = 1;
+    auto& scenes = world->Get<SceneManager>();
+    scenes.LoadNow(c.scene);
+    ads.Initialize();
+    Step(static_cast<int>(ads.settings().loadTime * 60) + 10);
+    ads.ShowInterstitial();
+    ASSERT_EQ(ads.showing(), AdService::Showing::Interstitial);
+    Step(c.adShownFor * 60);
+    auto screenActed = [&] {
+      if (c.scene == 2) return scenes.active().buildIndex != 2;
+      auto* menu = world->FindObjectOfType<MainMenu>();
+      return menu && menu->ExitDialog.get() && menu->ExitDialog->activeSelf();
+    };
+    auto back = [&](bool down, int frames) {
+      Input::Get().SetKey("escape", down);
+      Step(frames);
+    };
+    back(true, 10);  // held a while
+    EXPECT_EQ(ads.showing() == AdService::Showing::None, c.closes);
+    EXPECT_FALSE(screenActed());
+    back(false, 2);
+    EXPECT_FALSE(screenActed());
+    if (c.closes) {
+      back(true, 3);
+      EXPECT_TRUE(screenActed()) << "a press of its own";
+      back(false, 1);
+    }
+  }
+  AdService::ResetForNewRun();
+  AdService::SetDisabled(true);
+}
+
 namespace {
 ExitDialog* MakeExitDialog(World& world, int ads) {
   GameObject* dialog = world.CreateObject("ExitDialog");
