@@ -42,7 +42,7 @@ OpenError Fail(sqlite3* db, int rc, const std::string& step) {
   return {step + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), IsDamage(rc)};
 }
 
-bool ExpectedSchema(sqlite3* db, OpenError& err) {
+bool CheckSchema(sqlite3* db, OpenError& err) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &st, nullptr);
   if (rc != SQLITE_OK) {
@@ -96,6 +96,15 @@ bool ExpectedSchema(sqlite3* db, OpenError& err) {
     return false;
   }
   return true;
+}
+
+// Another copy of the game may be creating the table this very moment: look and create under
+// the write lock, so that both reads of the check see the same file.
+bool ExpectedSchema(sqlite3* db, OpenError& err) {
+  const bool locked = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const bool ok = CheckSchema(db, err);
+  if (locked) sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
 }
 
 // Opens and checks the database; on failure closes it and leaves db null.
