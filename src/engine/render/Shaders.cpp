@@ -208,18 +208,24 @@ struct Stage {
   const char* prelude;  // a shared snippet the body uses, or ""
 };
 
+// Logs the driver's message when a compile or link did not succeed.
+template <class GetIv, class GetLog>
+void ReportFailure(GLuint object, GLenum status, GetIv getiv, GetLog getLog, const char* kind,
+                   const char* what) {
+  GLint ok = 0;
+  getiv(object, status, &ok);
+  if (ok) return;
+  char log[2048];
+  getLog(object, sizeof log, nullptr, log);
+  Log::Error(std::string(kind) + what + ": " + log);
+}
+
 GLuint Compile(GLenum kind, Stage stage, const char* what) {
   const char* sources[3] = {gl::ShaderHeader(), stage.prelude, stage.body};
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 3, sources, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("shader ") + what + ": " + log);
-  }
+  ReportFailure(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader ", what);
   return s;
 }
 
@@ -231,13 +237,7 @@ GLuint Link(Stage vs, Stage fs, const char* what) {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error(std::string("shader program ") + what + ": " + log);
-  }
+  ReportFailure(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "shader program ", what);
   return p;
 }
 
