@@ -6,11 +6,15 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/aircraft/AircraftTypes.h"
+#include "game/ambience/AmbienceTypes.h"
+#include "game/damage/DamageTypes.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/hero/HeroTypes.h"
+#include "game/hostiles/HostilesTypes.h"
 #include "kits/ads/AdsTypes.h"
 #include "kits/character/CharacterKitTypes.h"
 #include "kits/character/LevelLink.h"
@@ -39,6 +43,10 @@ void RegisterAllTypes() {
   kits::LevelLink::SetObjectiveHandler(&LevelManager::ObjectiveDestroyed);
   RegisterHeroTypes();
   RegisterEnemiesTypes();
+  RegisterDamageTypes();
+  RegisterHostilesTypes();
+  RegisterAircraftTypes();
+  RegisterAmbienceTypes();
   RegisterFlowTypes();
 }
 
