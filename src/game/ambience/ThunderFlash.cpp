@@ -5,28 +5,43 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 
 namespace sw::game {
 
 void ThunderFlash::Start() {
   lastPosition_ = transform()->position();
-  if (Light* light = GetComponent<Light>()) light->intensity = 0;
+  if (RenderSettings* rs = world().Get<Renderer>().settings()) baseAmbient_ = rs->ambientLight;
+  Brighten(0);
 }
 
 void ThunderFlash::Update() {
-  Light* light = GetComponent<Light>();
   const Vector3 p = transform()->position();
   if (p != lastPosition_) {
     lastPosition_ = p;
-    if (light) light->intensity = peakIntensity;
+    Brighten(1);
     if (AudioSource* rumble = GetComponent<AudioSource>()) rumble->Play();
     return;
   }
-  if (light) light->intensity = std::max(0.0f, light->intensity - fadeRate * Time::deltaTime());
+  if (level_ > 0)
+    Brighten(
+        std::max(0.0f, level_ - fadeRate / std::max(peakIntensity, 1e-3f) * Time::deltaTime()));
+}
+
+void ThunderFlash::Brighten(float fraction) {
+  level_ = fraction;
+  if (Light* light = GetComponent<Light>()) light->intensity = peakIntensity * fraction;
+  if (RenderSettings* rs = world().Get<Renderer>().settings()) {
+    rs->ambientLight = {baseAmbient_.r + skyFlash.r * fraction,
+                        baseAmbient_.g + skyFlash.g * fraction,
+                        baseAmbient_.b + skyFlash.b * fraction, baseAmbient_.a};
+  }
 }
 
 void ThunderFlash::Describe(TypeInfo<ThunderFlash>& t) {
-  t.Field("peakIntensity", &ThunderFlash::peakIntensity).Field("fadeRate", &ThunderFlash::fadeRate);
+  t.Field("peakIntensity", &ThunderFlash::peakIntensity)
+      .Field("fadeRate", &ThunderFlash::fadeRate)
+      .Field("skyFlash", &ThunderFlash::skyFlash);
 }
 
 }  // namespace sw::game

@@ -2,12 +2,14 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/RadarSystem.h"
 
 namespace sw::game {
 
 void RegisterHostilesTypes() {
   RegisterDamageTypes();
-  [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
+  TypeRegistry& r = TypeRegistry::Get();
+  r.Register<RadarSystem, Behaviour>("RadarSystem");
 }
 
 }  // namespace sw::game
