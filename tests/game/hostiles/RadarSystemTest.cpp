@@ -24,7 +24,7 @@ class Radar : public ::testing::Test {
                     float size = 400) {
     Screen::SetSize(w, h);
     auto* r = jet->AddComponent<RadarSystem>();
-    r->Navtexture = {Texture::Named("radar_blip")};
+    r->Navtexture = {Texture::Generate("radar_blip")};
     r->EnemyTag = {"Enemy"};
     r->PositionAlignment = a;
     r->PositionOffset = offset;
@@ -61,7 +61,7 @@ TEST_F(Radar, StartScalesTheSizeByWholeStepsAndThePlacementTwice) {
     EXPECT_EQ(r->Size, c.size);
     EXPECT_NEAR(r->position().x, c.corner.x, 1e-3f);
     EXPECT_NEAR(r->position().y, c.corner.y, 1e-3f);
-    r->gameObject()->RemoveComponent(r);
+    world.Destroy(r);
   }
 }
 
@@ -78,11 +78,10 @@ TEST_F(Radar, BlipsShowWhatIsInRangeAndInsideTheCircle) {
     float distance;
     bool shown;
   } cases[] = {
-      {{100, 0, 0}, 100, true},
-      {{100.1f, 0, 0}, 100, false},  // out of range
-      {{0, 100.1f, 0}, 100, false},  // range is measured in 3D
-      {{191.9f, 0, 0}, 400, true},   // 191.9 + 8 < 200
-      {{192, 0, 0}, 400, false},     // the picture would touch the circle
+      {{100, 0, 0}, 100, true},      {{100.1f, 0, 0}, 100, false},  // out of range
+      {{0, 100.1f, 0}, 100, false},                                 // range is measured in 3D
+      {{191.9f, 0, 0}, 400, true},                                  // 191.9 + 8 < 200
+      {{192, 0, 0}, 400, false},      // the picture would touch the circle
       {{-150, 0, -150}, 400, false},  // inside the square, outside the circle
   };
   for (const Case& c : cases) {
@@ -111,7 +110,7 @@ TEST_F(Radar, ZoomingEitherWayHalvesTheBlip) {
     EXPECT_EQ(blip.width, c.side);
     EXPECT_EQ(blip.height, c.side);
     EXPECT_NEAR(blip.center().x - r->centre().x, c.px, 1e-4f);
-    r->gameObject()->RemoveComponent(r);
+    world.Destroy(r);
   }
 }
 
