@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ShootGuideMissile.h"
 
@@ -12,6 +13,7 @@ void RegisterHostilesTypes() {
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
   r.Register<ShootGuideMissile, Behaviour>("ShootGuideMissile");
   r.Register<HelicopterBehaviourF, Behaviour>("HelicopterBehaviourF");
+  r.Register<HelicopterBehaviour, Behaviour>("HelicopterBehaviour");
 }
 
 }  // namespace sw::game
