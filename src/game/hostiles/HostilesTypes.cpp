@@ -3,9 +3,12 @@
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
 #include "game/hostiles/AIDestroyedTurret.h"
+#include "game/hostiles/HelicopterBehaviour.h"
+#include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ManageHealth.h"
 #include "game/hostiles/RotateTurret.h"
 #include "game/hostiles/ShootBullet.h"
+#include "game/hostiles/ShootGuideMissile.h"
 #include "game/hostiles/ShootTracer.h"
 #include "game/hostiles/TracerBulletCtrl.h"
 
@@ -14,6 +17,9 @@ namespace sw::game {
 void RegisterHostilesTypes() {
   RegisterDamageTypes();
   TypeRegistry& r = TypeRegistry::Get();
+  r.Register<ShootGuideMissile, Behaviour>("ShootGuideMissile");
+  r.Register<HelicopterBehaviourF, Behaviour>("HelicopterBehaviourF");
+  r.Register<HelicopterBehaviour, Behaviour>("HelicopterBehaviour");
   r.Register<RotateTurret, Behaviour>("RotateTurret");
   r.Register<ShootBullet, Behaviour>("ShootBullet");
   r.Register<ShootTracer, Behaviour>("ShootTracer");
