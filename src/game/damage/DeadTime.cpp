@@ -5,7 +5,7 @@
 namespace sw::game {
 
 void DeadTime::Start() {
-  Destroy(gameObject(), LifeTime);
+  world().Destroy(gameObject(), LifeTime);
 }
 
 void DeadTime::Describe(TypeInfo<DeadTime>& t) {

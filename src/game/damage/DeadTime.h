@@ -1,4 +1,4 @@
-// Removes its object LifeTime seconds of game time after it starts (spent effects, wrecks).
+// Removes its object a set time after it appears: wrecks, splashes, dust clouds.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -7,7 +7,7 @@ namespace sw::game {
 
 class DeadTime : public Behaviour {
  public:
-  float LifeTime = 3.0f;  // [s]
+  float LifeTime = 3;  // [s]
 
   void Start() override;
   static void Describe(TypeInfo<DeadTime>& t);
