@@ -32,8 +32,14 @@ class LevelLink {
   // takes its minimap marker off and destroys it destroyDelay seconds of game time later.
   using ObjectiveHandler = void (*)(GameObject& objective, float destroyDelay);
   static void SetObjectiveHandler(ObjectiveHandler handler);
-  // Without a handler (the kit on its own) the object is only destroyed, and the log says so once.
+  // Without a handler (the kit on its own) the object is only destroyed, and the log says so once;
+  // a negative delay leaves the object alone (it is going already).
   static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
+  // True from the moment a scene has loaded until it starts to unload: objects going meanwhile
+  // go in play, not with the scene. Worlds built in code (no scene loaded) are never playing.
+  static bool ScenePlaying(World& world);
+  // Call once a world exists (the kit's components do on waking) so that it hears scene loads.
+  static void WatchScenes(World& world);
 };
 
 }  // namespace sw::kits
