@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "game/hero/CloneUnder.h"
 
 namespace sw::game {
 
@@ -16,7 +17,7 @@ void ShurikenHandler::OnTriggerEnter(Collider& other) {
   }
   if (!other.CompareTag("Enemy") || other.CompareTag("Player") || hit.name() == "AI_Sensor") return;
   if (Blast) {
-    blastRef = world().Instantiate(*Blast, transform());
+    blastRef = CloneUnder(world(), *Blast, *transform());
     Transform* anchor = other.transform()->GetChild(1);
     if (blastRef && anchor) {
       blastRef->transform()->SetPosition(anchor->position());

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LevelSelect.h"
+#include "game/hero/CloneUnder.h"
 #include "game/hero/DemageEnemy.h"
 #include "kits/ads/AdService.h"
 #include "kits/character/PlayerController.h"
@@ -98,7 +99,7 @@ void SpawnPrefabs::Magic(int superHero) {
       magicAttackNumber = 2;
       Time::SetTimeScale(kSpeedRunScale);
       if (speedsterMagicPrefab && magicInstantiationPosition)
-        world().Instantiate(*speedsterMagicPrefab, magicInstantiationPosition.get());
+        CloneUnder(world(), *speedsterMagicPrefab, *magicInstantiationPosition);
       if (auto* box = hero ? hero->GetComponent<BoxCollider>() : nullptr) {
         box->isTrigger = true;
         box->SetEnabled(true);
@@ -150,7 +151,7 @@ void SpawnPrefabs::FireBeam() {
   if (hit.collider->CompareTag("Weapon")) return;
   hitPoint = hit.point;
   if (redLine && magicInstantiationPosition)
-    tempReferenceRay = world().Instantiate(*redLine, magicInstantiationPosition.get());
+    tempReferenceRay = CloneUnder(world(), *redLine, *magicInstantiationPosition);
   if (!hit.collider->CompareTag("Player")) {
     if (groundBlast) world().Instantiate(*groundBlast, hit.point, Identity());
     if (fire) world().Instantiate(*fire, hit.point, Identity());
@@ -159,8 +160,7 @@ void SpawnPrefabs::FireBeam() {
 
 void SpawnPrefabs::SpiderWeb() {
   if (!shurikenPrefab || !magicInstantiationPosition) return;
-  instantiatedPrefabsTempRef =
-      world().Instantiate(*shurikenPrefab, magicInstantiationPosition.get());
+  instantiatedPrefabsTempRef = CloneUnder(world(), *shurikenPrefab, *magicInstantiationPosition);
   if (instantiatedPrefabsTempRef) instantiatedPrefabsTempRef->transform()->SetParent(nullptr, true);
 }
 

@@ -1,12 +1,13 @@
 #include "game/hero/TimeNormal.h"
 
 #include "engine/core/World.h"
+#include "game/hero/CloneUnder.h"
 
 namespace sw::game {
 
 void TimeNormal::TimeScaleNormal() {
   if (speedsterStop) {
-    tempRef = world().Instantiate(*speedsterStop, transform());
+    tempRef = CloneUnder(world(), *speedsterStop, *transform());
     if (tempRef) tempRef->transform()->SetParent(nullptr, true);
   }
   Time::SetTimeScale(1);
