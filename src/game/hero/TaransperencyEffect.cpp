@@ -30,8 +30,8 @@ void TaransperencyEffect::Apply(bool transparent) {
     if (transparent) {
       previousMaterials[loopCount] = r->material;
       r->SetMaterial(transparentMaterial);
-    } else if (previousMaterials[loopCount]) {
-      r->SetMaterial(previousMaterials[loopCount]);
+    } else {
+      r->SetMaterial(previousMaterials[loopCount]);  // none was a plain white: back to it
     }
   }
 }

@@ -83,7 +83,7 @@ class SceneWatch final : public Subsystem {
   explicit SceneWatch(World&) {}
   void SceneLoaded() override { playing = true; }
   void SceneUnloading() override { playing = false; }
-  bool playing = false;
+  bool playing = true;  // a world built in code never loads a scene
 };
 }  // namespace
 

@@ -35,10 +35,11 @@ class LevelLink {
   // Without a handler (the kit on its own) the object is only destroyed, and the log says so once;
   // a negative delay leaves the object alone (it is going already).
   static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
-  // True from the moment a scene has loaded until it starts to unload: objects going meanwhile
-  // go in play, not with the scene. Worlds built in code (no scene loaded) are never playing.
+  // False from the moment a scene starts to unload until the next has loaded: objects going
+  // then go with the scene, not in play. Worlds built in code are always playing.
   static bool ScenePlaying(World& world);
-  // Call once a world exists (the kit's components do on waking) so that it hears scene loads.
+  // Call before a scene unloads (the kit's enemies do on waking) so that the world's scene loads
+  // and unloads are heard.
   static void WatchScenes(World& world);
 };
 
