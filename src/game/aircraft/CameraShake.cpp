@@ -17,7 +17,9 @@ void CameraShake::Update() {
   if (!t) return;
   originalPos = t->localPosition();
   if (shake > 0) {
-    t->SetLocalPosition(originalPos + world().random().InsideUnitSphere() * shakeAmount);
+    // With game time frozen (pause, briefing, result) the shake waits where it is.
+    if (Time::deltaTime() > 0)
+      t->SetLocalPosition(originalPos + world().random().InsideUnitSphere() * shakeAmount);
     shake -= Time::deltaTime() * decreaseFactor;
   } else {
     shake = 0;
