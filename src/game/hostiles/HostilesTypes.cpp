@@ -6,6 +6,7 @@
 #include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ManageHealth.h"
+#include "game/hostiles/RadarSystem.h"
 #include "game/hostiles/RotateTurret.h"
 #include "game/hostiles/ShootBullet.h"
 #include "game/hostiles/ShootGuideMissile.h"
@@ -26,6 +27,7 @@ void RegisterHostilesTypes() {
   r.Register<TracerBulletCtrl, Behaviour>("TracerBulletCtrl");
   r.Register<AIDestroyedTurret, Behaviour>("AIDestroyedTurret");
   r.Register<ManageHealth, Behaviour>("ManageHealth");
+  r.Register<RadarSystem, Behaviour>("RadarSystem");
 }
 
 }  // namespace sw::game
