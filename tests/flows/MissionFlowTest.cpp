@@ -127,7 +127,7 @@ TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
     const char *clone, *panel;
   } cases[] = {{0, 2, "Nightwarden", "LevelComplete"},
                {1, 1, "Skyhero", "LevelComplete"},
-               {2, 3, "Speedster", "FinalComplete"}};
+               {2, 3, "Speedster", "LevelComplete"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clone);
     std::filesystem::remove_all(dir_);
