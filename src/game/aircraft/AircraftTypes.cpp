@@ -1,6 +1,13 @@
 #include "game/aircraft/AircraftTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/aircraft/FlightOnDead.h"
+#include "game/aircraft/FlightOnHit.h"
+#include "game/aircraft/FlightView.h"
+#include "game/aircraft/MoveForward.h"
+#include "game/aircraft/SetFlyF16_Carrier.h"
+#include "game/aircraft/SetFlyFlag.h"
+#include "game/aircraft/ShipMover.h"
 #include "game/hostiles/HostilesTypes.h"
 
 namespace sw::game {
@@ -8,6 +15,13 @@ namespace sw::game {
 void RegisterAircraftTypes() {
   RegisterHostilesTypes();
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
+  r.Register<SetFlyFlag, Behaviour>("SetFlyFlag");
+  r.Register<SetFlyF16_Carrier, Behaviour>("SetFlyF16_Carrier");
+  r.Register<MoveForward, Behaviour>("MoveForward");
+  r.Register<FlightOnHit, Behaviour>("FlightOnHit");
+  r.Register<FlightOnDead, Behaviour>("FlightOnDead");
+  r.Register<FlightView, Behaviour>("FlightView");
+  r.Register<ShipMover, Behaviour>("ShipMover");
 }
 
 }  // namespace sw::game
