@@ -2,11 +2,13 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/damage/DamageManager.h"
 #include "game/hostiles/WeaponController.h"
 
 namespace sw::game {
 
 void FlightSystem::Start() {
+  DamageManage = GetComponent<DamageManager>();
   WeaponControl = GetComponent<WeaponController>();
   myRigidbody = GetComponent<Rigidbody>();
   myTransform = transform();
@@ -52,6 +54,7 @@ void FlightSystem::Describe(TypeInfo<FlightSystem>& t) {
       .Field("Sangsung", &FlightSystem::Sangsung)
       .Field("FollowTarget", &FlightSystem::FollowTarget)
       .Field("PositionTarget", &FlightSystem::PositionTarget)
+      .Field("DamageManage", &FlightSystem::DamageManage)
       .Field("WeaponControl", &FlightSystem::WeaponControl)
       .Field("positionTarget", &FlightSystem::positionTarget)
       .Field("rely", &FlightSystem::rely)

@@ -16,6 +16,7 @@ class Rigidbody;
 
 namespace sw::game {
 
+class DamageManager;
 class WeaponController;
 
 class FlightSystem : public Behaviour {
@@ -30,6 +31,7 @@ class FlightSystem : public Behaviour {
   bool Sangsung = false;                // straight run by translation, body asleep
   bool FollowTarget = false;            // steer toward the point; otherwise the velocity dies away
   Vector3 PositionTarget{0, 0, 0};      // [m] where the pilot wants to go
+  Ref<DamageManager> DamageManage;      // its hit points, found at start
   Ref<WeaponController> WeaponControl;  // the jet's weapons, found at start
   float rely = 1;                       // [deg] extra pitch per step toward a point above or below
   float relx = 10;                      // [deg] extra roll per step toward a point to the side
