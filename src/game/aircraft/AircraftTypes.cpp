@@ -1,6 +1,14 @@
 #include "game/aircraft/AircraftTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/aircraft/AirMission.h"
+#include "game/aircraft/BulletUI.h"
+#include "game/aircraft/CameraShake.h"
+#include "game/aircraft/CameraSmoothFollow.h"
+#include "game/aircraft/HittedGUI.h"
+#include "game/aircraft/MissileUI.h"
+#include "game/aircraft/PlayerControl.h"
+#include "game/aircraft/PlayerHealthManager.h"
 #include "game/hostiles/HostilesTypes.h"
 
 namespace sw::game {
@@ -8,6 +16,14 @@ namespace sw::game {
 void RegisterAircraftTypes() {
   RegisterHostilesTypes();
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
+  r.Register<PlayerHealthManager, Behaviour>("PlayerHealthManager");
+  r.Register<HittedGUI, Behaviour>("HittedGUI");
+  r.Register<PlayerControl, Behaviour>("PlayerControl");
+  r.Register<CameraSmoothFollow, Behaviour>("CameraSmoothFollow");
+  r.Register<CameraShake, Behaviour>("CameraShake");
+  r.Register<BulletUI, Behaviour>("BulletUI");
+  r.Register<MissileUI, Behaviour>("MissileUI");
+  r.Register<AirMission, Behaviour>("AirMission");
 }
 
 }  // namespace sw::game
