@@ -121,6 +121,46 @@ TEST_F(MissionFlow, BotWinsEveryHeroMission) {
   }
 }
 
+// Each hero wins a mission with its own power, pressed through its on-screen button.
+TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
+  struct Case {
+    int hero, mission;
+    const char *clone, *panel;
+  } cases[] = {{0, 2, "Nightwarden", "LevelComplete"},
+               {1, 1, "Skyhero", "LevelComplete"},
+               {2, 3, "Speedster", "LevelComplete"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clone);
+    std::filesystem::remove_all(dir_);
+    const std::string hero = std::string("/") + c.clone + "(Clone)";
+    const std::string out = RunGame(
+        "--data-dir " + dir_.string() + " sim --scene 3 --no-ads --bot --frames 5400 --every 5400" +
+        " --mission " + std::to_string(c.mission) + " --hero " + std::to_string(c.hero) +
+        " --dump '/GameController:LevelManager.Objectives,/Panels/" + c.panel +
+        ":GameObject.active,/Panels/LevelFailed:GameObject.active," + hero +
+        ":PlayerController.isDead,/HeroSpawner:SpawnPrefabs.webCount," +
+        "/HeroSpawner:SpawnPrefabs.magicAttackNumber,/HUD/FlyButton:Button.interactable'");
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+    EXPECT_EQ(v[std::string("/Panels/") + c.panel + ":GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+    EXPECT_EQ(v[hero + ":PlayerController.isDead"], false);
+    // The thrower threw (5 webs to start); the flier won in the air, the button still off; the
+    // speedster's last power was the run.
+    if (c.hero == 0) {
+      EXPECT_LT(v["/HeroSpawner:SpawnPrefabs.webCount"].get<int>(), 5) << out;
+    }
+    if (c.hero == 1) {
+      EXPECT_EQ(v["/HUD/FlyButton:Button.interactable"], false) << out;
+    }
+    if (c.hero == 2) {
+      EXPECT_EQ(v["/HeroSpawner:SpawnPrefabs.magicAttackNumber"], 2) << out;
+    }
+  }
+}
+
 // Standing still loses: the untimed mission by the hero's death, the timed ones by the clock.
 TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
   struct Case {
