@@ -2,12 +2,22 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/MoverBullet.h"
+#include "game/hostiles/MoverGuideMissile.h"
+#include "game/hostiles/MoverMYMissile.h"
+#include "game/hostiles/MoverMissile.h"
+#include "game/hostiles/WeaponBase.h"
 
 namespace sw::game {
 
 void RegisterHostilesTypes() {
   RegisterDamageTypes();
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
+  r.Register<WeaponBase, Behaviour>("WeaponBase");
+  r.Register<MoverGuideMissile, WeaponBase>("MoverGuideMissile");
+  r.Register<MoverMYMissile, WeaponBase>("MoverMYMissile");
+  r.Register<MoverMissile, WeaponBase>("MoverMissile");
+  r.Register<MoverBullet, WeaponBase>("MoverBullet");
 }
 
 }  // namespace sw::game
