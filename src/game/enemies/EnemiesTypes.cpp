@@ -3,7 +3,12 @@
 #include "engine/core/Component.h"
 #include "game/enemies/EnemyScript.h"
 #include "game/enemies/FaceCamera.h"
+#include "game/enemies/FollowTargetPatrol.h"
+#include "game/enemies/PatrolMoveController.h"
+#include "game/enemies/PatrolPoint.h"
+#include "game/enemies/PatrolRoute.h"
 #include "game/enemies/SoldierBullet.h"
+#include "game/enemies/WaypointEditor.h"
 #include "game/enemies/enemyHealthBar.h"
 #include "game/enemies/wwenemydead.h"
 #include "game/hero/HeroTypes.h"
@@ -18,6 +23,11 @@ void RegisterEnemiesTypes() {
   r.Register<wwenemydead, Behaviour>("wwenemydead");
   r.Register<SoldierBullet, Behaviour>("SoldierBullet");
   r.Register<FaceCamera, Behaviour>("FaceCamera");
+  r.Register<PatrolPoint, Behaviour>("PatrolPoint");
+  r.Register<PatrolRoute, Behaviour>("PatrolRoute");
+  r.Register<PatrolMoveController, Behaviour>("PatrolMoveController");
+  r.Register<FollowTargetPatrol, Behaviour>("FollowTargetPatrol");
+  r.Register<WaypointEditor, Behaviour>("WaypointEditor");
 }
 
 }  // namespace sw::game

@@ -2,10 +2,12 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/MoverBullet.h"
 #include "game/hostiles/MoverGuideMissile.h"
 #include "game/hostiles/MoverMYMissile.h"
 #include "game/hostiles/MoverMissile.h"
+#include "game/hostiles/ShootGuideMissile.h"
 #include "game/hostiles/WeaponBase.h"
 
 namespace sw::game {
@@ -18,6 +20,8 @@ void RegisterHostilesTypes() {
   r.Register<MoverMYMissile, WeaponBase>("MoverMYMissile");
   r.Register<MoverMissile, WeaponBase>("MoverMissile");
   r.Register<MoverBullet, WeaponBase>("MoverBullet");
+  r.Register<ShootGuideMissile, Behaviour>("ShootGuideMissile");
+  r.Register<HelicopterBehaviourF, Behaviour>("HelicopterBehaviourF");
 }
 
 }  // namespace sw::game
