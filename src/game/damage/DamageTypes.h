@@ -1,4 +1,5 @@
-// Registers the components of the projectile damage, the hit points of vehicles and the death effects.
+// Registers the components of the projectile damage, the hit points of vehicles and the death
+// effects.
 #pragma once
 
 namespace sw::game {

@@ -163,7 +163,9 @@ void EnemyScript::Describe(TypeInfo<EnemyScript>& t) {
       .Field("nav", &EnemyScript::nav)
       .Field("maxRange", &EnemyScript::maxRange)
       .Field("isInRange", &EnemyScript::isInRange)
-      .Method("ApplyDamage", &EnemyScript::ApplyDamage);
+      .Method("ApplyDamage", &EnemyScript::ApplyDamage)
+      // Blasts and rounds that strike a gunner or soldier reach it through its DamageControl.
+      .Method("SetDamage", &EnemyScript::ApplyDamage);
 }
 
 }  // namespace sw::game

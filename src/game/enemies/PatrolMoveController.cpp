@@ -17,23 +17,6 @@ void PatrolMoveController::OnEnable() {
   nextPatrolPoint = route->GetClosestPatrolPoint(transform()->position());
 }
 
-void PatrolMoveController::Advance(int count, bool pingPong) {
-  nextPatrolPoint += patrolDirection;
-  if (nextPatrolPoint < 0) {
-    nextPatrolPoint = 1;
-    patrolDirection = 1;
-  }
-  if (nextPatrolPoint >= count) {
-    if (pingPong && count >= 2) {
-      patrolDirection = -1;
-      nextPatrolPoint = count - 2;
-    } else {
-      // A loop, or a ping-pong route of one point (which has no way back): start over at 0.
-      nextPatrolPoint = 0;
-    }
-  }
-}
-
 void PatrolMoveController::Update() {
   PatrolRoute* route = patrolRoute.get();
   Transform* t = character.get();
@@ -48,7 +31,8 @@ void PatrolMoveController::Update() {
   const PatrolPoint* target = route->patrolPoints[nextPatrolPoint].get();
   if (!target) return;
   Vector3 offset = target->position - t->position();
-  if (SqrMagnitude(offset) < patrolPointRadius * patrolPointRadius) Advance(count, route->pingPong);
+  if (SqrMagnitude(offset) < patrolPointRadius * patrolPointRadius)
+    route->Advance(nextPatrolPoint, patrolDirection);
   // In the frame of arrival the offset still points at the point just reached.
   offset = Normalized(offset);
   const float dt = Time::deltaTime();

@@ -26,8 +26,6 @@ class PatrolMoveController : public Behaviour {
   static void Describe(TypeInfo<PatrolMoveController>& t);
 
  private:
-  void Advance(int count, bool pingPong);
-
   Ref<Transform> character;
   int nextPatrolPoint = 0;
   int patrolDirection = 1;  // +1 forward through the list, -1 backward

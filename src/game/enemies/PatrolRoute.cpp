@@ -65,6 +65,23 @@ int PatrolRoute::GetClosestPatrolPoint(const Vector3& pos) {
   return closest;
 }
 
+void PatrolRoute::Advance(int& next, int& direction) const {
+  const int count = static_cast<int>(patrolPoints.size());
+  next += direction;
+  if (next < 0) {
+    next = 1;
+    direction = 1;
+  }
+  if (next >= count) {
+    if (pingPong && count >= 2) {
+      direction = -1;
+      next = count - 2;
+    } else {
+      next = 0;
+    }
+  }
+}
+
 int PatrolRoute::GetIndexOfPatrolPoint(const PatrolPoint* point) const {
   for (size_t i = 0; i < patrolPoints.size(); ++i)
     if (patrolPoints[i].get() == point) return static_cast<int>(i);

@@ -34,6 +34,10 @@ class PatrolRoute : public Behaviour {
   // The index to head for from pos: the closest point, or the one after it when pos is already
   // past the closest in the route's direction. 0 for an empty route.
   int GetClosestPatrolPoint(const Vector3& pos);
+  // Moves a mover's (next point, direction) on from the point it has just reached: back to 0 on
+  // a loop, turning at either end of a ping-pong route. A ping-pong route of one point has no
+  // way back and starts over at 0, as a loop does.
+  void Advance(int& next, int& direction) const;
 
   int GetIndexOfPatrolPoint(const PatrolPoint* point) const;  // -1 if it is not on the route
   // A new point object "PatrolPoint<index>" under the route, between its neighbours (or beyond

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/MoverBullet.h"
 #include "game/hostiles/MoverGuideMissile.h"
@@ -22,6 +23,7 @@ void RegisterHostilesTypes() {
   r.Register<MoverBullet, WeaponBase>("MoverBullet");
   r.Register<ShootGuideMissile, Behaviour>("ShootGuideMissile");
   r.Register<HelicopterBehaviourF, Behaviour>("HelicopterBehaviourF");
+  r.Register<HelicopterBehaviour, Behaviour>("HelicopterBehaviour");
 }
 
 }  // namespace sw::game

@@ -1,0 +1,34 @@
+// Sits on the targets that are not aircraft - ships, ground gunners - and hands the damage
+// they take on as the message "SetDamage", which the target's own hit points answer (a
+// gunner's EnemyScript, a ship's ShipHealth). A gunner keeps turning about the vertical
+// toward the player's tank while its EnemyScript lives. Bullets that strike it take 10.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace sw::game {
+
+class EnemyScript;
+
+class DamageControl : public Behaviour {
+ public:
+  static constexpr float kTurnRate = 20;    // factor per second of the turn toward Tank
+  static constexpr int kBulletDamage = 10;  // taken from each "bullet" that strikes it
+
+  Ref<GameObject> Tank;  // what a gunner turns toward
+  float damage = 0;      // set by scenes, read by nothing
+  Ref<EnemyScript> sd;   // the EnemyScript of this object, found at start
+
+  void ApplyDamage(int amount);
+
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnTriggerEnter(Collider& other) override;
+  static void Describe(TypeInfo<DamageControl>& t);
+
+ private:
+  void Struck(const GameObject& other, const char* line);
+};
+
+}  // namespace sw::game
