@@ -2,10 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#if __has_include("game/damage/DamageShoot.h")
 #include "game/damage/DamageShoot.h"
-#define SW_HAVE_DAMAGE_SHOOT 1
-#endif
 
 namespace sw::game {
 
@@ -13,20 +10,13 @@ void MissileMover::Start() {
   timeCount = Time::time();
   world().Destroy(gameObject(), LifeTime);
   body_ = GetComponent<Rigidbody>();
-#ifdef SW_HAVE_DAMAGE_SHOOT
   damage_ = GetComponent<DamageShoot>();
-#endif
 }
 
 void MissileMover::Update() {
-  if (!detonated_ && Time::time() >= timeCount + LifeTime - 0.5f) {
-#ifdef SW_HAVE_DAMAGE_SHOOT
-    if (DamageShoot* d = damage_.get()) {
-      detonated_ = true;
-      d->Active();
-    }
-#endif
-  }
+  // Half a second before the object is due to go, so the blast is never skipped.
+  if (Time::time() >= timeCount + LifeTime - 0.5f)
+    if (DamageShoot* d = damage_.get()) d->Active();
   if (guidance_ == Guidance::None) return;
   Home(Time::deltaTime());
   if (Seeker) Seek();

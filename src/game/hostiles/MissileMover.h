@@ -68,7 +68,6 @@ class MissileMover : public WeaponBase {
   float timeCount = 0;  // [s] game time at the start
 
   Guidance guidance_;
-  bool detonated_ = false;
   Ref<Rigidbody> body_;
   Ref<DamageShoot> damage_;
 };

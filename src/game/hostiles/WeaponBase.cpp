@@ -1,6 +1,7 @@
 #include "game/hostiles/WeaponBase.h"
 
 #include "engine/core/World.h"
+#include "game/damage/DamageBase.h"
 
 namespace sw::game {
 
@@ -16,6 +17,7 @@ const std::vector<GameObject*>& WeaponBase::Tagged(World& world, std::string_vie
 }
 
 void WeaponBase::GiveOwner(GameObject& projectile, GameObject* owner) {
+  if (auto* d = projectile.GetComponent<DamageBase>()) d->Owner = owner;
   if (auto* w = projectile.GetComponent<WeaponBase>()) w->Owner = owner;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "game/GameTypes.h"
+#include "game/damage/DamageShoot.h"
 #include "game/hostiles/MoverBullet.h"
 #include "game/hostiles/MoverGuideMissile.h"
 #include "game/hostiles/MoverMYMissile.h"
@@ -84,13 +85,25 @@ class MoverTest : public ::testing::Test {
   std::unique_ptr<World> world_;
 };
 
-TEST_F(MoverTest, WithoutDamageShootAMissileVanishesAtItsLifeTime) {
-  Ref<MoverMissile> m = Projectile<MoverMissile>();
-  m->LifeTime = 2;
-  Frames(1);  // starts at 1/64 s
-  const double start = world_->time().time;
-  while (m) Frames(1);
-  EXPECT_DOUBLE_EQ(world_->time().time, start + 2);
+TEST_F(MoverTest, MissileDetonatesHalfASecondBeforeItsLifeTimeEnds) {
+  // Started in the first frame (t = 1/64): with a DamageShoot it bursts in the frame that
+  // reaches 4.5 s later, leaving its effect; without one it just goes at LifeTime.
+  GameObject* blast = world_->CreateTemplate("blast");
+  blast->SetTag("Particle");
+  for (const char* mover : {"MoverGuideMissile", "MoverMYMissile", "MoverMissile", ""}) {
+    const bool fused = *mover != 0;
+    SCOPED_TRACE(fused ? mover : "no DamageShoot");
+    Ref<MissileMover> m = Missile(fused ? mover : "MoverMissile");
+    m->LifeTime = 5;
+    m->Noise = vec::zero;
+    if (fused) m->gameObject()->AddComponent<DamageShoot>()->Effect = blast;
+    const double start = world_->time().time + kFrame;
+    while (m) Frames(1);
+    EXPECT_DOUBLE_EQ(world_->time().time, start + (fused ? 4.5 : 5));
+    EXPECT_EQ(world_->FindGameObjectsWithTag("Particle").size(), fused ? 1u : 0u);
+    for (GameObject* fx : world_->FindGameObjectsWithTag("Particle")) world_->Destroy(fx);
+    Frames(1);
+  }
 }
 
 TEST_F(MoverTest, ConeIsCheckedAgainstEachMoversReferencePoint) {
