@@ -132,6 +132,12 @@ std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
       const float a = 1 - r * r;
       return a * a;
     });
+  if (name == "rain_streak")
+    // A thin upright stroke fading out at both ends: a falling drop on a camera-facing quad.
+    return Coverage(16, 64, [](float u, float v) {
+      const float along = 1 - Smooth(0.25f, 0.5f, std::fabs(v - 0.5f));
+      return Band(u - 0.5f, 1.0f / 16, 1.0f / 16) * along;
+    });
   if (name == "radar_blip")
     return Coverage(16, 16, [](float u, float v) {
       const float r = 2 * std::hypot(u - 0.5f, v - 0.5f);

@@ -2,20 +2,27 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/AIDestroyedTurret.h"
 #include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
+#include "game/hostiles/ManageHealth.h"
 #include "game/hostiles/MoverBullet.h"
 #include "game/hostiles/MoverGuideMissile.h"
 #include "game/hostiles/MoverMYMissile.h"
 #include "game/hostiles/MoverMissile.h"
+#include "game/hostiles/RadarSystem.h"
+#include "game/hostiles/RotateTurret.h"
+#include "game/hostiles/ShootBullet.h"
 #include "game/hostiles/ShootGuideMissile.h"
+#include "game/hostiles/ShootTracer.h"
+#include "game/hostiles/TracerBulletCtrl.h"
 #include "game/hostiles/WeaponBase.h"
 
 namespace sw::game {
 
 void RegisterHostilesTypes() {
   RegisterDamageTypes();
-  [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
+  TypeRegistry& r = TypeRegistry::Get();
   r.Register<WeaponBase, Behaviour>("WeaponBase");
   r.Register<MoverGuideMissile, WeaponBase>("MoverGuideMissile");
   r.Register<MoverMYMissile, WeaponBase>("MoverMYMissile");
@@ -24,6 +31,13 @@ void RegisterHostilesTypes() {
   r.Register<ShootGuideMissile, Behaviour>("ShootGuideMissile");
   r.Register<HelicopterBehaviourF, Behaviour>("HelicopterBehaviourF");
   r.Register<HelicopterBehaviour, Behaviour>("HelicopterBehaviour");
+  r.Register<RotateTurret, Behaviour>("RotateTurret");
+  r.Register<ShootBullet, Behaviour>("ShootBullet");
+  r.Register<ShootTracer, Behaviour>("ShootTracer");
+  r.Register<TracerBulletCtrl, Behaviour>("TracerBulletCtrl");
+  r.Register<AIDestroyedTurret, Behaviour>("AIDestroyedTurret");
+  r.Register<ManageHealth, Behaviour>("ManageHealth");
+  r.Register<RadarSystem, Behaviour>("RadarSystem");
 }
 
 }  // namespace sw::game
