@@ -1,9 +1,17 @@
 #include "game/aircraft/AircraftTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/aircraft/AirMission.h"
 #include "game/aircraft/BulletCS.h"
+#include "game/aircraft/BulletUI.h"
+#include "game/aircraft/CameraShake.h"
+#include "game/aircraft/CameraSmoothFollow.h"
+#include "game/aircraft/HittedGUI.h"
 #include "game/aircraft/Indicator.h"
 #include "game/aircraft/MissileCS.h"
+#include "game/aircraft/MissileUI.h"
+#include "game/aircraft/PlayerControl.h"
+#include "game/aircraft/PlayerHealthManager.h"
 #include "game/aircraft/WeaponLauncher.h"
 #include "game/hostiles/HostilesTypes.h"
 #include "game/hostiles/WeaponBase.h"
@@ -17,6 +25,14 @@ void RegisterAircraftTypes() {
   r.Register<Indicator, Behaviour>("Indicator");
   r.Register<BulletCS, Behaviour>("BulletCS");
   r.Register<MissileCS, Behaviour>("MissileCS");
+  r.Register<PlayerHealthManager, Behaviour>("PlayerHealthManager");
+  r.Register<HittedGUI, Behaviour>("HittedGUI");
+  r.Register<PlayerControl, Behaviour>("PlayerControl");
+  r.Register<CameraSmoothFollow, Behaviour>("CameraSmoothFollow");
+  r.Register<CameraShake, Behaviour>("CameraShake");
+  r.Register<BulletUI, Behaviour>("BulletUI");
+  r.Register<MissileUI, Behaviour>("MissileUI");
+  r.Register<AirMission, Behaviour>("AirMission");
 }
 
 }  // namespace sw::game

@@ -260,7 +260,9 @@ void WeaponLauncher::Describe(TypeInfo<WeaponLauncher>& t) {
       .Field("SoundReloaded", &WeaponLauncher::SoundReloaded)
       .Field("Reloading", &WeaponLauncher::Reloading)
       .Field("ReloadingProcess", &WeaponLauncher::ReloadingProcess)
-      .Field("muzzles", &WeaponLauncher::muzzles);
+      .Field("muzzles", &WeaponLauncher::muzzles)
+      .Method("Shoot", &WeaponLauncher::Shoot)
+      .Method("Unlock", &WeaponLauncher::Unlock);
 }
 
 }  // namespace sw::game
