@@ -64,7 +64,7 @@ TEST(CarrierFrame, FightersInTheAirAllocateNothingPerFrame) {
   {
     World world(7);
     world.Get<UISystem>();
-    GameManager::Instance().CurrentLevel = 6;
+    GameManager::Instance().CurrentLevel = 7;
     world.Get<SceneManager>().LoadNow(3);
     world.Step(1 / 60.0f);
     auto* lm = world.FindObjectOfType<LevelManager>();
