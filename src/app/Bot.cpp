@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -26,8 +27,42 @@ bool Pad::TapWidget(const GameObject& widget) {
   return true;
 }
 
+void Pad::Hold(int finger, Vector2 screen) {
+  Touch t;
+  t.fingerId = finger;
+  t.position = screen;
+  fingers_.push_back(t);
+}
+
 void Pad::Apply(World& world) {
   Input& in = world.Get<Input>();
+  if (!fingers_.empty() || !down_.empty()) {
+    for (Touch& t : fingers_) {
+      t.phase = TouchPhase::Began;
+      for (const Touch& was : down_)
+        if (was.fingerId == t.fingerId) {
+          t.deltaPosition = t.position - was.position;
+          t.phase = t.deltaPosition == Vector2(0, 0) ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+    }
+    std::vector<Touch> now = fingers_;
+    for (Touch was : down_) {
+      bool held = false;
+      for (const Touch& t : fingers_) held = held || t.fingerId == was.fingerId;
+      if (held) continue;
+      was.phase = TouchPhase::Ended;
+      now.push_back(was);
+    }
+    in.SetTouches(std::move(now));
+    down_.swap(fingers_);
+    fingers_.clear();
+  }
+  if (tilt_ != tilted_) {
+    const float z = std::sqrt(std::max(0.0f, 1 - tilt_.x * tilt_.x - tilt_.y * tilt_.y));
+    in.SetAcceleration({tilt_.x, tilt_.y, -z});
+    tilted_ = tilt_;
+  }
+  tilt_ = {0, 0};
   in.SetPadStick(PadStick::Left, stick_);
   // Last frame's presses go up; this frame's go down.
   for (int b : held_) in.SetPadButton(static_cast<PadButton>(b), false);
@@ -76,6 +111,7 @@ std::unique_ptr<Mode> MakePanelsMode() {
 Bot::Bot() {
   modes_.push_back(MakePanelsMode());
   modes_.push_back(MakeHeroMode());
+  modes_.push_back(MakeJetMode());
 }
 
 void Bot::Frame(World& world) {

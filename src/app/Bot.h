@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 
 namespace sw {
@@ -30,6 +31,11 @@ class Pad {
   void Tap(Vector2 screen);
   // A finger on the middle of a widget that is on screen; false when it is not laid out.
   bool TapWidget(const GameObject& widget);
+  // A finger held on the screen this frame [px, origin bottom-left]; one not held again next
+  // frame lifts. The first frame of a finger is where it goes down.
+  void Hold(int finger, Vector2 screen);
+  // The device tilted this frame [g] sideways (x) and forward (y); not tilted again, it is flat.
+  void Tilt(Vector2 g) { tilt_ = g; }
 
   // Into the engine's input, once a frame before the step.
   void Apply(World& world);
@@ -39,6 +45,8 @@ class Pad {
   std::vector<int> pressed_, held_;  // gamepad buttons
   bool tap_ = false, tapHeld_ = false;
   Vector2 tapAt_{0, 0};
+  std::vector<Touch> fingers_, down_;  // asked for this frame; on the screen since last frame
+  Vector2 tilt_{0, 0}, tilted_{0, 0};
 };
 
 class Mode {
@@ -50,6 +58,7 @@ class Mode {
 
 std::unique_ptr<Mode> MakePanelsMode();  // taps through the briefing
 std::unique_ptr<Mode> MakeHeroMode();    // the hero on foot: walk, punch and kick
+std::unique_ptr<Mode> MakeJetMode();     // the jet: tilt to steer, stick for throttle, hold GUN
 
 class Bot {
  public:

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FlareOcclusion.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/scene/SceneManager.h"
@@ -43,6 +44,7 @@ void InstallEngineHooks(const RunOptions& options) {
     std::string error;
     if (!PrepareShot(world, width, height, &error))
       std::cerr << "no offscreen renderer for --shot: " << error << "\n";
+    InstallFlareOcclusion(world);
   };
 }
 

@@ -102,7 +102,7 @@ TEST_F(MissionFlow, BotWinsEveryHeroMission) {
   } cases[] = {{1, 1, "LevelComplete"},
                {1, 42, "LevelComplete"},
                {2, 7, "LevelComplete"},
-               {3, 3, "FinalComplete"}};
+               {3, 3, "LevelComplete"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     std::filesystem::remove_all(dir_);

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FlareOcclusion.h"
 #include "engine/platform/PhysicsDebugLines.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/Renderer.h"
@@ -73,6 +74,7 @@ int RunWindowed(World& world, const WindowedOptions& options) {
   world.MakeCurrent();
   window->Attach(world);
   InstallPhysicsDebugLines(world);
+  InstallFlareOcclusion(world);
   SDL_Sensor* sensor = OpenAccelerometer();
   // Pads plugged in now or later announce themselves as events.
   const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

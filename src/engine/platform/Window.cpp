@@ -133,6 +133,26 @@ void Window::RefreshSize() {
   Screen::SetSize(dw, dh);
   const int ww = windowWidth();
   Screen::SetDpiScale(ww > 0 ? float(dw) / float(ww) : 1.0f);
+#ifdef __ANDROID__
+  // Phones are portrait by nature: landscape with the right side up turns the picture a quarter
+  // clockwise against the accelerometer's axes.
+  if (impl_->window) {
+    switch (SDL_GetDisplayOrientation(SDL_GetWindowDisplayIndex(impl_->window))) {
+      case SDL_ORIENTATION_LANDSCAPE:
+        Screen::SetRotation(ScreenRotation::R270);
+        break;
+      case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+        Screen::SetRotation(ScreenRotation::R90);
+        break;
+      case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+        Screen::SetRotation(ScreenRotation::R180);
+        break;
+      default:
+        Screen::SetRotation(ScreenRotation::R0);
+        break;
+    }
+  }
+#endif
 }
 
 void Window::SetFullscreen(bool on) {

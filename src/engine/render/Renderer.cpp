@@ -983,7 +983,8 @@ void Renderer::FlarePass(const View& v) {
     if (light && light->lightType == LightType::Directional)
       source = v.position - light->transform()->forward() * (cam.farClipPlane * 0.5f);
     const Vector3 vp = cam.WorldToViewportPoint(source);
-    const bool onScreen = vp.z > 0 && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
+    const bool onScreen = vp.z > 0 && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 &&
+                          !(occlusionTest_ && occlusionTest_(v.position, source));
     f->visibility_ = MoveTowards(f->visibility_, onScreen ? 1.0f : 0.0f, f->fadeSpeed * unscaledDt);
     if (f->visibility_ <= 0 || vp.z <= 0) continue;
     const Vector2 l{vp.x * 2 - 1, vp.y * 2 - 1};

@@ -75,6 +75,11 @@ class Renderer final : public Subsystem {
   // Called at the start of each drawn frame to add debug lines (the platform layer hands over
   // the physics module's debug shapes here, so that rendering does not depend on physics).
   void SetDebugSource(std::function<void(Renderer&)> source) { debugSource_ = std::move(source); }
+  // Answers whether something solid lies between two points (the platform layer asks the
+  // physics world); a lens flare whose source is hidden from the camera fades out. Without
+  // one, nothing hides a flare.
+  using OcclusionTest = std::function<bool(const Vector3& from, const Vector3& to)>;
+  void SetOcclusionTest(OcclusionTest test) { occlusionTest_ = std::move(test); }
 
   // The live components the frame draws; each lists itself while enabled (see Listed).
   ComponentList<Camera, ListOrder::Kept>& cameras() { return cameras_; }
@@ -106,6 +111,7 @@ class Renderer final : public Subsystem {
   ShadowQuality shadowQuality_ = ShadowQuality::Low;
   int64_t framesDrawn_ = 0;
   std::function<void(Renderer&)> debugSource_;
+  OcclusionTest occlusionTest_;
   ComponentList<Camera, ListOrder::Kept> cameras_;
   ComponentList<MeshRenderer> meshes_;
   ComponentList<Light, ListOrder::Kept> lights_;

@@ -8,6 +8,7 @@ namespace {
 int gWidth = 1280;
 int gHeight = 720;
 float gDpiScale = 1;
+ScreenRotation gRotation = ScreenRotation::R0;
 }  // namespace
 
 int width() {
@@ -25,6 +26,26 @@ float dpiScale() {
 }
 void SetDpiScale(float s) {
   gDpiScale = s > 0 ? s : 1;
+}
+
+ScreenRotation rotation() {
+  return gRotation;
+}
+void SetRotation(ScreenRotation r) {
+  gRotation = r;
+}
+Vector2 DeviceToScreen(Vector2 d) {
+  switch (gRotation) {
+    case ScreenRotation::R90:
+      return {d.y, -d.x};
+    case ScreenRotation::R180:
+      return {-d.x, -d.y};
+    case ScreenRotation::R270:
+      return {-d.y, d.x};
+    case ScreenRotation::R0:
+      break;
+  }
+  return d;
 }
 
 }  // namespace sw::Screen

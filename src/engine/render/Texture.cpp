@@ -132,6 +132,12 @@ std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
       const float a = 1 - r * r;
       return a * a;
     });
+  if (name == "rain_streak")
+    // A thin upright stroke fading out at both ends: a falling drop on a camera-facing quad.
+    return Coverage(16, 64, [](float u, float v) {
+      const float along = 1 - Smooth(0.25f, 0.5f, std::fabs(v - 0.5f));
+      return Band(u - 0.5f, 1.0f / 16, 1.0f / 16) * along;
+    });
   if (name == "radar_blip")
     return Coverage(16, 16, [](float u, float v) {
       const float r = 2 * std::hypot(u - 0.5f, v - 0.5f);
@@ -158,6 +164,35 @@ std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
       if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
       return a;
     });
+  if (name == "hit_crack") {
+    // A splintered hit on the canopy: a hot core and jagged cracks running out from it, reddish
+    // and see-through, for the jet's hit flashes.
+    constexpr int kSize = 128;
+    std::vector<uint8_t> px(size_t(kSize) * kSize * 4);
+    constexpr float kRays[] = {0.2f, 1.1f, 1.9f, 2.6f, 3.5f, 4.3f, 5.0f, 5.8f};
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float u = (x + 0.5f) / kSize - 0.5f, v = (y + 0.5f) / kSize - 0.5f;
+        const float r = std::hypot(u, v), ang = std::atan2(v, u);
+        float crack = 0;
+        for (float a0 : kRays) {
+          // Each crack bends a little with distance and thins toward its end.
+          const float a = a0 + 0.35f * std::sin(r * 23 + a0 * 3);
+          const float off = std::fabs(std::remainder(ang - a, 6.2831853f)) * r;
+          crack = std::max(crack, Band(off, 0.008f * (1 - r * 1.8f), 0.006f));
+        }
+        crack *= 1 - Smooth(0.3f, 0.5f, r);
+        const float core = 1 - Smooth(0.0f, 0.16f, r);
+        const float haze = 0.35f * (1 - Smooth(0.1f, 0.5f, r));
+        const float a = std::clamp(std::max({crack, core, haze}), 0.0f, 1.0f);
+        uint8_t* p = &px[(size_t(y) * kSize + x) * 4];
+        p[0] = 255;
+        p[1] = uint8_t(std::lround(90 + 140 * std::max(core, crack * 0.7f)));
+        p[2] = uint8_t(std::lround(60 + 120 * core));
+        p[3] = uint8_t(std::lround(255 * a));
+      }
+    return std::make_shared<Texture>(kSize, kSize, std::move(px));
+  }
   if (name == "radar_back")
     // A translucent disc with range rings and a cross, edged brighter.
     return Coverage(

@@ -1,12 +1,18 @@
 #include "game/damage/DamageTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/damage/ActiveScripts.h"
 #include "game/damage/DamageBase.h"
 #include "game/damage/DamageControl.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/DamageShoot.h"
 #include "game/damage/DeadTime.h"
+#include "game/damage/DestroyGameObject.h"
+#include "game/damage/DisableObjects.h"
+#include "game/damage/Explosion.h"
+#include "game/damage/ExplosionObject.h"
 #include "game/damage/ShipHealth.h"
+#include "game/damage/SpeedsterLight.h"
 #include "game/enemies/EnemiesTypes.h"
 
 namespace sw::game {
@@ -20,6 +26,13 @@ void RegisterDamageTypes() {
   r.Register<DamageControl, Behaviour>("DamageControl");
   r.Register<ShipHealth, Behaviour>("ShipHealth");
   r.Register<DeadTime, Behaviour>("DeadTime");
+  // Death effects and clean-up.
+  r.Register<ExplosionObject, Behaviour>("ExplosionObject");
+  r.Register<Explosion, Behaviour>("Explosion");
+  r.Register<SpeedsterLight, Behaviour>("SpeedsterLight");
+  r.Register<DestroyGameObject, Behaviour>("DestroyGameObject");
+  r.Register<DisableObjects, Behaviour>("DisableObjects");
+  r.Register<ActiveScripts, Behaviour>("ActiveScripts");
 }
 
 }  // namespace sw::game

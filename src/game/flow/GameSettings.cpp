@@ -19,6 +19,7 @@ struct Values {
   bool loaded = false;
   int music = 100, effects = 100, sensitivity = 100, invertY = 0;
   int tiltX = 0, tiltY = 0, tiltZ = -1000;
+  bool calibrated = false;
   int shadows = 1;
 };
 
@@ -50,6 +51,7 @@ Values& Loaded() {
     v.tiltX = x;
     v.tiltY = y;
     v.tiltZ = z;
+    v.calibrated = true;
   }
   v.loaded = true;
   return v;
@@ -103,6 +105,10 @@ bool GameSettings::invertY() {
 ShadowQuality GameSettings::shadows() {
   return ShadowQuality(Loaded().shadows);
 }
+bool GameSettings::tiltCalibrated() {
+  return Loaded().calibrated;
+}
+
 Vector3 GameSettings::tiltNeutral() {
   const Values& v = Loaded();
   return Vector3(v.tiltX, v.tiltY, v.tiltZ) / 1000.0f;
@@ -139,6 +145,7 @@ void GameSettings::SetTiltNeutral(const Vector3& g) {
   s.tiltX = static_cast<int>(std::lround(g.x * 1000.0f));
   s.tiltY = static_cast<int>(std::lround(g.y * 1000.0f));
   s.tiltZ = static_cast<int>(std::lround(g.z * 1000.0f));
+  s.calibrated = true;
   // One transaction: a crash in between must not leave a calibration of two readings.
   SavedData::Store().SetInts({{kTiltXKey, s.tiltX}, {kTiltYKey, s.tiltY}, {kTiltZKey, s.tiltZ}});
 }

@@ -30,6 +30,7 @@ class GameSettings {
   // The accelerometer reading [g] when the device is held as the player plays; tilt controls
   // measure from it. (0, 0, -1) (lying flat) until calibrated.
   static Vector3 tiltNeutral();
+  static bool tiltCalibrated();    // the player has set the neutral tilt in the settings
   static ShadowQuality shadows();  // low until the player picks another
 
   static void SetMusicVolume(float v);

@@ -2,15 +2,19 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/AIController.h"
 #include "game/hostiles/AIDestroyedTurret.h"
+#include "game/hostiles/FlightSystem.h"
 #include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ManageHealth.h"
+#include "game/hostiles/RadarSystem.h"
 #include "game/hostiles/RotateTurret.h"
 #include "game/hostiles/ShootBullet.h"
 #include "game/hostiles/ShootGuideMissile.h"
 #include "game/hostiles/ShootTracer.h"
 #include "game/hostiles/TracerBulletCtrl.h"
+#include "game/hostiles/WeaponController.h"
 
 namespace sw::game {
 
@@ -26,6 +30,10 @@ void RegisterHostilesTypes() {
   r.Register<TracerBulletCtrl, Behaviour>("TracerBulletCtrl");
   r.Register<AIDestroyedTurret, Behaviour>("AIDestroyedTurret");
   r.Register<ManageHealth, Behaviour>("ManageHealth");
+  r.Register<RadarSystem, Behaviour>("RadarSystem");
+  r.Register<WeaponController, Behaviour>("WeaponController");
+  r.Register<FlightSystem, Behaviour>("FlightSystem");
+  r.Register<AIController, Behaviour>("AIController");
 }
 
 }  // namespace sw::game

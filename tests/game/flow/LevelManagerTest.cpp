@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "LevelFixture.h"
-#include "engine/input/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/EnemyScript.h"
 #include "kits/ads/AdService.h"
@@ -278,9 +278,10 @@ TEST_F(LevelFlow, StatusIsComparedExactly) {
 }
 
 TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
+  const int last = static_cast<int>(Play(1).Levels.size());
   struct Case {
     int unlocked, played, expected;
-  } cases[] = {{1, 1, 2}, {2, 2, 3}, {3, 1, 3}, {3, 3, 3}};
+  } cases[] = {{1, 1, 2}, {2, 2, 3}, {3, 1, 3}, {last, last, last}};
   for (const Case& c : cases) {
     SCOPED_TRACE("unlocked " + std::to_string(c.unlocked) + ", played " + std::to_string(c.played));
     world_.reset();
@@ -293,8 +294,8 @@ TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
     Kill(*world_, lm.Objectives);
     Seconds(2.1f);
     EXPECT_EQ(Preferences::Instance().Level(), c.expected);
-    EXPECT_EQ(Shown(lm.Game_Elements.FinalComplete), c.played == 3);
-    EXPECT_EQ(Shown(lm.Game_Elements.LevelComplete), c.played != 3);
+    EXPECT_EQ(Shown(lm.Game_Elements.FinalComplete), c.played == last);
+    EXPECT_EQ(Shown(lm.Game_Elements.LevelComplete), c.played != last);
     // A new run reads it back from the store on disk.
     StartNewRun();
     EXPECT_EQ(Preferences::Instance().Level(), c.expected);
@@ -302,8 +303,9 @@ TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
 }
 
 TEST_F(LevelFlow, NextLevelOnTheLastMissionOnlyHidesTheMinimap) {
-  Preferences::Instance().SetLevel(3);
-  LevelManager& lm = Play(3);
+  const int last = static_cast<int>(Play(1).Levels.size());
+  Preferences::Instance().SetLevel(last);
+  LevelManager& lm = Play(last);
   lm.HideInstruction();
   Kill(*world_, lm.Objectives);
   Seconds(2.1f);
@@ -312,7 +314,7 @@ TEST_F(LevelFlow, NextLevelOnTheLastMissionOnlyHidesTheMinimap) {
   Frames(2);
   EXPECT_FALSE(Shown(lm.miniMap));
   EXPECT_FALSE(Shown(lm.Game_Elements.LoadingScreen));
-  EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, last);
   EXPECT_EQ(&level(), &lm);  // no reload
 }
 
@@ -427,9 +429,10 @@ TEST_F(LevelFlow, BackKeyPausesClosesDialogsAndResumes) {
 }
 
 TEST_F(LevelFlow, OutOfRangeMissionPlaysTheNearestOne) {
+  const int last = static_cast<int>(Play(1).Levels.size());
   struct Case {
     int asked, played;
-  } cases[] = {{0, 1}, {-4, 1}, {4, 3}, {99, 3}};
+  } cases[] = {{0, 1}, {-4, 1}, {last + 1, last}, {99, last}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
     LevelManager& lm = Play(c.asked);

@@ -1,0 +1,154 @@
+// The bot's jet: picks a ground objective, turns the jet toward it by tilting the device, keeps
+// the throttle up with a finger on the left stick, puts the target under the crosshair and holds
+// GUN while it is there. It reads the screen as a player does: where the target shows through
+// the chase camera against the crosshair. Off screen or behind, it turns by the heading and holds
+// a cruising height until the target comes round.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/Bot.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
+#include "game/aircraft/PlayerControl.h"
+#include "game/enemies/EnemyScript.h"
+#include "kits/touch/TouchController.h"
+
+namespace sw::bot {
+
+namespace {
+
+constexpr int kStickFinger = 101, kGunFinger = 102;
+constexpr float kMaxTilt = 0.5f;      // [g] the most the bot leans the device
+constexpr float kCruise = 45;         // [m] height between passes
+constexpr float kRange = 450;         // [m] opens fire closer than this
+constexpr float kOnTarget = 0.05f;    // share of the screen from the crosshair that is a hit
+constexpr float kHoldFire = 0.25f;    // [s] keeps firing after the target slips off
+constexpr float kRepick = 0.5f;       // [s] between target choices
+constexpr float kPassed = 70;         // [m] this close, the pass is over
+constexpr float kTurnBack = 380;      // [m] this far after a pass, turn in again
+constexpr float kCrosshairSize = 64;  // [px] the crosshair picture
+
+// What the bot goes after, nearest first: ground objectives still standing. Other kinds of
+// target (helicopters, enemy jets) are added here.
+GameObject* PickJetTarget(World& world, const Vector3& from) {
+  GameObject* best = nullptr;
+  float bestD = std::numeric_limits<float>::infinity();
+  for (game::EnemyScript* e : world.FindObjectsOfType<game::EnemyScript>()) {
+    if (e->isdead || !e->gameObject()->activeInHierarchy()) continue;
+    const float d = Distance(from, e->transform()->position());
+    if (d < bestD) bestD = d, best = e->gameObject();
+  }
+  return best;
+}
+
+float Clamp1(float v, float m) {
+  return std::clamp(v, -m, m);
+}
+
+class JetMode final : public Mode {
+ public:
+  bool Frame(World& world, Pad& pad, float) override {
+    GameObject* jet = world.Find("Player");
+    auto* pc = jet ? jet->GetComponent<game::PlayerControl>() : nullptr;
+    if (!pc || !pc->isActiveAndEnabled()) return false;
+    if (Time::timeScale() == 0) return true;
+    const float now = Time::time();
+    const Transform& me = *jet->transform();
+
+    if (!target_ || now >= nextPick_) {
+      target_ = PickJetTarget(world, me.position());
+      nextPick_ = now + kRepick;
+    }
+    GameObject* target = target_.get();
+    Throttle(pad, *pc, target ? 0.75f : 0.3f);
+    if (!target) return true;
+
+    const Vector3 at = target->transform()->position();
+    Vector3 to = at - me.position();
+    const float dist = Magnitude(to);
+    Vector2 tilt{0, 0};
+    bool onTarget = false;
+    GameObject* camObj = world.FindWithTag("Jet");
+    Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
+    const Vector3 p = cam ? cam->WorldToScreenPoint(at) : Vector3(0, 0, -1);
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const Vector2 aim = Crosshair();
+    const Vector2 err{(p.x - aim.x) / w, (p.y - aim.y) / h};
+    // After a pass over the target, fly on and climb before turning in for the next one: turning
+    // on the spot keeps it out of the crosshair.
+    if (dist < kPassed) extending_ = true;
+    if (dist > kTurnBack) extending_ = false;
+    if (extending_) {
+      tilt = {0, Clamp1((me.position().y - kCruise) / 60, 0.3f)};
+    } else if (p.z > 0 && std::fabs(err.x) < 0.5f && std::fabs(err.y) < 0.5f) {
+      // In view: steer the target onto the crosshair. Below it means nose down (positive tilt).
+      tilt = {Clamp1(err.x * 4, kMaxTilt), Clamp1(-err.y * 5, kMaxTilt)};
+      onTarget = std::fabs(err.x) < kOnTarget && std::fabs(err.y) < kOnTarget && dist < kRange;
+    } else {
+      Vector3 flatFwd = me.forward(), flatTo = to;
+      flatFwd.y = flatTo.y = 0;
+      const float off = SignedAngle(flatFwd, flatTo, vec::up);
+      tilt = {Clamp1(off / 45, kMaxTilt), Clamp1((me.position().y - kCruise) / 60, 0.3f)};
+    }
+    // Never fly into the ground head first: level out when low and still diving.
+    if (me.position().y < 12 && tilt.y > 0) tilt.y = -0.2f;
+    pad.Tilt(tilt);
+
+    if (onTarget) fireUntil_ = now + kHoldFire;
+    if (now < fireUntil_) HoldButton(world, pad, "HUD/Gun", kGunFinger);
+    return true;
+  }
+
+ private:
+  // Where the crosshair is drawn: above the middle of the screen (pixels, origin bottom-left).
+  static Vector2 Crosshair() {
+    const float w = float(Screen::width()), h = float(Screen::height());
+    return {std::floor(w / 2) - kCrosshairSize / 2 + h / 30,
+            kCrosshairSize + std::floor(h / 2) - h / 30};
+  }
+
+  // A finger on the left stick, pushed up by the share of its travel. A finger that was not down
+  // last frame goes down on the stick's middle first.
+  void Throttle(Pad& pad, const game::PlayerControl& pc, float share) {
+    auto* touch = pc.touchCtrl.get();
+    if (!touch || touch->zones.empty()) return;
+    const kits::TouchZone& z = touch->zones.front();
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const Vector2 rest{z.restCenter.x * w, h - z.restCenter.y * h};
+    const float travel = z.radius * kits::TouchController::LayoutScale();
+    const int64_t frame = Time::frameCount();
+    const bool down = stickFrame_ == frame - 1;
+    // A panel still over the stick (the briefing going) would take the finger.
+    const UISystem* ui = pc.world().FindSubsystem<UISystem>();
+    if (!down && ui && ui->HitTest(rest)) return;
+    pad.Hold(kStickFinger, down ? rest + Vector2(0, travel * share) : rest);
+    stickFrame_ = frame;
+  }
+
+  static void HoldButton(World& world, Pad& pad, const char* path, int finger) {
+    GameObject* jet = world.Find("Player");
+    Transform* b = jet ? jet->transform()->Find(path) : nullptr;
+    auto* rect = b ? b->gameObject()->GetComponent<UIRect>() : nullptr;
+    if (!rect || rect->screenRect().width <= 0) return;
+    pad.Hold(finger, rect->screenRect().center());
+  }
+
+  Ref<GameObject> target_;
+  float nextPick_ = 0;
+  float fireUntil_ = -1;
+  bool extending_ = false;
+  int64_t stickFrame_ = -10;
+};
+
+}  // namespace
+
+std::unique_ptr<Mode> MakeJetMode() {
+  return std::make_unique<JetMode>();
+}
+
+}  // namespace sw::bot

@@ -1,0 +1,28 @@
+// The strike of a thunder object: each time the object is moved to a new place (by
+// ThunderControl), its light flashes up to peakIntensity and dies away at fadeRate, the
+// scene's ambient light brightens by skyFlash with it, and its audio source plays the
+// rumble. Game time, so a paused storm holds still.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace sw::game {
+
+class ThunderFlash : public Behaviour {
+ public:
+  float peakIntensity = 6;               // [0, 8]
+  float fadeRate = 9;                    // [1/s] intensity lost per second after the strike
+  Color skyFlash{0.36f, 0.38f, 0.45f, 0};  // added to the ambient light at the peak
+
+  void Start() override;
+  void Update() override;
+  static void Describe(TypeInfo<ThunderFlash>& t);
+
+ private:
+  void Brighten(float fraction);
+  Vector3 lastPosition_{0, 0, 0};
+  Color baseAmbient_;
+  float level_ = 0;  // [0, 1] of the peak
+};
+
+}  // namespace sw::game

@@ -1,0 +1,110 @@
+// A small world for the player's jet: the jet with its body, health and flight component, a gun
+// and a missile launcher that count their Shoot calls, the touch controls it reads, a chase
+// camera tagged "Jet", a wreck template and a level controller, on a temporary saved store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "TempSave.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/GameTypes.h"
+#include "game/aircraft/CameraSmoothFollow.h"
+#include "game/aircraft/PlayerControl.h"
+#include "game/aircraft/PlayerHealthManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameRun.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/LevelManager.h"
+#include "kits/touch/TouchController.h"
+
+namespace sw::game::testing {
+
+// Counts the calls a launcher gets.
+class ProbeLauncher : public Behaviour {
+ public:
+  int shots = 0;
+  void Shoot() { ++shots; }
+  static void Describe(TypeInfo<ProbeLauncher>& t) { t.Method("Shoot", &ProbeLauncher::Shoot); }
+};
+
+class JetFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame
+
+  void SetUp() override {
+    RegisterAllTypes();
+    TypeRegistry::Get().Register<ProbeLauncher, Behaviour>("ProbeLauncher");
+    save_.emplace("jet");
+    StartNewRun();
+    GameSettings::Reload();
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+    world_->time().fixedDeltaTime = kFrame;
+    Input::Get().Reset();
+
+    level_ = world_->CreateObject("GameController")->AddComponent<LevelManager>();
+    level_->Objectives = 3;
+    wreck_ = world_->CreateTemplate("Wreck");
+
+    GameObject* touch = world_->CreateObject("Controls");
+    touch_ = touch->AddComponent<kits::TouchController>();
+    touch_->loadSettings = false;
+    touch_->useMouse = false;
+
+    GameObject* jet = world_->CreateObject("Player");
+    jet->SetTag("Player");
+    jet->transform()->SetPosition({0, 100, 0});
+    body_ = jet->AddComponent<Rigidbody>();
+    body_->useGravity = false;
+    body_->freezeRotation = true;
+    jet->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    health_ = jet->AddComponent<PlayerHealthManager>();
+    GameObject* weapon = world_->CreateObject("weapon", jet->transform());
+    gun_ = world_->CreateObject("Bullet", weapon->transform())->AddComponent<ProbeLauncher>();
+    missiles_ = world_->CreateObject("Missile", weapon->transform())->AddComponent<ProbeLauncher>();
+    jet_ = jet->AddComponent<PlayerControl>();
+    jet_->touchCtrl = touch_;
+    jet_->m_WeaponLauncher = missiles_->gameObject();
+    jet_->deadObj = wreck_;
+    jet_->tiltSmoothing = 0;  // raw readings, so a step shows the tilt it was given
+    jet_->tiltDeadZone = 0;
+
+    GameObject* cam = world_->CreateObject("JetCamera");
+    cam->SetTag("Jet");
+    follow_ = cam->AddComponent<CameraSmoothFollow>();
+    follow_->Target = jet;
+    follow_->Offset = {20, 0.3f, 12};
+  }
+
+  void TearDown() override {
+    Time::SetTimeScale(1);
+    world_.reset();
+    StartNewRun();
+    save_.reset();
+    GameSettings::Reload();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world_->Step(kFrame);
+  }
+
+  std::optional<sw::test::TempSave> save_;
+  std::unique_ptr<World> world_;
+  LevelManager* level_ = nullptr;
+  GameObject* wreck_ = nullptr;
+  kits::TouchController* touch_ = nullptr;
+  Rigidbody* body_ = nullptr;
+  PlayerHealthManager* health_ = nullptr;
+  ProbeLauncher* gun_ = nullptr;
+  ProbeLauncher* missiles_ = nullptr;
+  PlayerControl* jet_ = nullptr;
+  CameraSmoothFollow* follow_ = nullptr;
+};
+
+}  // namespace sw::game::testing
