@@ -2,22 +2,35 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/AIController.h"
 #include "game/hostiles/AIDestroyedTurret.h"
+#include "game/hostiles/FlightSystem.h"
 #include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ManageHealth.h"
+#include "game/hostiles/MoverBullet.h"
+#include "game/hostiles/MoverGuideMissile.h"
+#include "game/hostiles/MoverMYMissile.h"
+#include "game/hostiles/MoverMissile.h"
 #include "game/hostiles/RadarSystem.h"
 #include "game/hostiles/RotateTurret.h"
 #include "game/hostiles/ShootBullet.h"
 #include "game/hostiles/ShootGuideMissile.h"
 #include "game/hostiles/ShootTracer.h"
 #include "game/hostiles/TracerBulletCtrl.h"
+#include "game/hostiles/WeaponBase.h"
+#include "game/hostiles/WeaponController.h"
 
 namespace sw::game {
 
 void RegisterHostilesTypes() {
   RegisterDamageTypes();
   TypeRegistry& r = TypeRegistry::Get();
+  r.Register<WeaponBase, Behaviour>("WeaponBase");
+  r.Register<MoverGuideMissile, WeaponBase>("MoverGuideMissile");
+  r.Register<MoverMYMissile, WeaponBase>("MoverMYMissile");
+  r.Register<MoverMissile, WeaponBase>("MoverMissile");
+  r.Register<MoverBullet, WeaponBase>("MoverBullet");
   r.Register<ShootGuideMissile, Behaviour>("ShootGuideMissile");
   r.Register<HelicopterBehaviourF, Behaviour>("HelicopterBehaviourF");
   r.Register<HelicopterBehaviour, Behaviour>("HelicopterBehaviour");
@@ -28,6 +41,9 @@ void RegisterHostilesTypes() {
   r.Register<AIDestroyedTurret, Behaviour>("AIDestroyedTurret");
   r.Register<ManageHealth, Behaviour>("ManageHealth");
   r.Register<RadarSystem, Behaviour>("RadarSystem");
+  r.Register<WeaponController, Behaviour>("WeaponController");
+  r.Register<FlightSystem, Behaviour>("FlightSystem");
+  r.Register<AIController, Behaviour>("AIController");
 }
 
 }  // namespace sw::game
