@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -180,6 +181,44 @@ TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
     EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
     EXPECT_EQ(v["/Nightwarden(Clone):PlayerController.isDead"], c.dies);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Mission 6 with the jet left idle at its spawn point: the first attack helicopter flies its
+// cycle around the jet - an attack run, straight on past it, a turn on the spot, and again -
+// and the mission is lost, the jet shot down or the clock run out.
+TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
+  const std::string heli = "/Mission6/Air6/Helicopters/HelicopterEnemy:HelicopterBehaviourF";
+  const std::string out = RunGame(
+      "--data-dir " + dir_.string() +
+      " sim --scene 3 --no-ads --mission 6 --frames 12600 --every 30 --input " SW_SOURCE_DIR
+      "/tests/flows/start_only.jsonl --dump " +
+      heli +
+      ".heliState,/Panels/LevelFailed:GameObject.active,/GameController:LevelManager.Objectives");
+  std::istringstream in(out);
+  std::string line;
+  std::vector<std::string> states;
+  nlohmann::json last;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.front() != '{') continue;
+    last = nlohmann::json::parse(line);
+    const auto& s = last["values"][heli + ".heliState"];
+    if (s.is_string() && (states.empty() || states.back() != s)) states.push_back(s);
+  }
+  ASSERT_TRUE(last.is_object()) << out;
+  // Attack, Idle, Turn, Attack in this order (Avoid may come between).
+  const char* cycle[] = {"Attack", "Idle", "Turn", "Attack"};
+  size_t found = 0;
+  for (const std::string& s : states)
+    if (found < 4 && s == cycle[found]) ++found;
+  std::string seen;
+  for (const std::string& s : states) seen += s + " ";
+  EXPECT_EQ(found, 4u) << seen;
+  EXPECT_EQ(last["values"]["/Panels/LevelFailed:GameObject.active"], true) << out;
+  EXPECT_EQ(last["values"]["/GameController:LevelManager.Objectives"], 4);
 }
 
 }  // namespace
