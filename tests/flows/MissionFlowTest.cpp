@@ -143,3 +143,34 @@ TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kAirOutcome =
+    " --dump '/GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
+    "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
+    "/Panels/LevelFailed/Card/Reason:Text.text'";
+
+// A jet nobody flies hangs where it started until the clock runs out.
+TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
+  struct Case {
+    int mission, frames;
+  } cases[] = {{4, 9400}, {5, 11200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    const std::string out = RunGame(
+        "--data-dir " + dir_.string() +
+        " sim --scene 3 --no-ads --input " SW_SOURCE_DIR "/tests/flows/start_only.jsonl --frames " +
+        std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --mission " +
+        std::to_string(c.mission) + kAirOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_GT(v["/GameController:LevelManager.Objectives"].get<int>(), 0) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed/Card/Reason:Text.text"],
+              "Time ran out before the enemies fell.");
+  }
+}
+
+}  // namespace

@@ -26,7 +26,7 @@ TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
   StartNewRun();
   // Headless, then drawing every frame (3D and the interface) into an offscreen context.
   std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(800, 480);
-  for (int mission : {1, 2, -2}) {
+  for (int mission : {1, 2, -2, 4, -4}) {
     SCOPED_TRACE(mission);
     if (mission < 0 && !gl) GTEST_SKIP() << "no GL context here";
     World world(7);
@@ -41,7 +41,8 @@ TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
     auto* lm = world.FindObjectOfType<LevelManager>();
     ASSERT_NE(lm, nullptr);
     lm->HideInstruction();
-    // The hero runs forward the whole time; enemies chase, the timer ticks.
+    // The hero runs forward the whole time (in an air mission the jet flies on full throttle);
+    // enemies chase, the timer ticks.
     Input::Get().SetKey("w", true);
     for (int i = 0; i < 180; ++i) world.Step(1 / 60.0f);
     test::AllocationCount count;
