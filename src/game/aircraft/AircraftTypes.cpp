@@ -5,10 +5,17 @@
 #include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
 #include "game/aircraft/CameraSmoothFollow.h"
+#include "game/aircraft/FlightOnDead.h"
+#include "game/aircraft/FlightOnHit.h"
+#include "game/aircraft/FlightView.h"
 #include "game/aircraft/HittedGUI.h"
 #include "game/aircraft/MissileUI.h"
+#include "game/aircraft/MoveForward.h"
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/PlayerHealthManager.h"
+#include "game/aircraft/SetFlyF16_Carrier.h"
+#include "game/aircraft/SetFlyFlag.h"
+#include "game/aircraft/ShipMover.h"
 #include "game/hostiles/HostilesTypes.h"
 
 namespace sw::game {
@@ -24,6 +31,13 @@ void RegisterAircraftTypes() {
   r.Register<BulletUI, Behaviour>("BulletUI");
   r.Register<MissileUI, Behaviour>("MissileUI");
   r.Register<AirMission, Behaviour>("AirMission");
+  r.Register<SetFlyFlag, Behaviour>("SetFlyFlag");
+  r.Register<SetFlyF16_Carrier, Behaviour>("SetFlyF16_Carrier");
+  r.Register<MoveForward, Behaviour>("MoveForward");
+  r.Register<FlightOnHit, Behaviour>("FlightOnHit");
+  r.Register<FlightOnDead, Behaviour>("FlightOnDead");
+  r.Register<FlightView, Behaviour>("FlightView");
+  r.Register<ShipMover, Behaviour>("ShipMover");
 }
 
 }  // namespace sw::game

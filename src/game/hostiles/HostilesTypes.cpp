@@ -2,7 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "game/damage/DamageTypes.h"
+#include "game/hostiles/AIController.h"
 #include "game/hostiles/AIDestroyedTurret.h"
+#include "game/hostiles/FlightSystem.h"
 #include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ManageHealth.h"
@@ -12,6 +14,7 @@
 #include "game/hostiles/ShootGuideMissile.h"
 #include "game/hostiles/ShootTracer.h"
 #include "game/hostiles/TracerBulletCtrl.h"
+#include "game/hostiles/WeaponController.h"
 
 namespace sw::game {
 
@@ -28,6 +31,9 @@ void RegisterHostilesTypes() {
   r.Register<AIDestroyedTurret, Behaviour>("AIDestroyedTurret");
   r.Register<ManageHealth, Behaviour>("ManageHealth");
   r.Register<RadarSystem, Behaviour>("RadarSystem");
+  r.Register<WeaponController, Behaviour>("WeaponController");
+  r.Register<FlightSystem, Behaviour>("FlightSystem");
+  r.Register<AIController, Behaviour>("AIController");
 }
 
 }  // namespace sw::game

@@ -1,0 +1,185 @@
+// What the blasts and hits reach: the hit points of vehicles and their wrecks, gunners and
+// soldiers through DamageControl, and ships going down.
+#include <gtest/gtest.h>
+
+#include "DamageFixture.h"
+#include "engine/base/Log.h"
+#include "game/damage/ShipHealth.h"
+
+namespace sw::game::testing {
+namespace {
+
+class Targets : public DamageFixture {
+ protected:
+  // A helicopter's collider object with its hit points, effects and wreck, flying at velocity.
+  DamageManager* Vehicle(const char* name, Vector3 at, Vector3 velocity, const char* wreck) {
+    GameObject* v = Box(name, at);
+    v->transform()->SetEulerAngles({0, 30, 0});
+    Body(v)->SetVelocity(velocity);
+    auto* dm = v->AddComponent<DamageManager>();
+    dm->paticle = {Template("Splash"), Template("Dust"), nullptr, nullptr, Template("Sparks")};
+    if (wreck) {
+      GameObject* w = Template(wreck);
+      w->AddComponent<BoxCollider>();
+      Body(w);
+      dm->Effect = w;
+    }
+    return dm;
+  }
+  void Blast(Vector3 at, int damage) {
+    DamageShoot* m = Round("missile", at, {0, 0, 0}, true, damage);
+    m->Effect.Reset();
+    m->Active();
+  }
+};
+
+TEST_F(Targets, HelicopterGoesDownOnTheFourthBlastAndItsWreckFliesOn) {
+  const Vector3 v{12, 0, -4};
+  DamageManager* heli = Vehicle("HelicopterEnemy", {0, 40, 0}, v, "heli_wreck");
+  Ref<GameObject> alive = heli->gameObject();
+  Frames(1);
+  for (int blast = 1; blast <= 4; ++blast) {
+    SCOPED_TRACE(blast);
+    Blast(heli->transform()->position() + Vector3(0, 0, -5), 25);
+    EXPECT_EQ(Spawned::Count("Sparks(Clone)"), blast);
+    EXPECT_EQ(Spawned::Count("heli_wreck(Clone)"), blast == 4 ? 1 : 0);
+    EXPECT_EQ(heli->HP, 100 - 25 * blast);
+    const Vector3 last = alive->transform()->position();
+    Frames(1);
+    EXPECT_EQ(!alive, blast == 4);
+    if (blast == 4) {
+      // The wreck takes the place the helicopter had, its turn and its velocity.
+      GameObject* wreck = world_->Find("heli_wreck(Clone)");
+      ASSERT_NE(wreck, nullptr);
+      EXPECT_LT(Distance(Spawned::notes.back().at, last), 1e-4f);
+      EXPECT_NEAR(wreck->transform()->eulerAngles().y, 30, 0.01f);
+      const Vector3 wv = wreck->GetComponent<Rigidbody>()->velocity();
+      EXPECT_NEAR(wv.x, v.x, 0.05f);
+      EXPECT_NEAR(wv.z, v.z, 0.05f);
+    }
+  }
+  EXPECT_EQ(level_->Objectives, 5) << "a vehicle shot down is no objective";
+}
+
+TEST_F(Targets, TheKillerDecidesTheWreck) {
+  struct Case {
+    const char* killerTag;
+    const char* wreck;
+    const char* shown;  // besides the hit sparks
+    float lift;         // [m] of the wreck above the vehicle
+  } cases[] = {
+      {"missile", "heli_wreck", "heli_wreck(Clone)", 0},
+      {"missile", "f16a_Dead_off", "f16a_Dead_off(Clone)", 2},
+      {"water", "f16a_Dead_off", "Splash(Clone)", 0},
+      {"Terrain", "f16a_Dead_off", "Dust(Clone)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.killerTag + std::string(" ") + c.wreck);
+    Restart();
+    DamageManager* jet = Vehicle("f16a", {5, 30, 5}, {0, 0, 0}, c.wreck);
+    GameObject* killer = world_->CreateObject("Killer");
+    killer->SetTag(c.killerTag);
+    Frames(1);
+    jet->ApplyDamage(100, killer);
+    ASSERT_EQ(Spawned::notes.size(), 2u);
+    EXPECT_EQ(Spawned::notes[0].name, "Sparks(Clone)");
+    EXPECT_EQ(Spawned::notes[1].name, c.shown);
+    EXPECT_NEAR(Spawned::notes[1].at.y, 30 + c.lift, 1e-4f);
+    // Hits in the same frame, after the end, show but bring no second wreck.
+    jet->ApplyDamage(100, killer);
+    EXPECT_EQ(Spawned::notes.size(), 3u);
+    Frames(1);
+    EXPECT_EQ(world_->Find("f16a"), nullptr);
+  }
+}
+
+TEST_F(Targets, SoldierCaughtInBlastsDiesOnceAndCountsOnce) {
+  EnemyScript* s = Soldier({0, 0, 0}, 0);
+  s->gameObject()->AddComponent<DamageControl>();
+  Frames(1);
+  Blast({3, 1, 0}, 60);
+  EXPECT_FLOAT_EQ(s->health, 40);
+  EXPECT_FALSE(s->isdead);
+  for (int i = 0; i < 2; ++i) Blast({3, 1, 0}, 60);
+  EXPECT_TRUE(s->isdead);
+  Frames(1);
+  EXPECT_EQ(level_->Objectives, 4);
+}
+
+TEST_F(Targets, GunnerTurnsTowardTheTankOnlyWhileItLives) {
+  EnemyScript* s = Soldier({0, 0, 0}, 0);
+  auto* dc = s->gameObject()->AddComponent<DamageControl>();
+  GameObject* tank = world_->CreateObject("Tank");
+  tank->transform()->SetPosition({10, 5, 0});  // to its right and above: it turns flat
+  dc->Tank = tank;
+  Seconds(1);
+  Vector3 e = s->transform()->eulerAngles();
+  EXPECT_NEAR(e.y, 90, 0.5f);
+  EXPECT_NEAR(e.x, 0, 1e-3f);
+  s->ApplyDamage(100);
+  tank->transform()->SetPosition({0, 0, -10});
+  Seconds(1);
+  EXPECT_NEAR(s->transform()->eulerAngles().y, 90, 0.5f) << "the dead stay as they fell";
+}
+
+TEST_F(Targets, RoundsStrikingADamageControlAreLoggedAndBulletsTakeTen) {
+  struct Case {
+    const char* tag;
+    bool trigger;
+    const char* line;
+    std::vector<int> taken;
+  } cases[] = {
+      {"bullet", false, " hit me DamageControl;", {10}},
+      {"Untagged", false, " hit me DamageControl;", {}},
+      {"bullet", true, " hit me DamageControl", {10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag + std::string(c.trigger ? " trigger" : " contact"));
+    Restart();
+    Log::Capture log;
+    Taken* t = Target("Gunner", {0, 0, 3});
+    t->GetComponent<BoxCollider>()->isTrigger = c.trigger;
+    GameObject* r = world_->CreateObject("Stone");
+    r->SetTag(c.tag);
+    r->AddComponent<SphereCollider>()->radius = 0.2f;
+    Body(r)->SetVelocity({0, 0, 20});
+    Seconds(0.3f);
+    EXPECT_EQ(t->amounts, c.taken);
+    int exact = 0;
+    for (const Log::Line& l : log.lines()) exact += l.text == c.line;
+    EXPECT_EQ(exact, 1);
+    EXPECT_EQ(log.Count("Stone hit me :("), c.taken.empty() ? 0u : 1u);
+  }
+}
+
+TEST_F(Targets, ShipGoesDownAtZeroAndIsRemovedDeepBelow) {
+  GameObject* ship = world_->CreateObject("Boat");
+  ship->AddComponent<DamageControl>();
+  auto* hp = ship->AddComponent<ShipHealth>();
+  hp->HP = 50;
+  auto* engine = ship->AddComponent<Taken>();  // stands in for its mover
+  hp->stopOnSink = {engine};
+  hp->Effect = Template("Fire");
+  Box("PatrolBoat", {0, 0, 0}, ship->transform());
+  Ref<GameObject> alive = ship;
+  Frames(1);
+  Blast({0, 0, 8}, 25);
+  EXPECT_EQ(hp->HP, 25);
+  EXPECT_FALSE(hp->sinking());
+  Blast({0, 0, 8}, 25);
+  EXPECT_TRUE(hp->sinking());
+  EXPECT_FALSE(engine->enabled());
+  EXPECT_EQ(Spawned::Count("Fire(Clone)"), 1);
+  Frames(1);
+  Blast({0, 0, 8}, 25);  // the wreck is out of reach
+  EXPECT_EQ(hp->HP, 0);
+  const float goneAfter = hp->sinkDepth / hp->sinkSpeed;
+  Seconds(goneAfter - 0.2f);
+  ASSERT_TRUE(alive);
+  EXPECT_LT(alive->transform()->position().y, -hp->sinkDepth + 0.5f);
+  Seconds(0.4f);
+  EXPECT_FALSE(alive);
+}
+
+}  // namespace
+}  // namespace sw::game::testing
