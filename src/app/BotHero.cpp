@@ -1,7 +1,10 @@
 // The bot's hero on foot: picks the nearest enemy still standing, walks to it over the navmesh,
 // turns to face it, then kicks soldiers (a kick volume hurts them; the next kick waits until the
 // volume has gone off, or it would not strike again) and punches and kicks brutes. It sidesteps
-// when it stops making way, and backs off when hurt and crowded by brutes.
+// when it stops making way, and backs off when hurt and crowded by brutes. It uses the hero's
+// power through its on-screen button when the button is there and can be pressed: the thrower
+// squares up to a foe in the open and throws, the flier takes off near a foe and taps the foes
+// below to beam them, the speedster sprints at a distant foe.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -9,7 +12,9 @@
 #include "app/Bot.h"
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/enemies/EnemyScript.h"
 #include "game/hero/SpawnPrefabs.h"
 #include "game/hero/ThrowWeb.h"
@@ -34,6 +39,13 @@ constexpr float kStuckDistance = 0.5f;                           // [m] less tha
 constexpr float kSidestep = 0.6f;                                // [s]
 constexpr float kHurt = 35;                                      // hero health
 constexpr float kBackOff = 0.8f;                                 // [s]
+constexpr float kThrowNear = 2.5f, kThrowFar = 13;               // [m] to the foe
+constexpr float kThrowAim = 3;                                   // [deg] off the foe to throw
+constexpr float kAimPatience = 1.2f;                             // [s] to square up
+constexpr float kFlyNear = 12;                                   // [m] a foe this close: take off
+constexpr float kBeamEvery = 0.3f;                               // [s] between beam taps
+constexpr float kSprintFar = 6;                                  // [m] a foe this far: sprint
+constexpr float kTapGap = 0.1f;  // [s] a tap is down one frame and up the next: leave room
 
 Vector3 Flat(Vector3 v) {
   v.y = 0;
@@ -63,6 +75,12 @@ class HeroMode final : public Mode {
     if (!foe) return true;  // all down: the mission ends by itself
     const Vector3 to = Flat(foe->transform()->position() - at);
     const float dist = Magnitude(to);
+
+    if (!pc->isActiveAndEnabled()) {  // in the air: the controls are the beam's
+      Beam(pad, now);
+      return true;
+    }
+    if (UsePower(world, pad, *hero, *foe, to, dist, now)) return true;
 
     if (now < backOffUntil_) {
       Walk(pad, -to, 1);
@@ -103,6 +121,77 @@ class HeroMode final : public Mode {
   }
 
  private:
+  // A power button the player sees and can press now.
+  GameObject* Usable(World& world, Ref<GameObject>& cache, const char* path) {
+    if (!cache) cache = world.Find(path);
+    GameObject* go = cache.get();
+    auto* b = go ? go->GetComponent<Button>() : nullptr;
+    return b && b->IsInteractable() ? go : nullptr;
+  }
+
+  bool Tap(Pad& pad, GameObject& widget, float now) {
+    if (now - lastTap_ < kTapGap || !pad.TapWidget(widget)) return false;
+    lastTap_ = now;
+    return true;
+  }
+
+  // True when the power took this frame's hands.
+  bool UsePower(World& world, Pad& pad, GameObject& hero, GameObject& foe, const Vector3& to,
+                float dist, float now) {
+    if (GameObject* fly = Usable(world, fly_, "/HUD/FlyButton")) {
+      if (dist < kFlyNear) return Tap(pad, *fly, now);
+      return false;
+    }
+    if (GameObject* run = Usable(world, run_, "/HUD/RunButton")) {
+      if (dist > kSprintFar && Time::timeScale() == 1 && now - lastSprint_ > 1 &&
+          Tap(pad, *run, now)) {
+        lastSprint_ = now;
+        return true;
+      }
+      return false;
+    }
+    GameObject* web = Usable(world, throw_, "/HUD/ThrowButton");
+    if (!web || dist < kThrowNear || dist > kThrowFar || now < noAimUntil_ ||
+        !InTheOpen(hero, foe)) {
+      aimSince_ = -1;
+      return false;
+    }
+    if (aimSince_ < 0) aimSince_ = now;
+    if (now - aimSince_ > kAimPatience) {  // it keeps slipping away: fight on foot a while
+      noAimUntil_ = now + 2;
+      aimSince_ = -1;
+      return false;
+    }
+    if (Angle(Flat(hero.transform()->forward()), to) > kThrowAim) {
+      Walk(pad, to, 0.35f);  // square up, barely stepping
+      return true;
+    }
+    aimSince_ = -1;
+    return Tap(pad, *web, now);
+  }
+
+  // Nothing solid between the hero's hand and the foe's chest.
+  static bool InTheOpen(GameObject& hero, GameObject& foe) {
+    const Vector3 from = hero.transform()->position() + Vector3(0, 1.25f, 0);
+    const Vector3 at = foe.transform()->position() + Vector3(0, 1.25f, 0);
+    RaycastHit hit;
+    if (!Physics::Linecast(from, at, hit)) return true;
+    return hit.transform && (hit.transform->IsChildOf(foe.transform()) ||
+                             hit.transform->IsChildOf(hero.transform()));
+  }
+
+  // Taps the nearest foe on the screen while the beam is ready.
+  void Beam(Pad& pad, float now) {
+    Camera* cam = Camera::main();
+    GameObject* foe = target_.object.get();
+    if (!cam || !foe || now - lastTap_ < kBeamEvery) return;
+    const Vector3 p = cam->WorldToScreenPoint(foe->transform()->position() + Vector3(0, 0.9f, 0));
+    const PixelRect r = cam->pixelRect();
+    if (p.z <= 0 || p.x < r.x || p.y < r.y || p.x > r.x + r.width || p.y > r.y + r.height) return;
+    pad.Tap(Vector2(p.x, p.y));
+    lastTap_ = now;
+  }
+
   static bool Alive(const Target& t) {
     GameObject* go = t.object.get();
     if (!go || !go->activeInHierarchy()) return false;
@@ -179,6 +268,8 @@ class HeroMode final : public Mode {
     pad.Stick(Vector2(Dot(d, right), Dot(d, fwd)) * amount);
   }
 
+  Ref<GameObject> fly_, run_, throw_;
+  float lastTap_ = -10, lastSprint_ = -10, aimSince_ = -1, noAimUntil_ = -10;
   Target target_;
   float nextPick_ = 0, nextPath_ = 0, lastStrike_ = -10;
   bool punchNext_ = true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -120,6 +121,46 @@ TEST_F(MissionFlow, BotWinsEveryHeroMission) {
   }
 }
 
+// Each hero wins a mission with its own power, pressed through its on-screen button.
+TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
+  struct Case {
+    int hero, mission;
+    const char *clone, *panel;
+  } cases[] = {{0, 2, "Nightwarden", "LevelComplete"},
+               {1, 1, "Skyhero", "LevelComplete"},
+               {2, 3, "Speedster", "LevelComplete"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clone);
+    std::filesystem::remove_all(dir_);
+    const std::string hero = std::string("/") + c.clone + "(Clone)";
+    const std::string out = RunGame(
+        "--data-dir " + dir_.string() + " sim --scene 3 --no-ads --bot --frames 5400 --every 5400" +
+        " --mission " + std::to_string(c.mission) + " --hero " + std::to_string(c.hero) +
+        " --dump '/GameController:LevelManager.Objectives,/Panels/" + c.panel +
+        ":GameObject.active,/Panels/LevelFailed:GameObject.active," + hero +
+        ":PlayerController.isDead,/HeroSpawner:SpawnPrefabs.webCount," +
+        "/HeroSpawner:SpawnPrefabs.magicAttackNumber,/HUD/FlyButton:Button.interactable'");
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+    EXPECT_EQ(v[std::string("/Panels/") + c.panel + ":GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+    EXPECT_EQ(v[hero + ":PlayerController.isDead"], false);
+    // The thrower threw (5 webs to start); the flier won in the air, the button still off; the
+    // speedster's last power was the run.
+    if (c.hero == 0) {
+      EXPECT_LT(v["/HeroSpawner:SpawnPrefabs.webCount"].get<int>(), 5) << out;
+    }
+    if (c.hero == 1) {
+      EXPECT_EQ(v["/HUD/FlyButton:Button.interactable"], false) << out;
+    }
+    if (c.hero == 2) {
+      EXPECT_EQ(v["/HeroSpawner:SpawnPrefabs.magicAttackNumber"], 2) << out;
+    }
+  }
+}
+
 // Standing still loses: the untimed mission by the hero's death, the timed ones by the clock.
 TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
   struct Case {
@@ -171,6 +212,40 @@ TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
     EXPECT_EQ(v["/Panels/LevelFailed/Card/Reason:Text.text"],
               "Time ran out before the enemies fell.");
   }
+}
+
+// Mission 6 with the jet left idle at its spawn point: the first attack helicopter flies its
+// cycle around the jet - an attack run, straight on past it, a turn on the spot, and again -
+// and the mission is lost, the jet shot down or the clock run out.
+TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
+  const std::string heli = "/Mission6/Air6/Helicopters/HelicopterEnemy:HelicopterBehaviourF";
+  const std::string out = RunGame(
+      "--data-dir " + dir_.string() +
+      " sim --scene 3 --no-ads --mission 6 --frames 12600 --every 30 --input " SW_SOURCE_DIR
+      "/tests/flows/start_only.jsonl --dump " +
+      heli +
+      ".heliState,/Panels/LevelFailed:GameObject.active,/GameController:LevelManager.Objectives");
+  std::istringstream in(out);
+  std::string line;
+  std::vector<std::string> states;
+  nlohmann::json last;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.front() != '{') continue;
+    last = nlohmann::json::parse(line);
+    const auto& s = last["values"][heli + ".heliState"];
+    if (s.is_string() && (states.empty() || states.back() != s)) states.push_back(s);
+  }
+  ASSERT_TRUE(last.is_object()) << out;
+  // Attack, Idle, Turn, Attack in this order (Avoid may come between).
+  const char* cycle[] = {"Attack", "Idle", "Turn", "Attack"};
+  size_t found = 0;
+  for (const std::string& s : states)
+    if (found < 4 && s == cycle[found]) ++found;
+  std::string seen;
+  for (const std::string& s : states) seen += s + " ";
+  EXPECT_EQ(found, 4u) << seen;
+  EXPECT_EQ(last["values"]["/Panels/LevelFailed:GameObject.active"], true) << out;
+  EXPECT_EQ(last["values"]["/GameController:LevelManager.Objectives"], 4);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ const std::vector<ButtonBinding> kButtons = {
     {"Jump", {"space"}, {}, {"Jump"}, {P::South}},
     {"Punch", {"j"}, {}, {"Punch"}, {P::West}},
     {"Kick", {"k"}, {}, {"Kick"}, {P::East}},
+    // The power buttons of the hero missions (only the current hero's is on screen).
+    {"Fly", {"f"}, {}, {}, {P::North}},
+    {"Throw", {"t"}, {}, {}, {P::RightShoulder}},
+    {"SpeedRun", {"r"}, {}, {}, {P::LeftShoulder}},
     {"Submit", {"return"}, {}, {}, {P::South}},
     {"Cancel", {"escape"}, {}, {}, {P::Start, P::Back}},
 };

@@ -2,7 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "game/flow/ButtonSounds.h"
+#include "game/flow/DemoSwitcher.h"
 #include "game/flow/ExitDialog.h"
+#include "game/flow/GameTutorial.h"
+#include "game/flow/GlobalGameState.h"
+#include "game/flow/GuiScale.h"
 #include "game/flow/HideMouse.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSelect.h"
@@ -16,6 +20,7 @@
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/StoreNotice.h"
 #include "game/flow/TaptoPlayScript.h"
+#include "game/flow/TutorialStep.h"
 #include "game/hero/HeroTypes.h"
 #include "kits/minimap/MinimapTypes.h"
 
@@ -42,6 +47,12 @@ void RegisterFlowTypes() {
   r.Register<MyAddScript, Behaviour>("MyAddScript");
   r.Register<SettingsPanel, Behaviour>("SettingsPanel");
   r.Register<StoreNotice, Behaviour>("StoreNotice");
+  // The tutorial and the screen utilities.
+  r.Register<GameTutorial, Behaviour>("GameTutorial");
+  r.Register<TutorialStep, Behaviour>("TutorialStep");
+  r.Register<GlobalGameState, Behaviour>("GlobalGameState");
+  r.Register<GuiScale, Behaviour>("GuiScale");
+  r.Register<DemoSwitcher, Behaviour>("DemoSwitcher");
 }
 
 }  // namespace sw::game

@@ -2,10 +2,17 @@
 
 #include "engine/core/Component.h"
 #include "game/hero/DemageEnemy.h"
+#include "game/hero/HeroButton.h"
 #include "game/hero/InstantDeath.h"
 #include "game/hero/KickDamageEnemy.h"
+#include "game/hero/PowerEffect.h"
+#include "game/hero/RedLine.h"
+#include "game/hero/ShurikenHandler.h"
 #include "game/hero/SpawnPrefabs.h"
+#include "game/hero/TaransperencyEffect.h"
 #include "game/hero/ThrowWeb.h"
+#include "game/hero/TimeNormal.h"
+#include "game/hero/WebGrabAndSlam.h"
 #include "kits/ads/AdsTypes.h"
 
 namespace sw::game {
@@ -18,6 +25,13 @@ void RegisterHeroTypes() {
   r.Register<DemageEnemy, Behaviour>("DemageEnemy");
   r.Register<KickDamageEnemy, Behaviour>("KickDamageEnemy");
   r.Register<InstantDeath, Behaviour>("InstantDeath");
+  r.Register<RedLine, Behaviour>("RedLine");
+  r.Register<TimeNormal, Behaviour>("TimeNormal");
+  r.Register<ShurikenHandler, Behaviour>("ShurikenHandler");
+  r.Register<WebGrabAndSlam, Behaviour>("WebGrabAndSlam");
+  r.Register<TaransperencyEffect, Behaviour>("TaransperencyEffect");
+  r.Register<HeroButton, Behaviour>("HeroButton");
+  r.Register<PowerEffect, Behaviour>("PowerEffect");
 }
 
 }  // namespace sw::game

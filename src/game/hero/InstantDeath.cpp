@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/hero/CloneUnder.h"
 #include "kits/character/EnemyAI.h"
 #include "kits/minimap/MinimapMarker.h"
 
@@ -33,7 +34,7 @@ void InstantDeath::OnTriggerEnter(Collider& other) {
     return;
   }
   if (!gameObject()->CompareTag("Shuriken") && deathBlast) {
-    tempRef = world().Instantiate(*deathBlast, transform());
+    tempRef = CloneUnder(world(), *deathBlast, *transform());
     if (tempRef) tempRef->transform()->SetParent(nullptr, true);
   }
   firstTime = false;

@@ -1,13 +1,13 @@
 #include "game/hero/ThrowWeb.h"
 
 #include "engine/core/World.h"
+#include "game/hero/CloneUnder.h"
 
 namespace sw::game {
 
 void ThrowWeb::SpiderWeb() {
   if (!shurikenPrefab || !magicInstantiationPosition) return;
-  instantiatedPrefabsTempRef =
-      world().Instantiate(*shurikenPrefab, magicInstantiationPosition.get());
+  instantiatedPrefabsTempRef = CloneUnder(world(), *shurikenPrefab, *magicInstantiationPosition);
   if (instantiatedPrefabsTempRef) instantiatedPrefabsTempRef->transform()->SetParent(nullptr, true);
 }
 

@@ -24,6 +24,7 @@ bool Alive(const Transform* hero) {
 }  // namespace
 
 void EnemyAI::Awake() {
+  LevelLink::WatchScenes(world());
   agent_ = GetComponent<NavMeshAgent>();
   anim_ = GetComponent<Animation>();
   lastBlowFrom_ = transform()->position() + transform()->forward();
@@ -64,6 +65,7 @@ void EnemyAI::Sensed(Collider& other, bool inside) {
 
 void EnemyAI::SelectTarget() {
   if (currentHealth <= 0) {
+    reported_ = true;
     LevelLink::ObjectiveDestroyed(*gameObject(), kDestroyDelay);
     if (agent_ && agent_->isActiveAndEnabled()) agent_->SetDestination(transform()->position());
     target.Reset();
@@ -180,6 +182,13 @@ void EnemyAI::Update() {
   if (thinkLeft_ < 0) thinkLeft_ = 0;
   SelectTarget();
   if (isActiveAndEnabled() && state != EnemyState::Dead) Act();
+}
+
+void EnemyAI::OnDestroy() {
+  // Going with the scene is not an end in the fight.
+  if (reported_ || !LevelLink::ScenePlaying(world())) return;
+  reported_ = true;
+  LevelLink::ObjectiveDestroyed(*gameObject(), -1);
 }
 
 void EnemyAI::Describe(TypeInfo<EnemyAI>& t) {

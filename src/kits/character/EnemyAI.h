@@ -2,8 +2,10 @@
 // senses the hero within a radius through its "AI_Sensor" trigger, chases it over the navmesh
 // and punches it when in reach, with a wind-up and a cooldown. A state loop runs a few times a
 // second; each pass starts with the target selection, which handles death: the level is told
-// of a destroyed objective and the enemy goes 3 s later. Blows show through a HitFeedback on
-// the same object when there is one; a dead enemy stops steering and lies where it fell.
+// of a destroyed objective and the enemy goes 3 s later. An enemy taken off the field alive (a
+// power that removes it outright) is its end too, and is reported the same way once, so the
+// mission can still be won. Blows show through a HitFeedback on the same object when there is
+// one; a dead enemy stops steering and lies where it fell.
 #pragma once
 
 #include <string>
@@ -52,6 +54,7 @@ class EnemyAI : public Behaviour {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void OnDestroy() override;
   static void Describe(TypeInfo<EnemyAI>& t);
 
  private:
@@ -70,6 +73,7 @@ class EnemyAI : public Behaviour {
   bool hitPending_ = false;
   bool deathShown_ = false;
   int deathPasses_ = 0;
+  bool reported_ = false;  // the level has heard of this enemy's end
 };
 
 }  // namespace sw::kits

@@ -73,7 +73,27 @@ void LevelLink::ObjectiveDestroyed(GameObject& objective, float destroyDelay) {
   if (!warned)
     Log::Warning("Character kit: no objective handler; " + objective.name() + " only goes");
   warned = true;
-  objective.world().Destroy(&objective, destroyDelay);
+  if (destroyDelay >= 0) objective.world().Destroy(&objective, destroyDelay);
+}
+
+namespace {
+// Hears the world's scene loads and unloads.
+class SceneWatch final : public Subsystem {
+ public:
+  explicit SceneWatch(World&) {}
+  void SceneLoaded() override { playing = true; }
+  void SceneUnloading() override { playing = false; }
+  bool playing = true;  // a world built in code never loads a scene
+};
+}  // namespace
+
+void LevelLink::WatchScenes(World& world) {
+  world.Get<SceneWatch>();
+}
+
+bool LevelLink::ScenePlaying(World& world) {
+  const SceneWatch* w = world.FindSubsystem<SceneWatch>();
+  return w && w->playing;
 }
 
 }  // namespace sw::kits

@@ -32,8 +32,15 @@ class LevelLink {
   // takes its minimap marker off and destroys it destroyDelay seconds of game time later.
   using ObjectiveHandler = void (*)(GameObject& objective, float destroyDelay);
   static void SetObjectiveHandler(ObjectiveHandler handler);
-  // Without a handler (the kit on its own) the object is only destroyed, and the log says so once.
+  // Without a handler (the kit on its own) the object is only destroyed, and the log says so once;
+  // a negative delay leaves the object alone (it is going already).
   static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
+  // False from the moment a scene starts to unload until the next has loaded: objects going
+  // then go with the scene, not in play. Worlds built in code are always playing.
+  static bool ScenePlaying(World& world);
+  // Call before a scene unloads (the kit's enemies do on waking) so that the world's scene loads
+  // and unloads are heard.
+  static void WatchScenes(World& world);
 };
 
 }  // namespace sw::kits

@@ -85,6 +85,7 @@ void PlayerController::FixedUpdate() {
     moveSpeed_ = runSpeed * mag;
   else
     moveSpeed_ = walkSpeed * std::min(1.0f, mag / std::max(0.01f, runThreshold));
+  if (sprinting()) moveSpeed_ *= sprintSpeed;
   if (attacking()) moveSpeed_ = 0;
 
   if (rb_) {
@@ -122,17 +123,32 @@ void PlayerController::Update() {
   if (pressed("Punch")) Punch();
   if (pressed("Kick")) Kick();
   if (pressed("Jump")) Jump();
+  WatchSprint();
   if (!attacking()) PlayLocomotion();
+}
+
+void PlayerController::WatchSprint() {
+  if (sprinting()) {
+    sprintLeft_ -= Time::deltaTime();
+    if (sprinting()) return;
+    sprintLeft_ = 0;
+    if (anim_ && anim_->currentState() == sprintState) anim_->Stop();
+    if (!sprintEndMessage.empty()) gameObject()->SendMessage(sprintEndMessage, {}, false);
+    return;
+  }
+  if (anim_ && anim_->isPlaying() && anim_->currentState() == sprintState) sprintLeft_ = sprintTime;
 }
 
 void PlayerController::PlayLocomotion() {
   if (!anim_) return;
   const std::string& cur = anim_->currentState();
-  const bool busy = anim_->isPlaying() && (cur == hitState || cur == jumpState);
+  const bool busy =
+      anim_->isPlaying() && (cur == hitState || cur == jumpState || cur == throwState);
   if (busy && !(cur == jumpState && grounded_ && rb_ && rb_->velocity().y <= 0)) return;
-  const std::string& want = moveSpeed_ > walkSpeed + 0.1f ? runState
-                            : moveSpeed_ > 0.1f           ? walkState
-                                                          : idleState;
+  const std::string& want = sprinting() && moveSpeed_ > 0.1f ? sprintState
+                            : moveSpeed_ > walkSpeed + 0.1f  ? runState
+                            : moveSpeed_ > 0.1f              ? walkState
+                                                             : idleState;
   if (cur != want || !anim_->isPlaying()) anim_->CrossFade(want, 0.15f);
 }
 
@@ -278,6 +294,11 @@ void PlayerController::Describe(TypeInfo<PlayerController>& t) {
       .Field("hitState", &PlayerController::hitState)
       .Field("deathState", &PlayerController::deathState)
       .Field("jumpState", &PlayerController::jumpState)
+      .Field("throwState", &PlayerController::throwState)
+      .Field("sprintState", &PlayerController::sprintState)
+      .Field("sprintSpeed", &PlayerController::sprintSpeed)
+      .Field("sprintTime", &PlayerController::sprintTime)
+      .Field("sprintEndMessage", &PlayerController::sprintEndMessage)
       .Method("Punch", &PlayerController::Punch)
       .Method("Kick", &PlayerController::Kick)
       .Method("Jump", &PlayerController::Jump)

@@ -5,7 +5,9 @@
 // runs its own death: weapons dropped, camera lock cleared, "You are Dead!" on the display,
 // and a respawn or a scene reload through the kit's game controller when there is one. Blows
 // it takes show through a HitFeedback on the hero when there is one; blows it lands shake the
-// camera a little.
+// camera a little. Poses that other components play on the hero are respected: a throw runs to
+// its end, and a sprint (a power's speed run) carries the hero faster in the sprint pose for
+// sprintTime, after which the hero is sent sprintEndMessage to end it.
 #pragma once
 
 #include <string>
@@ -53,6 +55,13 @@ class PlayerController : public Behaviour {
   float hitShakeTime = 0.16f;  // [s]
   std::string punchState = "Punch", kickState = "Kick", idleState = "Idle", walkState = "Walk",
               runState = "Run", hitState = "GetHit", deathState = "die_knees", jumpState = "Jump";
+  std::string throwState = "Throw";                  // played from outside; runs to its end
+  std::string sprintState = "FastRun";               // played from outside; starts a sprint
+  float sprintSpeed = 2.5f;                          // factor on the move speed while sprinting
+  float sprintTime = 3;                              // [s] of game time
+  std::string sprintEndMessage = "TimeScaleNormal";  // sent to the hero when a sprint ends
+
+  bool sprinting() const { return sprintLeft_ > 0; }
 
   bool grounded() const { return grounded_; }
   bool attacking() const { return attackLeft_ > 0; }
@@ -82,6 +91,7 @@ class PlayerController : public Behaviour {
   Vector2 ReadMove();
   bool ProbeGround();
   void PlayLocomotion();
+  void WatchSprint();
 
   Rigidbody* rb_ = nullptr;
   Animation* anim_ = nullptr;
@@ -89,6 +99,7 @@ class PlayerController : public Behaviour {
   bool jumpWanted_ = false;
   float attackLeft_ = 0;  // [s]
   float moveSpeed_ = 0;
+  float sprintLeft_ = 0;  // [s]
   std::vector<Collider*> overlap_;
   std::vector<EnemyAI*> struck_;
   std::vector<RaycastHit> groundHits_;

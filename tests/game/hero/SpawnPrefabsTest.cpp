@@ -3,6 +3,9 @@
 #include "../flow/LevelFixture.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
+#include "game/hero/DemageEnemy.h"
+#include "game/hero/TimeNormal.h"
+#include "kits/character/PlayerController.h"
 
 namespace sw::game::testing {
 namespace {
@@ -50,6 +53,64 @@ TEST_F(HeroSpawn, AsksForTheBannerAtStart) {
   EXPECT_FALSE(log.Contains("ShowBanner"));
   Frames(1);
   EXPECT_TRUE(log.Contains("ShowBanner(Top, Smart)"));
+}
+
+// Each hero shows the button of its own power; the flight's stronger punches last the run.
+TEST_F(HeroSpawn, EachHeroShowsItsOwnPowerButton) {
+  struct Case {
+    int hero;
+    bool fly, web, run;
+  } cases[] = {{0, false, true, false}, {1, true, false, false}, {2, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hero);
+    Play(1, c.hero);
+    EXPECT_EQ(world_->Find("/HUD/FlyButton") != nullptr, c.fly);
+    EXPECT_EQ(world_->Find("/HUD/ThrowButton") != nullptr, c.web);
+    EXPECT_EQ(world_->Find("/HUD/RunButton") != nullptr, c.run);
+  }
+  DemageEnemy::isPunch = true;
+  Play(1, 1);
+  world_->FindObjectOfType<SpawnPrefabs>()->Magic(1);
+  Play(2, 0);  // next mission, another hero
+  EXPECT_FALSE(DemageEnemy::isPunch);
+  DemageEnemy::isPunch = true;
+}
+
+// A brute the web carries off is counted once, so the mission can still be won.
+TEST_F(HeroSpawn, ABruteTakenByTheWebStillCounts) {
+  LevelManager& lm = Play(1, 0);
+  lm.HideInstruction();
+  const int before = lm.Objectives;
+  kits::EnemyAI* brute = world_->FindObjectOfType<kits::EnemyAI>();
+  ASSERT_NE(brute, nullptr);
+  Ref<GameObject> body = brute->gameObject();
+  GameObject* tpl = world_->FindObjectOfType<SpawnPrefabs>()->shurikenPrefab.get();
+  ASSERT_NE(tpl, nullptr);
+  GameObject* web =
+      world_->Instantiate(*tpl, body->transform()->position() + Vector3(0, 1, -1.5f), Identity());
+  ASSERT_NE(web, nullptr);
+  Seconds(0.5f);
+  EXPECT_FALSE(body);
+  EXPECT_EQ(lm.Objectives, before - 1);
+  Seconds(4);
+  EXPECT_EQ(lm.Objectives, before - 1);
+}
+
+// The Speedster's run lasts the kit's sprint time, then stops with its effect.
+TEST_F(HeroSpawn, SpeedRunEndsAfterTheSprint) {
+  LevelManager& lm = Play(1, 2);
+  lm.HideInstruction();
+  Frames(1);
+  auto* spawner = world_->FindObjectOfType<SpawnPrefabs>();
+  spawner->Magic(3);
+  Frames(2);
+  auto* pc = SpawnPrefabs::currentPlayer->GetComponent<kits::PlayerController>();
+  EXPECT_TRUE(pc->sprinting());
+  EXPECT_EQ(Time::timeScale(), SpawnPrefabs::kSpeedRunScale);
+  Frames(static_cast<int>(pc->sprintTime / SpawnPrefabs::kSpeedRunScale / kFrame) + 5);
+  EXPECT_FALSE(pc->sprinting());
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_NE(SpawnPrefabs::currentPlayer->GetComponent<TimeNormal>()->lastStop(), nullptr);
 }
 
 }  // namespace

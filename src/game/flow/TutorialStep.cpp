@@ -1,0 +1,47 @@
+#include "game/flow/TutorialStep.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "game/enemies/EnemyScript.h"
+#include "game/flow/GameTutorial.h"
+#include "kits/character/EnemyAI.h"
+
+namespace sw::game {
+
+namespace {
+
+bool Down(const GameObject& enemy) {
+  if (!enemy.activeInHierarchy()) return true;
+  if (const auto* ai = enemy.GetComponent<kits::EnemyAI>()) return ai->dead();
+  if (const auto* soldier = enemy.GetComponent<EnemyScript>()) return soldier->health <= 0;
+  return false;
+}
+
+}  // namespace
+
+void TutorialStep::Update() {
+  if (!tutorial) return;
+  bool done = !button.empty() && Input::GetButtonDown(button);
+  if (target) {
+    hadTarget_ = true;
+    done = done || Down(*target);
+  } else if (hadTarget_) {
+    done = true;  // removed after its death
+  }
+  if (done) tutorial->ShowInstruction(count);
+}
+
+void TutorialStep::OnTriggerStay(Collider& other) {
+  if (tutorial && other.transform()->root()->gameObject()->CompareTag("Player"))
+    tutorial->ShowInstruction(count);
+}
+
+void TutorialStep::Describe(TypeInfo<TutorialStep>& t) {
+  t.Field("tutorial", &TutorialStep::tutorial)
+      .Field("count", &TutorialStep::count)
+      .Field("button", &TutorialStep::button)
+      .Field("target", &TutorialStep::target);
+}
+
+}  // namespace sw::game
