@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/LevelManager.h"
+#include "game/hostiles/AIController.h"
 
 namespace sw::game {
 namespace {
@@ -50,6 +51,39 @@ TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
     const long allocations = count.stop();
     Input::Get().Reset();
     EXPECT_EQ(allocations, 0) << "allocations in 120 frames of mission " << mission;
+  }
+  StartNewRun();
+}
+
+// The carrier mission with its fighters in the air: the pilots' rays and states and the flight
+// model run every frame. They hold their fire here, so that only their own work is counted.
+TEST(CarrierFrame, FightersInTheAirAllocateNothingPerFrame) {
+  if (!test::kCountsAllocations) GTEST_SKIP() << "allocations are counted in the normal build";
+  RegisterAllTypes();
+  test::TempSave save("carrier_frame");
+  StartNewRun();
+  {
+    World world(7);
+    world.Get<UISystem>();
+    GameManager::Instance().CurrentLevel = 7;
+    world.Get<SceneManager>().LoadNow(3);
+    world.Step(1 / 60.0f);
+    auto* lm = world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(lm, nullptr);
+    lm->HideInstruction();
+    for (AIController* ai : world.FindObjectsOfType<AIController>(true)) ai->AttackRate = 100;
+    // The jet is put within range of the carrier: all five fighters are off the deck and
+    // flown by their pilots 25 s later.
+    GameObject* jet = world.Find("Player");
+    ASSERT_NE(jet, nullptr);
+    jet->transform()->SetPosition({0, 120, 0});
+    for (int i = 0; i < 60 * 30; ++i) world.Step(1 / 60.0f);
+    int flying = 0;
+    for (AIController* ai : world.FindObjectsOfType<AIController>()) flying += ai->enabled();
+    EXPECT_GE(flying, 5);
+    test::AllocationCount count;
+    for (int i = 0; i < 120; ++i) world.Step(1 / 60.0f);
+    EXPECT_EQ(count.stop(), 0) << "allocations in 120 frames";
   }
   StartNewRun();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "game/aircraft/AirMission.h"
+#include "game/aircraft/BulletCS.h"
 #include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
 #include "game/aircraft/CameraSmoothFollow.h"
@@ -9,6 +10,8 @@
 #include "game/aircraft/FlightOnHit.h"
 #include "game/aircraft/FlightView.h"
 #include "game/aircraft/HittedGUI.h"
+#include "game/aircraft/Indicator.h"
+#include "game/aircraft/MissileCS.h"
 #include "game/aircraft/MissileUI.h"
 #include "game/aircraft/MoveForward.h"
 #include "game/aircraft/PlayerControl.h"
@@ -16,13 +19,19 @@
 #include "game/aircraft/SetFlyF16_Carrier.h"
 #include "game/aircraft/SetFlyFlag.h"
 #include "game/aircraft/ShipMover.h"
+#include "game/aircraft/WeaponLauncher.h"
 #include "game/hostiles/HostilesTypes.h"
+#include "game/hostiles/WeaponBase.h"
 
 namespace sw::game {
 
 void RegisterAircraftTypes() {
   RegisterHostilesTypes();
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
+  r.Register<WeaponLauncher, WeaponBase>("WeaponLauncher");
+  r.Register<Indicator, Behaviour>("Indicator");
+  r.Register<BulletCS, Behaviour>("BulletCS");
+  r.Register<MissileCS, Behaviour>("MissileCS");
   r.Register<PlayerHealthManager, Behaviour>("PlayerHealthManager");
   r.Register<HittedGUI, Behaviour>("HittedGUI");
   r.Register<PlayerControl, Behaviour>("PlayerControl");

@@ -8,12 +8,17 @@
 #include "game/hostiles/HelicopterBehaviour.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ManageHealth.h"
+#include "game/hostiles/MoverBullet.h"
+#include "game/hostiles/MoverGuideMissile.h"
+#include "game/hostiles/MoverMYMissile.h"
+#include "game/hostiles/MoverMissile.h"
 #include "game/hostiles/RadarSystem.h"
 #include "game/hostiles/RotateTurret.h"
 #include "game/hostiles/ShootBullet.h"
 #include "game/hostiles/ShootGuideMissile.h"
 #include "game/hostiles/ShootTracer.h"
 #include "game/hostiles/TracerBulletCtrl.h"
+#include "game/hostiles/WeaponBase.h"
 #include "game/hostiles/WeaponController.h"
 
 namespace sw::game {
@@ -21,6 +26,11 @@ namespace sw::game {
 void RegisterHostilesTypes() {
   RegisterDamageTypes();
   TypeRegistry& r = TypeRegistry::Get();
+  r.Register<WeaponBase, Behaviour>("WeaponBase");
+  r.Register<MoverGuideMissile, WeaponBase>("MoverGuideMissile");
+  r.Register<MoverMYMissile, WeaponBase>("MoverMYMissile");
+  r.Register<MoverMissile, WeaponBase>("MoverMissile");
+  r.Register<MoverBullet, WeaponBase>("MoverBullet");
   r.Register<ShootGuideMissile, Behaviour>("ShootGuideMissile");
   r.Register<HelicopterBehaviourF, Behaviour>("HelicopterBehaviourF");
   r.Register<HelicopterBehaviour, Behaviour>("HelicopterBehaviour");

@@ -4,6 +4,7 @@
 
 #include "DamageFixture.h"
 #include "engine/base/Log.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/damage/ShipHealth.h"
 
 namespace sw::game::testing {
@@ -179,6 +180,47 @@ TEST_F(Targets, ShipGoesDownAtZeroAndIsRemovedDeepBelow) {
   EXPECT_LT(alive->transform()->position().y, -hp->sinkDepth + 0.5f);
   Seconds(0.4f);
   EXPECT_FALSE(alive);
+}
+
+// The same as a level would have it: a helicopter and missiles written in a scene file, with the
+// game's own effect and wreck templates.
+TEST_F(Targets, MissilesFromASceneFileBringDownItsHelicopter) {
+  const char* scene = R"({"objects": [
+    {"name": "HelicopterEnemy", "tag": "Enemy", "position": [0, 30, 20],
+     "components": [
+       {"type": "Rigidbody", "useGravity": false},
+       {"type": "BoxCollider", "size": [3, 3, 10]},
+       {"type": "DamageManager", "HP": 50, "HitSound": ["hit_metal", "impact"],
+        "Effect": "heli_wreck", "paticle": ["fx_splash_big", "fx_dust", null, null, "fx_hit"]}]},
+    {"name": "Missile1", "tag": "missile", "position": [0, 30, 0],
+     "components": [
+       {"type": "Rigidbody", "useGravity": false},
+       {"type": "SphereCollider", "radius": 0.5},
+       {"type": "DamageShoot", "Explosive": true, "Damage": 25, "Effect": "fx_explosion",
+        "waterEffecet": "fx_water_splash", "hit": "impact"}]},
+    {"name": "Missile2", "tag": "missile", "position": [0, 30, 80],
+     "components": [
+       {"type": "Rigidbody", "useGravity": false},
+       {"type": "SphereCollider", "radius": 0.5},
+       {"type": "DamageShoot", "Explosive": true, "Damage": 25, "Effect": "fx_explosion"}]}
+  ]})";
+  LoadedObjects loaded = LoadSceneText(*world_, scene, "air.json");
+  world_->AwakeObjects(loaded.roots);
+  // From either side, the second one still far out when the first goes off.
+  world_->Find("Missile1")->GetComponent<Rigidbody>()->SetVelocity({0, 0, 60});
+  world_->Find("Missile2")->GetComponent<Rigidbody>()->SetVelocity({0, 0, -60});
+  Ref<GameObject> heli = world_->Find("HelicopterEnemy");
+  Seconds(1);
+  EXPECT_FALSE(heli);
+  EXPECT_NE(world_->Find("heli_wreck(Clone)"), nullptr);
+  EXPECT_EQ(world_->FindObjectsOfType<DamageShoot>().size(), 0u);
+  int blasts = 0, hits = 0;
+  for (GameObject* root : world_->roots()) {
+    blasts += root->name() == "fx_explosion(Clone)";
+    hits += root->name() == "fx_hit(Clone)";
+  }
+  EXPECT_EQ(blasts, 2);
+  EXPECT_EQ(hits, 2);
 }
 
 }  // namespace

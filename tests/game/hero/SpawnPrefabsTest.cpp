@@ -2,6 +2,7 @@
 
 #include "../flow/LevelFixture.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/hero/DemageEnemy.h"
 #include "game/hero/TimeNormal.h"
@@ -73,6 +74,34 @@ TEST_F(HeroSpawn, EachHeroShowsItsOwnPowerButton) {
   world_->FindObjectOfType<SpawnPrefabs>()->Magic(1);
   Play(2, 0);  // next mission, another hero
   EXPECT_FALSE(DemageEnemy::isPunch);
+  DemageEnemy::isPunch = true;
+}
+
+// A power's key presses its button as a tap would: only while it can be pressed and the
+// mission runs.
+TEST_F(HeroSpawn, PowerKeysPressTheirButtons) {
+  LevelManager& lm = Play(1, 1);
+  auto* spawner = world_->FindObjectOfType<SpawnPrefabs>();
+  Input& in = world_->Get<Input>();
+  auto press = [&](const char* key) {
+    in.SetKey(key, true);
+    Frames(1);
+    in.SetKey(key, false);
+    Frames(1);
+  };
+  press("f");  // the briefing holds game time
+  EXPECT_FALSE(spawner->beamReady());
+  lm.HideInstruction();
+  Frames(1);
+  press("t");  // not this hero's power
+  press("r");
+  EXPECT_EQ(spawner->webCount, 5);
+  EXPECT_EQ(Time::timeScale(), 1);
+  press("f");
+  EXPECT_TRUE(spawner->beamReady());
+  const float up = SpawnPrefabs::currentPlayer->transform()->position().y;
+  press("f");  // the button is off while flying
+  EXPECT_NEAR(SpawnPrefabs::currentPlayer->transform()->position().y, up, 0.5f);
   DemageEnemy::isPunch = true;
 }
 

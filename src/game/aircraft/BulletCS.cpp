@@ -1,0 +1,47 @@
+#include "game/aircraft/BulletCS.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "game/hostiles/WeaponBase.h"
+
+namespace sw::game {
+
+void BulletCS::Spawn() {
+  const GameObject* tmpl = bullet.get();
+  if (!tmpl) return;
+  Random& rnd = world().random();
+  const float sx = rnd.Range(-spread, spread), sy = rnd.Range(-spread, spread),
+              sz = rnd.Range(-spread, spread);
+  const Vector3 dir = transform()->forward() + Vector3(sx, sy, sz) / 100.0f * 0.2f;
+  GameObject* root = transform()->root()->gameObject();
+  const Rigidbody* rootBody = root->GetComponent<Rigidbody>();
+  for (size_t i = 0; i < 2 && i < bulletpos.size(); ++i) {
+    const Transform* at = bulletpos[i].get();
+    if (!at) continue;
+    GameObject* b = world().Instantiate(*tmpl, at->position(), at->rotation());
+    if (!b) continue;
+    WeaponBase::GiveOwner(*b, root);
+    b->transform()->SetForward(dir);
+    if (auto* rb = b->GetComponent<Rigidbody>()) {
+      if (rootBody) rb->SetVelocity(rootBody->velocity());
+      rb->AddForce(dir * forceShoot);
+    }
+  }
+}
+
+void BulletCS::Describe(TypeInfo<BulletCS>& t) {
+  t.Field("bullet", &BulletCS::bullet)
+      .Field("shotSound", &BulletCS::shotSound)
+      .Field("emptySound", &BulletCS::emptySound)
+      .Field("reloadSound", &BulletCS::reloadSound)
+      .Field("shotInterval", &BulletCS::shotInterval)
+      .Field("spread", &BulletCS::spread)
+      .Field("forceShoot", &BulletCS::forceShoot)
+      .Field("unlimitedAmmo", &BulletCS::unlimitedAmmo)
+      .Field("bulletCapacity", &BulletCS::bulletCapacity)
+      .Field("bulletCount", &BulletCS::bulletCount)
+      .Field("bulletpos", &BulletCS::bulletpos);
+  DescribeTrigger(t);
+}
+
+}  // namespace sw::game

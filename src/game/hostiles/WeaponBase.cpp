@@ -1,0 +1,33 @@
+#include "game/hostiles/WeaponBase.h"
+
+#include "engine/core/World.h"
+#include "game/damage/DamageBase.h"
+
+namespace sw::game {
+
+const std::vector<GameObject*>& WeaponBase::Tagged(World& world, std::string_view tag) {
+  // Filled without allocating once it has grown to the largest tag's count.
+  static std::vector<GameObject*> found = [] {
+    std::vector<GameObject*> v;
+    v.reserve(256);
+    return v;
+  }();
+  world.FindGameObjectsWithTag(tag, found);
+  return found;
+}
+
+void WeaponBase::GiveOwner(GameObject& projectile, GameObject* owner) {
+  if (auto* d = projectile.GetComponent<DamageBase>()) d->Owner = owner;
+  if (auto* w = projectile.GetComponent<WeaponBase>()) w->Owner = owner;
+}
+
+void WeaponBase::Describe(TypeInfo<WeaponBase>& t) {
+  t.Field("Owner", &WeaponBase::Owner)
+      .Field("Target", &WeaponBase::Target)
+      .Field("TargetTag", &WeaponBase::TargetTag)
+      .Field("RigidbodyProjectile", &WeaponBase::RigidbodyProjectile)
+      .Field("TorqueSpeedAxis", &WeaponBase::TorqueSpeedAxis)
+      .Field("TorqueObject", &WeaponBase::TorqueObject);
+}
+
+}  // namespace sw::game

@@ -1,0 +1,32 @@
+// What every weapon knows: who fired it, what it is after, which tags it may hunt, and the
+// spin a launcher gives its barrel. The projectile movers and the launchers derive from it;
+// a launcher hands its owner (and, for guided missiles, its target) to what it spawns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace sw::game {
+
+class WeaponBase : public Behaviour {
+ public:
+  Ref<GameObject> Owner;                        // who fired; its collider is not hit
+  Ref<GameObject> Target;                       // a projectile's target
+  std::vector<std::string> TargetTag{"Enemy"};  // what launchers lock on to and seekers hunt
+  bool RigidbodyProjectile = false;             // projectiles take the owner's velocity
+  Vector3 TorqueSpeedAxis{0, 0, 0};             // [deg/s] about each axis, given at every shot
+  Ref<GameObject> TorqueObject;                 // a part that spins after each shot
+
+  // Gives a freshly spawned projectile its shooter, on its damage component and its mover,
+  // whichever it has.
+  static void GiveOwner(GameObject& projectile, GameObject* owner);
+  // The live objects with the tag, in the engine's order, from the world's tag index. One
+  // buffer serves every caller: use it before asking again.
+  static const std::vector<GameObject*>& Tagged(World& world, std::string_view tag);
+
+  static void Describe(TypeInfo<WeaponBase>& t);
+};
+
+}  // namespace sw::game

@@ -1,0 +1,110 @@
+// The carrier mission through the real binary with the bot flying: the parked fighters launch
+// 4 s apart as the jet closes in, climb away from the sea, wander and attack the player's jet,
+// and the bot still destroys every gun position in time. The fighters never count.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr int kCarrierMission = 7;
+constexpr int kParked = 5;
+const std::string kRoot = "/Mission7/Air7";
+
+std::string RunGame(const std::string& args) {
+  std::string cmd = "STORMWING_NO_ADS=1 " SW_BINARY_DIR "/stormwing " + args + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  std::string out;
+  char buf[4096];
+  while (pipe && fgets(buf, sizeof buf, pipe.get())) out += buf;
+  return out;
+}
+
+std::vector<nlohmann::json> Lines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+std::string Parked(int i) {
+  return kRoot + "/Fleet/Carrier/Spot" + std::to_string(i + 1) + "/f16a_carrier";
+}
+
+float Distance(const nlohmann::json& a, const nlohmann::json& b) {
+  float s = 0;
+  for (int k = 0; k < 3; ++k) s += std::pow(a[k].get<float>() - b[k].get<float>(), 2.0f);
+  return std::sqrt(s);
+}
+
+TEST(CarrierMission, FightersLaunchClimbWanderAndAttack) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sw_carrier_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::string dump =
+      "/GameController:LevelManager.Objectives,/Panels/FinalComplete:GameObject.active,"
+      "/Panels/LevelComplete:GameObject.active,/Panels/LevelFailed:GameObject.active," +
+      kRoot + "/Player:Transform.position";
+  for (int i = 0; i < kParked; ++i)
+    dump += "," + Parked(i) + ":AIController.AIstate," + Parked(i) + ":AIController.enabled," +
+            Parked(i) + ":Transform.position";
+  const std::string out = RunGame("--data-dir " + dir.string() +
+                                  " sim --scene 3 --no-ads --bot --seed 5 --frames 14000"
+                                  " --every 30 --mission " +
+                                  std::to_string(kCarrierMission) + " --dump '" + dump + "'");
+  std::filesystem::remove_all(dir);
+  const std::vector<nlohmann::json> lines = Lines(out);
+  ASSERT_GT(lines.size(), 100u) << out;
+
+  std::vector<double> launched;
+  bool attackedClose = false;
+  for (int i = 0; i < kParked; ++i) {
+    SCOPED_TRACE(i);
+    const std::string jet = Parked(i);
+    double left = -1;                 // [s] first seen off its spot
+    std::vector<std::string> states;  // the states it went through, in order
+    float highest = 0;
+    nlohmann::json spot;
+    for (const auto& l : lines) {
+      const auto& v = l["values"];
+      if (!v.contains(jet + ":Transform.position") || v[jet + ":Transform.position"].is_null())
+        break;  // shot down
+      const auto& at = v[jet + ":Transform.position"];
+      if (spot.is_null()) spot = at;
+      if (left < 0 && Distance(at, spot) > 1) left = l["time"].get<double>();
+      if (v[jet + ":AIController.enabled"] != true) continue;
+      const std::string s = v[jet + ":AIController.AIstate"];
+      if (states.empty() || states.back() != s) states.push_back(s);
+      highest = std::max(highest, at[1].get<float>());
+      if (s == "Attacking" && Distance(at, v[kRoot + "/Player:Transform.position"]) < 300)
+        attackedClose = true;
+    }
+    ASSERT_GE(left, 0) << "it took off";
+    launched.push_back(left);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front(), "FlyUP") << "the pilot starts low over the sea and climbs";
+    const auto seen = [&](const char* s) {
+      return std::find(states.begin(), states.end(), s) != states.end();
+    };
+    EXPECT_TRUE(seen("TurnPosition"));
+    EXPECT_TRUE(seen("Attacking"));
+    EXPECT_GT(highest, 150);
+  }
+  for (size_t i = 1; i < launched.size(); ++i)
+    EXPECT_NEAR(launched[i] - launched[i - 1], 4, 0.6) << "launch " << i;
+  EXPECT_TRUE(attackedClose) << "some fighter closed within firing range of the player";
+}
+
+}  // namespace
