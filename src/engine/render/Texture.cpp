@@ -164,6 +164,27 @@ std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
       if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
       return a;
     });
+  if (name == "lock_locked") {
+    // The locked target: the lock marker's corners closed in red, with a diamond at the centre.
+    constexpr int kSize = 64;
+    std::vector<uint8_t> px(size_t(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+        const float ax = std::fabs(u - 0.5f), ay = std::fabs(v - 0.5f);
+        const float edge = 0.4f, arm = 0.2f, hw = 2.2f * kPx;
+        float a = 0;
+        if (ay > edge - arm && ay < edge + hw) a = std::max(a, Band(ax - edge, hw, kPx));
+        if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
+        a = std::max(a, Band(ax + ay - 0.1f, 1.6f * kPx, kPx));
+        uint8_t* p = &px[(size_t(y) * kSize + x) * 4];
+        p[0] = 255;
+        p[1] = 70;
+        p[2] = 50;
+        p[3] = uint8_t(std::lround(255 * std::clamp(a, 0.0f, 1.0f)));
+      }
+    return std::make_shared<Texture>(kSize, kSize, std::move(px));
+  }
   if (name == "hit_crack") {
     // A splintered hit on the canopy: a hot core and jagged cracks running out from it, reddish
     // and see-through, for the jet's hit flashes.
