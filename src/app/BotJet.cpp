@@ -1,8 +1,9 @@
 // The bot's jet: picks a ground objective, turns the jet toward it by tilting the device, keeps
-// the throttle up with a finger on the left stick, puts the target under the crosshair and holds
-// GUN while it is there. It reads the screen as a player does: where the target shows through
-// the chase camera against the crosshair. Off screen or behind, it turns by the heading and holds
-// a cruising height until the target comes round.
+// the throttle up with a finger on the left stick, holds MSL while the homing launcher's lock
+// marker is on the target, and else GUN while the target is under the crosshair. It reads the
+// screen as a player does: where the target shows through the chase camera against the crosshair.
+// Off screen or behind, it turns by the heading and holds a cruising height until the target comes
+// round.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "game/aircraft/PlayerControl.h"
+#include "game/aircraft/WeaponLauncher.h"
 #include "game/enemies/EnemyScript.h"
 #include "kits/touch/TouchController.h"
 
@@ -22,11 +24,11 @@ namespace sw::bot {
 
 namespace {
 
-constexpr int kStickFinger = 101, kGunFinger = 102;
+constexpr int kStickFinger = 101, kGunFinger = 102, kMissileFinger = 103;
 constexpr float kMaxTilt = 0.5f;      // [g] the most the bot leans the device
 constexpr float kCruise = 45;         // [m] height between passes
-constexpr float kRange = 450;         // [m] opens fire closer than this
-constexpr float kOnTarget = 0.05f;    // share of the screen from the crosshair that is a hit
+constexpr float kRange = 350;         // [m] opens fire closer than this
+constexpr float kOnTarget = 0.015f;   // share of the screen from the crosshair that is a hit
 constexpr float kHoldFire = 0.25f;    // [s] keeps firing after the target slips off
 constexpr float kRepick = 0.5f;       // [s] between target choices
 constexpr float kPassed = 70;         // [m] this close, the pass is over
@@ -99,6 +101,14 @@ class JetMode final : public Mode {
     if (me.position().y < 12 && tilt.y > 0) tilt.y = -0.2f;
     pad.Tilt(tilt);
 
+    // A red lock marker over the target: homing missiles. Else the gun, once it is under the
+    // crosshair.
+    Transform* homing = jet->transform()->Find("weapon/GuideMissile");
+    auto* launcher = homing ? homing->gameObject()->GetComponent<game::WeaponLauncher>() : nullptr;
+    if (launcher && launcher->lockedTarget() == target) {
+      HoldButton(world, pad, "HUD/Missile", kMissileFinger);
+      return true;
+    }
     if (onTarget) fireUntil_ = now + kHoldFire;
     if (now < fireUntil_) HoldButton(world, pad, "HUD/Gun", kGunFinger);
     return true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/aircraft/PlayerControl.h"
+#include "engine/ui/Text.h"
 #include "game/aircraft/WeaponLauncher.h"
 
 namespace sw::game {

@@ -59,8 +59,8 @@ class JetFixture : public ::testing::Test {
     jet->AddComponent<BoxCollider>()->size = {4, 1, 4};
     health_ = jet->AddComponent<PlayerHealthManager>();
     GameObject* weapon = world_->CreateObject("weapon", jet->transform());
-    gun_ = world_->CreateObject("Bullet", weapon->transform())->AddComponent<ProbeLauncher>();
-    missiles_ = world_->CreateObject("Missile", weapon->transform())->AddComponent<ProbeLauncher>();
+    gun_ = Launcher("Bullet", weapon);
+    missiles_ = Launcher("Missile", weapon);
     jet_ = jet->AddComponent<PlayerControl>();
     jet_->touchCtrl = touch_;
     jet_->m_WeaponLauncher = missiles_;
