@@ -242,3 +242,29 @@ TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot flies the jet through the touch stick, the tilt and the fire buttons only, and wins
+// both of the first air missions (in about 50 s of game time each).
+TEST_F(MissionFlow, BotWinsTheFirstAirMissions) {
+  struct Case {
+    int mission, frames;
+  } cases[] = {{4, 6000}, {5, 6000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    std::filesystem::remove_all(dir_);
+    const std::string out =
+        RunGame("--data-dir " + dir_.string() + " sim --scene 3 --no-ads --bot --frames " +
+                std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --mission " +
+                std::to_string(c.mission) + kOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+    EXPECT_EQ(v["/Panels/LevelComplete:GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+  }
+}
+
+}  // namespace
