@@ -42,6 +42,8 @@ float Distance(const nlohmann::json& a, const nlohmann::json& b) {
   return std::sqrt(s);
 }
 
+// The bot wins the mission in well under a minute; the fighters are watched in a mission that
+// cannot be won, so that they have the time to go through their states.
 TEST(CarrierMission, FightersLaunchClimbWanderAndAttack) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("sw_carrier_" + std::to_string(getpid()));
@@ -55,7 +57,8 @@ TEST(CarrierMission, FightersLaunchClimbWanderAndAttack) {
             Parked(i) + ":Transform.position";
   const std::string out = RunGame("--data-dir " + dir.string() +
                                   " sim --scene 3 --no-ads --bot --seed 5 --frames 14000"
-                                  " --every 30 --mission " +
+                                  " --every 30 --input " SW_SOURCE_DIR
+                                  "/tests/flows/objectives_unending.jsonl --mission " +
                                   std::to_string(kCarrierMission) + " --dump '" + dump + "'");
   std::filesystem::remove_all(dir);
   const std::vector<nlohmann::json> lines = Lines(out);

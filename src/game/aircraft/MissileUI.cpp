@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "game/aircraft/PlayerControl.h"
+#include "engine/ui/Text.h"
+#include "game/aircraft/WeaponLauncher.h"
 
 namespace sw::game {
 
@@ -15,8 +17,14 @@ void MissileUI::OnPointerUp(const PointerEvent&) {
     if (auto* jet = p->GetComponent<PlayerControl>()) jet->DisableShootMissile();
 }
 
+void MissileUI::Update() {
+  GameObject* p = player.get();
+  auto* jet = p ? p->GetComponent<PlayerControl>() : nullptr;
+  if (jet) label_.Show(ammoText.get(), jet->m_WeaponLauncher.get());
+}
+
 void MissileUI::Describe(TypeInfo<MissileUI>& t) {
-  t.Field("player", &MissileUI::player);
+  t.Field("player", &MissileUI::player).Field("ammoText", &MissileUI::ammoText);
 }
 
 }  // namespace sw::game

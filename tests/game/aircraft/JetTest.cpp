@@ -22,15 +22,15 @@ TEST_F(JetTest, TheGunWinsOverTheMissilesWhileBothAreHeld) {
   jet_->EnableShootMissile();
   jet_->EnableShootBullet();
   Frames(10);
-  EXPECT_EQ(gun_->shots, 10);
-  EXPECT_EQ(missiles_->shots, 0);
+  EXPECT_EQ(Shots(gun_), 10);
+  EXPECT_EQ(Shots(missiles_), 0);
   jet_->DisableShootBullet();
   Frames(5);
-  EXPECT_EQ(gun_->shots, 10);
-  EXPECT_EQ(missiles_->shots, 5) << "the missile button still held fires once the gun stops";
+  EXPECT_EQ(Shots(gun_), 10);
+  EXPECT_EQ(Shots(missiles_), 5) << "the missile button still held fires once the gun stops";
   jet_->DisableShootMissile();
   Frames(5);
-  EXPECT_EQ(missiles_->shots, 5);
+  EXPECT_EQ(Shots(missiles_), 5);
 }
 
 TEST_F(JetTest, TheSpaceKeyHoldsTheGunEvenWhenAFrameHasNoPhysicsStep) {
@@ -443,7 +443,7 @@ TEST_F(JetTest, StartSetsMaxHealthAndFindsTheGunByItsPath) {
   PlayerControl::maxHealth = 3;
   Frames(1);
   EXPECT_EQ(PlayerControl::maxHealth, 100);
-  EXPECT_EQ(jet_->b_WeaponLauncher.get(), gun_->gameObject());
+  EXPECT_EQ(jet_->b_WeaponLauncher.get(), gun_);
 }
 
 TEST_F(JetTest, WithoutAGunThereIsNothingToFireAndNoFault) {
@@ -451,7 +451,7 @@ TEST_F(JetTest, WithoutAGunThereIsNothingToFireAndNoFault) {
   Frames(1);
   jet_->EnableShootBullet();
   Frames(5);
-  EXPECT_EQ(missiles_->shots, 0);
+  EXPECT_EQ(Shots(missiles_), 0);
 }
 
 }  // namespace
