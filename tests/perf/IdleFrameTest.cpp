@@ -7,7 +7,9 @@
 #include "TempSave.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/UISystem.h"
@@ -52,6 +54,54 @@ TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
     EXPECT_EQ(allocations, 0) << "allocations in 120 frames of mission " << mission;
   }
   StartNewRun();
+}
+
+// Projectiles of every mover in flight, seekers searching the "Enemy" tag and homing, the enemy
+// missiles chasing the "Player": once they are out, their frames allocate nothing. Missiles fly
+// high among the targets, rounds in lanes of their own below, so nothing ends meanwhile (an
+// ending may allocate, as spawning does).
+TEST(IdleFrame, ProjectilesInFlightAllocateNothingPerFrame) {
+  if (!test::kCountsAllocations) GTEST_SKIP() << "allocations are counted in the normal build";
+  RegisterAllTypes();
+  World world(5);
+  world.MakeCurrent();
+  Random& rnd = world.random();
+  for (int i = 0; i < 60; ++i) {
+    GameObject* t = world.CreateObject("Heli");
+    t->SetTag("Enemy");
+    t->transform()->SetPosition({rnd.Range(-300.0f, 300.0f), 300, rnd.Range(300.0f, 600.0f)});
+  }
+  world.CreateObject("Player")->transform()->SetPosition({0, 300, 700});
+  struct Kind {
+    const char* name;
+    float height;  // [m]
+  } kinds[] = {{"missile_player", 300},   {"missile_guided", 300}, {"missile_enemy", 300},
+               {"rocket_player", 300},    {"bullet_enemy", 50},    {"bullet_enemy air", 60},
+               {"bullet_minirocket", 70}, {"bullet_normal", 80},   {"bullet_player", 90}};
+  for (const Kind& k : kinds) {
+    const GameObject& tmpl = LoadTemplate(world, k.name);
+    for (int i = 0; i < 40; ++i) {
+      GameObject* p =
+          world.Instantiate(tmpl, {i * 12.0f - 240, k.height, rnd.Range(-20.0f, 0.0f)}, Identity());
+      // The player's rounds fly on the push their launcher gives them.
+      if (k.name == std::string("bullet_player"))
+        p->GetComponent<Rigidbody>()->SetVelocity({0, 0, 200});
+    }
+  }
+  // Past the seekers' first searches and the end of the missiles' launch sounds, and short of
+  // the rockets' burst at 2.5 s.
+  for (int i = 0; i < 76; ++i) world.Step(1 / 60.0f);
+  auto flying = [&] {
+    return world.FindGameObjectsWithTag("missile").size() +
+           world.FindGameObjectsWithTag("bullet").size();
+  };
+  const size_t before = flying();
+  test::AllocationCount count;
+  for (int i = 0; i < 60; ++i) world.Step(1 / 60.0f);
+  const long allocations = count.stop();
+  EXPECT_EQ(before, 360u);
+  EXPECT_EQ(flying(), before) << "nothing ended";
+  EXPECT_EQ(allocations, 0) << "allocations in 60 frames of " << before << " projectiles";
 }
 
 // The carrier mission with its fighters in the air: the pilots' rays and states and the flight

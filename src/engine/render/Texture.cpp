@@ -193,6 +193,16 @@ std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
       }
     return std::make_shared<Texture>(kSize, kSize, std::move(px));
   }
+  if (name == "radar_compass")
+    // An arrowhead pointing up with a notched tail: the heading in the middle of a radar.
+    return Coverage(32, 32, [](float u, float v) {
+      constexpr float px = 1.0f / 32;
+      const float x = std::fabs(u - 0.5f);
+      if (v < 0.1f || v > 0.9f) return 0.0f;
+      const float edge = (v - 0.1f) * 0.5f;                    // half-width, growing downward
+      const float notch = std::max(0.0f, (v - 0.62f) * 1.3f);  // the tail's cut
+      return (1 - Smooth(edge - px, edge + px, x)) * Smooth(notch - px, notch + px, x + px);
+    });
   if (name == "radar_back")
     // A translucent disc with range rings and a cross, edged brighter.
     return Coverage(

@@ -31,7 +31,8 @@ class Texture final : public Asset {
   uint32_t nativeHandle() const;
 
   // Built-in generated textures: "white", "crosshair", "lock_marker", "radar_blip",
-  // "radar_back", "bar_fill", "circle", "soft_particle". Null for other names.
+  // "radar_back", "radar_compass", "bar_fill", "circle", "soft_particle", "rain_streak". Null
+  // for other names.
   static std::shared_ptr<Texture> Generate(std::string_view name);
   // A PNG (or any format stb_image reads). Null with error set when it fails.
   static std::shared_ptr<Texture> FromFile(const std::string& path, std::string* error);

@@ -6,10 +6,12 @@
 namespace sw::game {
 
 void RainFollow::Start() {
-  if (Camera* cam = Camera::main()) camTrans = cam->transform();
+  cam_ = Camera::main();
+  camTrans = cam_ ? cam_->transform() : nullptr;
 }
 
 void RainFollow::Update() {
+  if (!cam_ || !cam_->isActiveAndEnabled()) Start();
   if (!camTrans) return;
   transform()->SetPosition(camTrans->position() + vec::up * kHeight);
 }

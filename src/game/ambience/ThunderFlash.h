@@ -10,8 +10,8 @@ namespace sw::game {
 
 class ThunderFlash : public Behaviour {
  public:
-  float peakIntensity = 6;               // [0, 8]
-  float fadeRate = 9;                    // [1/s] intensity lost per second after the strike
+  float peakIntensity = 6;                 // [0, 8]
+  float fadeRate = 9;                      // [1/s] intensity lost per second after the strike
   Color skyFlash{0.36f, 0.38f, 0.45f, 0};  // added to the ambient light at the peak
 
   void Start() override;

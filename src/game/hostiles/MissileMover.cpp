@@ -68,6 +68,8 @@ void MissileMover::Seek() {
     for (const std::string& tag : TargetTag) {
       for (GameObject* go : Tagged(world(), tag)) {
         const Vector3 to = go->transform()->position() - pos;
+        // Most objects are far off: only those whose square is within reach need the root.
+        if (SqrMagnitude(to) >= range * range) continue;
         const float r = Magnitude(to);
         if (r >= range || Dot(Normalized(to), fwd) < TargetLockDirection) continue;
         // Strictly nearer only: on a tie the object met first keeps the target.

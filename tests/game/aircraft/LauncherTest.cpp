@@ -161,7 +161,7 @@ TEST_F(WeaponLauncherTest, JetShotsAimUnderTheCrosshairAndArePushedByTheUnnormal
       wall->AddComponent<BoxCollider>()->size = {200, 200, 1};
     }
     Frames(8);  // past the first FireRate
-    w->Shoot();
+    w->gameObject()->SendMessage("Shoot");  // as the jet fires its gun
     std::vector<GameObject*> shots = world_->FindGameObjectsWithTag("bullet");
     ASSERT_EQ(shots.size(), 1u);
     Ref<GameObject> shot = shots[0];

@@ -53,9 +53,14 @@ TEST_F(TutorialMission, EveryMessageWaitsForItsOwnActionAndTheBruteEndsIt) {
   ASSERT_NE(tutorial, nullptr);
   EXPECT_TRUE(DemageEnemy::isPunch);
   EXPECT_EQ(Showing(), 1);
+  GameObject* brute = world_->Find("Brute1");
+  ASSERT_NE(brute, nullptr);
+  auto* ai = brute->GetComponent<kits::EnemyAI>();
+  EXPECT_FALSE(ai->enabled()) << "asleep until game time runs";
   Tap("space");  // the jump's turn has not come
   Seconds(4);
   EXPECT_EQ(Showing(), 1);
+  EXPECT_TRUE(ai->enabled());
 
   Transform* hero = SpawnPrefabs::currentPlayer->transform();
   hero->SetPosition(hero->position() + Vector3(0, 0, 9));  // into the ring
@@ -75,9 +80,7 @@ TEST_F(TutorialMission, EveryMessageWaitsForItsOwnActionAndTheBruteEndsIt) {
   EXPECT_EQ(Showing(), 5);
   EXPECT_EQ(lm.Objectives, 1);
 
-  GameObject* brute = world_->Find("Brute1");
-  ASSERT_NE(brute, nullptr);
-  brute->GetComponent<kits::EnemyAI>()->ApplyDamage(1000);
+  ai->ApplyDamage(1000);
   Seconds(1);
   EXPECT_EQ(Showing(), 0);
   EXPECT_EQ(lm.Objectives, 0);
