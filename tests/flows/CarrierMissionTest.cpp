@@ -15,20 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunGame.h"
+
 namespace {
 
 constexpr int kCarrierMission = 7;
 constexpr int kParked = 5;
 const std::string kRoot = "/Mission7/Air7";
-
-std::string RunGame(const std::string& args) {
-  std::string cmd = "STORMWING_NO_ADS=1 " SW_BINARY_DIR "/stormwing " + args + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  std::string out;
-  char buf[4096];
-  while (pipe && fgets(buf, sizeof buf, pipe.get())) out += buf;
-  return out;
-}
 
 std::vector<nlohmann::json> Lines(const std::string& out) {
   std::vector<nlohmann::json> lines;

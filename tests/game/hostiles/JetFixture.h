@@ -51,8 +51,9 @@ class JetFixture : public ::testing::Test {
     j.rb->useGravity = false;
     auto* box = j.go->AddComponent<BoxCollider>();
     box->size = {8, 2, 12};
-    j.go->AddComponent<WeaponController>();
+    auto* weapons = j.go->AddComponent<WeaponController>();
     j.flight = j.go->AddComponent<FlightSystem>();
+    j.flight->WeaponControl = weapons;  // found at start too, but a jet held still never starts
     j.flight->SetEnabled(flying);
     j.ai = j.go->AddComponent<AIController>();
     j.ai->SetEnabled(piloted);

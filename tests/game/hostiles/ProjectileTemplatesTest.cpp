@@ -59,6 +59,8 @@ TEST(ProjectileTemplates, CloneAsTheGameNamesThemWithMoverAndDamage) {
       // Tuned well past the construction values, which crawl at 1.6 m/s.
       EXPECT_GE(m->Speed * 0.02f, 50) << "m/s at launch";
       EXPECT_LE(m->Noise.x, 2) << "m/s of jitter";
+      // Past its damage's cap a missile would vanish without the burst that ends its flight.
+      EXPECT_LT(m->LifeTime - 0.5f, DamageShoot::kMaxLife);
       EXPECT_EQ(m->Seeker, std::string(c.mover) == "MoverMYMissile")
           << "the player's missiles hunt; the enemy's chases the player only";
     }
