@@ -1,8 +1,9 @@
 // The bot's jet: picks a ground objective, turns the jet toward it by tilting the device, keeps
-// the throttle up with a finger on the left stick, puts the target under the crosshair and holds
-// GUN while it is there. It reads the screen as a player does: where the target shows through
-// the chase camera against the crosshair. Off screen or behind, it turns by the heading and holds
-// a cruising height until the target comes round.
+// the throttle up with a finger on the left stick, holds MSL while the homing launcher's lock
+// marker is on the target, and else GUN while the target is under the crosshair. It reads the
+// screen as a player does: where the target shows through the chase camera against the crosshair.
+// Off screen or behind, it turns by the heading and holds a cruising height until the target comes
+// round.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "game/aircraft/PlayerControl.h"
+#include "game/aircraft/WeaponLauncher.h"
 #include "game/enemies/EnemyScript.h"
 #include "kits/touch/TouchController.h"
 
@@ -22,15 +24,15 @@ namespace sw::bot {
 
 namespace {
 
-constexpr int kStickFinger = 101, kGunFinger = 102;
+constexpr int kStickFinger = 101, kGunFinger = 102, kMissileFinger = 103;
 constexpr float kMaxTilt = 0.5f;      // [g] the most the bot leans the device
 constexpr float kCruise = 45;         // [m] height between passes
 constexpr float kRange = 450;         // [m] opens fire closer than this
-constexpr float kOnTarget = 0.05f;    // share of the screen from the crosshair that is a hit
+constexpr float kOnTarget = 0.03f;    // share of the screen from the crosshair that is a hit
 constexpr float kHoldFire = 0.25f;    // [s] keeps firing after the target slips off
 constexpr float kRepick = 0.5f;       // [s] between target choices
-constexpr float kPassed = 70;         // [m] this close, the pass is over
-constexpr float kTurnBack = 380;      // [m] this far after a pass, turn in again
+constexpr float kPassed = 90;         // [m] this close, the pass is over
+constexpr float kTurnBack = 300;      // [m] this far after a pass, turn in again
 constexpr float kCrosshairSize = 64;  // [px] the crosshair picture
 
 // What the bot goes after, nearest first: ground objectives still standing. Other kinds of
@@ -84,10 +86,15 @@ class JetMode final : public Mode {
     if (dist < kPassed) extending_ = true;
     if (dist > kTurnBack) extending_ = false;
     if (extending_) {
+      sumErr_ = {0, 0};
       tilt = {0, Clamp1((me.position().y - kCruise) / 60, 0.3f)};
     } else if (p.z > 0 && std::fabs(err.x) < 0.5f && std::fabs(err.y) < 0.5f) {
       // In view: steer the target onto the crosshair. Below it means nose down (positive tilt).
-      tilt = {Clamp1(err.x * 4, kMaxTilt), Clamp1(-err.y * 5, kMaxTilt)};
+      // The pitch follows the tilt only slowly: a steady offset is worked off by the sum.
+      sumErr_ += err * (1 / 60.0f);
+      sumErr_ = {Clamp1(sumErr_.x, 0.05f), Clamp1(sumErr_.y, 0.05f)};
+      tilt = {Clamp1(err.x * 8 + sumErr_.x * 6, kMaxTilt),
+              Clamp1(-err.y * 12 - sumErr_.y * 8, kMaxTilt)};
       onTarget = std::fabs(err.x) < kOnTarget && std::fabs(err.y) < kOnTarget && dist < kRange;
     } else {
       Vector3 flatFwd = me.forward(), flatTo = to;
@@ -99,6 +106,14 @@ class JetMode final : public Mode {
     if (me.position().y < 12 && tilt.y > 0) tilt.y = -0.2f;
     pad.Tilt(tilt);
 
+    // A red lock marker over the target: homing missiles. Else the gun, once it is under the
+    // crosshair.
+    Transform* homing = jet->transform()->Find("weapon/GuideMissile");
+    auto* launcher = homing ? homing->gameObject()->GetComponent<game::WeaponLauncher>() : nullptr;
+    if (launcher && launcher->lockedTarget() == target) {
+      HoldButton(world, pad, "HUD/Missile", kMissileFinger);
+      return true;
+    }
     if (onTarget) fireUntil_ = now + kHoldFire;
     if (now < fireUntil_) HoldButton(world, pad, "HUD/Gun", kGunFinger);
     return true;
@@ -142,6 +157,7 @@ class JetMode final : public Mode {
   float nextPick_ = 0;
   float fireUntil_ = -1;
   bool extending_ = false;
+  Vector2 sumErr_{0, 0};  // [share of the screen x s] the target's offset from the crosshair
   int64_t stickFrame_ = -10;
 };
 

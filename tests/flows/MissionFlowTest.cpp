@@ -180,6 +180,33 @@ TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
 
 namespace {
 
+const char* kAirOutcome =
+    " --dump '/GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
+    "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
+    "/Panels/LevelFailed/Card/Reason:Text.text'";
+
+// A jet nobody flies hangs where it started until the clock runs out.
+TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
+  struct Case {
+    int mission, frames;
+  } cases[] = {{4, 9400}, {5, 11200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    const std::string out = RunGame(
+        "--data-dir " + dir_.string() +
+        " sim --scene 3 --no-ads --input " SW_SOURCE_DIR "/tests/flows/start_only.jsonl --frames " +
+        std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --mission " +
+        std::to_string(c.mission) + kAirOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_GT(v["/GameController:LevelManager.Objectives"].get<int>(), 0) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed/Card/Reason:Text.text"],
+              "Time ran out before the enemies fell.");
+  }
+}
+
 // Mission 6 with the jet left idle at its spawn point: the first attack helicopter flies its
 // cycle around the jet - an attack run, straight on past it, a turn on the spot, and again -
 // and the mission is lost, the jet shot down or the clock run out.
@@ -212,6 +239,32 @@ TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
   EXPECT_EQ(found, 4u) << seen;
   EXPECT_EQ(last["values"]["/Panels/LevelFailed:GameObject.active"], true) << out;
   EXPECT_EQ(last["values"]["/GameController:LevelManager.Objectives"], 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The bot flies the jet through the touch stick, the tilt and the fire buttons only, and wins
+// both of the first air missions (in about 50 s of game time each).
+TEST_F(MissionFlow, BotWinsTheFirstAirMissions) {
+  struct Case {
+    int mission, frames;
+  } cases[] = {{4, 6000}, {5, 6000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mission);
+    std::filesystem::remove_all(dir_);
+    const std::string out =
+        RunGame("--data-dir " + dir_.string() + " sim --scene 3 --no-ads --bot --frames " +
+                std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --mission " +
+                std::to_string(c.mission) + kOutcome);
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    const auto& v = last["values"];
+    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+    EXPECT_EQ(v["/Panels/LevelComplete:GameObject.active"], true) << out;
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+  }
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ struct Body {
   // Rigidbody settings the Bullet body was built with.
   float mass = -1, drag = -1, angularDrag = -1, dragDt = -1;
   bool useGravity = true;
+  bool continuous = false;
   int constraints = -1;
   size_t index = 0;  // in the world's body list
   btDiscreteDynamicsWorld* world = nullptr;

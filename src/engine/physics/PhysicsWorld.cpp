@@ -399,6 +399,17 @@ struct PhysicsWorld::Impl {
       body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       body->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     }
+    if (force || rb.continuous != b.continuous) {
+      // Swept along its path each step with a sphere inside its shape, so that a fast small body
+      // (a round) strikes what lies between two steps instead of passing through it.
+      b.continuous = rb.continuous;
+      btVector3 lo, hi;
+      body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 size = hi - lo;
+      const float r = 0.5f * std::min({size.x(), size.y(), size.z()});
+      body->setCcdMotionThreshold(rb.continuous ? r : 0);
+      body->setCcdSweptSphereRadius(rb.continuous ? 0.8f * r : 0);
+    }
     const int flags = rb.effectiveConstraints();
     if (force || flags != b.constraints) {
       b.constraints = flags;

@@ -218,6 +218,7 @@ void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("constraints", &Rigidbody::constraints)
       .Field("freezeRotation", &Rigidbody::freezeRotation)
+      .Field("continuous", &Rigidbody::continuous)
       .Method("WakeUp", &Rigidbody::WakeUp)
       .Method("Sleep", &Rigidbody::Sleep);
 }

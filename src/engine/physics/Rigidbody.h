@@ -42,6 +42,7 @@ class Rigidbody : public Component {
   bool isKinematic = false;  // moved by its transform or MovePosition, pushes dynamic bodies
   int constraints = RigidbodyConstraints::None;  // RigidbodyConstraints flags
   bool freezeRotation = false;                   // adds FreezeRotation to constraints
+  bool continuous = false;  // swept between steps: fast small bodies do not pass through walls
 
   Vector3 velocity() const;  // [m/s]
   void SetVelocity(const Vector3& v);

@@ -164,26 +164,50 @@ std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
       if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
       return a;
     });
+  if (name == "lock_locked") {
+    // The locked target: the lock marker's corners closed in red, with a diamond at the centre.
+    constexpr int kSize = 64;
+    std::vector<uint8_t> px(size_t(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+        const float ax = std::fabs(u - 0.5f), ay = std::fabs(v - 0.5f);
+        const float edge = 0.4f, arm = 0.2f, hw = 2.2f * kPx;
+        float a = 0;
+        if (ay > edge - arm && ay < edge + hw) a = std::max(a, Band(ax - edge, hw, kPx));
+        if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
+        a = std::max(a, Band(ax + ay - 0.1f, 1.6f * kPx, kPx));
+        uint8_t* p = &px[(size_t(y) * kSize + x) * 4];
+        p[0] = 255;
+        p[1] = 70;
+        p[2] = 50;
+        p[3] = uint8_t(std::lround(255 * std::clamp(a, 0.0f, 1.0f)));
+      }
+    return std::make_shared<Texture>(kSize, kSize, std::move(px));
+  }
   if (name == "hit_crack") {
     // A splintered hit on the canopy: a hot core and jagged cracks running out from it, reddish
     // and see-through, for the jet's hit flashes.
     constexpr int kSize = 128;
     std::vector<uint8_t> px(size_t(kSize) * kSize * 4);
-    constexpr float kRays[] = {0.2f, 1.1f, 1.9f, 2.6f, 3.5f, 4.3f, 5.0f, 5.8f};
+    // Angle and reach of each crack [rad, share of the half-size].
+    constexpr float kRays[][2] = {{0.2f, 0.95f}, {1.1f, 0.7f},  {1.9f, 0.9f},  {2.6f, 0.6f},
+                                  {3.5f, 1.0f},  {4.3f, 0.75f}, {5.0f, 0.85f}, {5.8f, 0.65f}};
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
         const float u = (x + 0.5f) / kSize - 0.5f, v = (y + 0.5f) / kSize - 0.5f;
         const float r = std::hypot(u, v), ang = std::atan2(v, u);
         float crack = 0;
-        for (float a0 : kRays) {
-          // Each crack bends a little with distance and thins toward its end.
-          const float a = a0 + 0.35f * std::sin(r * 23 + a0 * 3);
+        for (const auto& ray : kRays) {
+          // Each crack zigzags a little and thins toward its end.
+          const float reach = 0.5f * ray[1];
+          if (r > reach) continue;
+          const float a = ray[0] + 0.05f * std::sin(r * 60 + ray[0] * 7);
           const float off = std::fabs(std::remainder(ang - a, 6.2831853f)) * r;
-          crack = std::max(crack, Band(off, 0.008f * (1 - r * 1.8f), 0.006f));
+          crack = std::max(crack, Band(off, 0.006f * (1 - r / reach) + 0.001f, 0.004f));
         }
-        crack *= 1 - Smooth(0.3f, 0.5f, r);
-        const float core = 1 - Smooth(0.0f, 0.16f, r);
-        const float haze = 0.35f * (1 - Smooth(0.1f, 0.5f, r));
+        const float core = 1 - Smooth(0.0f, 0.1f, r);
+        const float haze = 0.25f * (1 - Smooth(0.05f, 0.5f, r));
         const float a = std::clamp(std::max({crack, core, haze}), 0.0f, 1.0f);
         uint8_t* p = &px[(size_t(y) * kSize + x) * 4];
         p[0] = 255;

@@ -13,17 +13,17 @@ void BulletCS::Spawn() {
   const float sx = rnd.Range(-spread, spread), sy = rnd.Range(-spread, spread),
               sz = rnd.Range(-spread, spread);
   const Vector3 dir = transform()->forward() + Vector3(sx, sy, sz) / 100.0f * 0.2f;
-  GameObject* root = transform()->root()->gameObject();
-  const Rigidbody* rootBody = root->GetComponent<Rigidbody>();
+  GameObject* carrier = WeaponBase::Carrier(*transform());
+  const Rigidbody* carrierBody = carrier->GetComponent<Rigidbody>();
   for (size_t i = 0; i < 2 && i < bulletpos.size(); ++i) {
     const Transform* at = bulletpos[i].get();
     if (!at) continue;
     GameObject* b = world().Instantiate(*tmpl, at->position(), at->rotation());
     if (!b) continue;
-    WeaponBase::GiveOwner(*b, root);
+    WeaponBase::GiveOwner(*b, carrier);
     b->transform()->SetForward(dir);
     if (auto* rb = b->GetComponent<Rigidbody>()) {
-      if (rootBody) rb->SetVelocity(rootBody->velocity());
+      if (carrierBody) rb->SetVelocity(carrierBody->velocity());
       rb->AddForce(dir * forceShoot);
     }
   }

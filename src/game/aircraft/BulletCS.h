@@ -1,5 +1,5 @@
 // A scene gun on a trigger: two rounds per shot from bulletpos 0 and 1, scattered a little,
-// carried along with the gun's root body and pushed out by forceShoot.
+// carried along with the body of the vehicle it rides on and pushed out by forceShoot.
 #pragma once
 
 #include "game/aircraft/TriggerGun.h"

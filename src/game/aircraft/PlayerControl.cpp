@@ -12,6 +12,7 @@
 #include "game/aircraft/CameraSmoothFollow.h"
 #include "game/aircraft/HittedGUI.h"
 #include "game/aircraft/PlayerHealthManager.h"
+#include "game/aircraft/WeaponLauncher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "kits/touch/TouchController.h"
@@ -35,7 +36,8 @@ void PlayerControl::Start() {
   myTransform = transform();
   euler = transform()->eulerAngles();
   if (!b_WeaponLauncher)
-    if (GameObject* gun = world().Find(kGunPath)) b_WeaponLauncher = gun;
+    if (GameObject* gun = world().Find(kGunPath))
+      b_WeaponLauncher = gun->GetComponent<WeaponLauncher>();
   health_ = GetComponent<PlayerHealthManager>();
   body_ = GetComponent<Rigidbody>();
   // The way the device is held now is level for the whole flight, unless the player has
@@ -63,16 +65,13 @@ void PlayerControl::DisableShootMissile() {
   if (ParticleSystem* p = missileshootParticle.get()) p->SetEmission(false);
 }
 
-void PlayerControl::Shoot(const Ref<GameObject>& launcher) {
-  // The launcher rations its own fire rate and magazine.
-  if (GameObject* l = launcher.get()) l->SendMessage("Shoot", {}, false);
-}
-
+// Every frame: the launchers ration their own fire rate and magazines.
 void PlayerControl::Update() {
-  if (isShootBullet)
-    Shoot(b_WeaponLauncher);
-  else if (isShootMissile)
-    Shoot(m_WeaponLauncher);
+  if (isShootBullet) {
+    if (WeaponLauncher* gun = b_WeaponLauncher.get()) gun->Shoot();
+  } else if (isShootMissile) {
+    if (WeaponLauncher* missiles = m_WeaponLauncher.get()) missiles->Shoot();
+  }
 }
 
 float PlayerControl::Axis(const char* name) const {

@@ -32,6 +32,7 @@ namespace sw::game {
 class HittedGUI;
 class CameraShake;
 class PlayerHealthManager;
+class WeaponLauncher;
 
 class PlayerControl : public Behaviour {
  public:
@@ -47,8 +48,8 @@ class PlayerControl : public Behaviour {
   float forwardForce = 1;  // thrust scale
   float sideForce = 1;     // scale of the sideways and vertical pushes
   Ref<kits::TouchController> touchCtrl;
-  Ref<GameObject> b_WeaponLauncher;  // the gun; looked up at kGunPath when not set
-  Ref<GameObject> m_WeaponLauncher;  // the missile launcher
+  Ref<WeaponLauncher> b_WeaponLauncher;  // the gun; looked up at kGunPath when not set
+  Ref<WeaponLauncher> m_WeaponLauncher;  // the missile launcher
   Ref<HittedGUI> hittedGUI;
   Ref<GameObject> deadObj;  // the wreck template
   Ref<CameraShake> camShake;
@@ -80,7 +81,6 @@ class PlayerControl : public Behaviour {
   static void Describe(TypeInfo<PlayerControl>& t);
 
  private:
-  void Shoot(const Ref<GameObject>& launcher);
   float Axis(const char* name) const;
   void FireKeys();
   Vector3 ReadTilt(float step);

@@ -31,7 +31,7 @@ std::vector<RaycastHit>& AimHits() {
 }  // namespace
 
 void WeaponLauncher::Start() {
-  if (!Owner) Owner = transform()->root()->gameObject();
+  if (!Owner) Owner = Carrier(*transform());
   if (!audio) {
     audio = GetComponent<AudioSource>();
     if (!audio) audio = gameObject()->AddComponent<AudioSource>();
@@ -119,8 +119,9 @@ Vector3 WeaponLauncher::AimVector() const {
   Physics::RaycastAll(ray.origin, ray.direction, hits, kAimRange);
   const RaycastHit* nearest = nullptr;
   for (const RaycastHit& h : hits) {
-    if (!h.transform || h.transform->root() == jet->transform()) continue;
-    if (IsProjectile(*h.transform->root()->gameObject())) continue;
+    if (!h.transform || h.transform->IsChildOf(jet->transform())) continue;
+    const GameObject* body = h.rigidbody ? h.rigidbody->gameObject() : h.gameObject;
+    if (!body || IsProjectile(*body)) continue;
     if (!nearest || h.distance < nearest->distance) nearest = &h;
   }
   const Vector3 q = nearest ? nearest->point : ray.GetPoint(kSkyRange);

@@ -51,11 +51,8 @@ class AIController : public Behaviour {
   // Head back to the battle centre, in Idle.
   void gotoCenter();
 
-  // For tests and the dump.
-  float dotToAim() const { return dot; }
   const Vector3& drift() const { return directionTurn; }
   TargetBehavior targetBehaviour() const { return targetHavior; }
-  float climbPitch() const { return SangValuex; }
 
   void Start() override;
   void Update() override;

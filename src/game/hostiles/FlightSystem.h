@@ -40,7 +40,6 @@ class FlightSystem : public Behaviour {
   void SpeedUp();
 
   float moveSpeed() const { return MoveSpeed; }
-  const Vector3& smoothedTarget() const { return positionTarget; }
 
   void Start() override;
   void FixedUpdate() override;

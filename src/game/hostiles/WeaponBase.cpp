@@ -1,6 +1,7 @@
 #include "game/hostiles/WeaponBase.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/damage/DamageBase.h"
 
 namespace sw::game {
@@ -14,6 +15,12 @@ const std::vector<GameObject*>& WeaponBase::Tagged(World& world, std::string_vie
   }();
   world.FindGameObjectsWithTag(tag, found);
   return found;
+}
+
+GameObject* WeaponBase::Carrier(Transform& weapon) {
+  for (Transform* t = &weapon; t; t = t->parent())
+    if (t->GetComponent<Rigidbody>()) return t->gameObject();
+  return weapon.root()->gameObject();
 }
 
 void WeaponBase::GiveOwner(GameObject& projectile, GameObject* owner) {

@@ -22,6 +22,10 @@ class WeaponBase : public Behaviour {
   // Gives a freshly spawned projectile its shooter, on its damage component and its mover,
   // whichever it has.
   static void GiveOwner(GameObject& projectile, GameObject* owner);
+  // The vehicle a weapon rides on, which owns what it fires: the nearest object at or above it
+  // with a rigid body, else the root of its hierarchy. Scenes nest vehicles under mission
+  // objects, so the root alone would be the mission, not the jet.
+  static GameObject* Carrier(Transform& weapon);
   // The live objects with the tag, in the engine's order, from the world's tag index. One
   // buffer serves every caller: use it before asking again.
   static const std::vector<GameObject*>& Tagged(World& world, std::string_view tag);

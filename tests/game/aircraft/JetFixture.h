@@ -1,5 +1,6 @@
 // A small world for the player's jet: the jet with its body, health and flight component, a gun
-// and a missile launcher that count their Shoot calls, the touch controls it reads, a chase
+// and a missile launcher without projectiles (each shot only spends a round), the touch
+// controls it reads, a chase
 // camera tagged "Jet", a wreck template and a level controller, on a temporary saved store.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include "game/aircraft/CameraSmoothFollow.h"
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/PlayerHealthManager.h"
+#include "game/aircraft/WeaponLauncher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameRun.h"
 #include "game/flow/GameSettings.h"
@@ -25,21 +27,12 @@
 
 namespace sw::game::testing {
 
-// Counts the calls a launcher gets.
-class ProbeLauncher : public Behaviour {
- public:
-  int shots = 0;
-  void Shoot() { ++shots; }
-  static void Describe(TypeInfo<ProbeLauncher>& t) { t.Method("Shoot", &ProbeLauncher::Shoot); }
-};
-
 class JetFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame
 
   void SetUp() override {
     RegisterAllTypes();
-    TypeRegistry::Get().Register<ProbeLauncher, Behaviour>("ProbeLauncher");
     save_.emplace("jet");
     StartNewRun();
     GameSettings::Reload();
@@ -66,11 +59,11 @@ class JetFixture : public ::testing::Test {
     jet->AddComponent<BoxCollider>()->size = {4, 1, 4};
     health_ = jet->AddComponent<PlayerHealthManager>();
     GameObject* weapon = world_->CreateObject("weapon", jet->transform());
-    gun_ = world_->CreateObject("Bullet", weapon->transform())->AddComponent<ProbeLauncher>();
-    missiles_ = world_->CreateObject("Missile", weapon->transform())->AddComponent<ProbeLauncher>();
+    gun_ = Launcher("Bullet", weapon);
+    missiles_ = Launcher("Missile", weapon);
     jet_ = jet->AddComponent<PlayerControl>();
     jet_->touchCtrl = touch_;
-    jet_->m_WeaponLauncher = missiles_->gameObject();
+    jet_->m_WeaponLauncher = missiles_;
     jet_->deadObj = wreck_;
     jet_->tiltSmoothing = 0;  // raw readings, so a step shows the tilt it was given
     jet_->tiltDeadZone = 0;
@@ -90,6 +83,16 @@ class JetFixture : public ::testing::Test {
     GameSettings::Reload();
   }
 
+  // Fires at every call (no fire rate), from a magazine that never runs dry in a test.
+  WeaponLauncher* Launcher(const char* name, GameObject* weapon) {
+    auto* l = world_->CreateObject(name, weapon->transform())->AddComponent<WeaponLauncher>();
+    l->FireRate = -1;
+    l->Ammo = l->AmmoMax = kRounds;
+    return l;
+  }
+  static int Shots(const WeaponLauncher* l) { return kRounds - l->Ammo; }
+  static constexpr int kRounds = 100000;
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world_->Step(kFrame);
   }
@@ -101,8 +104,8 @@ class JetFixture : public ::testing::Test {
   kits::TouchController* touch_ = nullptr;
   Rigidbody* body_ = nullptr;
   PlayerHealthManager* health_ = nullptr;
-  ProbeLauncher* gun_ = nullptr;
-  ProbeLauncher* missiles_ = nullptr;
+  WeaponLauncher* gun_ = nullptr;
+  WeaponLauncher* missiles_ = nullptr;
   PlayerControl* jet_ = nullptr;
   CameraSmoothFollow* follow_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OverlayTexture.h"
+#include "engine/ui/Text.h"
 #include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
 #include "game/aircraft/HittedGUI.h"
@@ -22,15 +23,15 @@ TEST_F(JetTest, TheGunWinsOverTheMissilesWhileBothAreHeld) {
   jet_->EnableShootMissile();
   jet_->EnableShootBullet();
   Frames(10);
-  EXPECT_EQ(gun_->shots, 10);
-  EXPECT_EQ(missiles_->shots, 0);
+  EXPECT_EQ(Shots(gun_), 10);
+  EXPECT_EQ(Shots(missiles_), 0);
   jet_->DisableShootBullet();
   Frames(5);
-  EXPECT_EQ(gun_->shots, 10);
-  EXPECT_EQ(missiles_->shots, 5) << "the missile button still held fires once the gun stops";
+  EXPECT_EQ(Shots(gun_), 10);
+  EXPECT_EQ(Shots(missiles_), 5) << "the missile button still held fires once the gun stops";
   jet_->DisableShootMissile();
   Frames(5);
-  EXPECT_EQ(missiles_->shots, 5);
+  EXPECT_EQ(Shots(missiles_), 5);
 }
 
 TEST_F(JetTest, TheSpaceKeyHoldsTheGunEvenWhenAFrameHasNoPhysicsStep) {
@@ -433,6 +434,17 @@ TEST_F(JetTest, FireButtonsRaiseAndLowerTheFlagsAndAMissileButtonWithoutAJetDoes
   EXPECT_FALSE(jet_->shootingBullet());
   EXPECT_FALSE(jet_->shootingMissile());
 
+  // The label under the gun button follows the magazine.
+  auto* label = world_->CreateObject("Ammo")->AddComponent<Text>();
+  gunButton->ammoText = label;
+  gun_->Ammo = 7;
+  Frames(1);
+  EXPECT_EQ(label->text, "7");
+  gun_->Ammo = 0;
+  gun_->Reloading = true;
+  Frames(1);
+  EXPECT_EQ(label->text, "RELOAD");
+
   auto* orphan = world_->CreateObject("Orphan")->AddComponent<MissileUI>();
   orphan->OnPointerDown({});
   orphan->OnPointerUp({});
@@ -443,7 +455,7 @@ TEST_F(JetTest, StartSetsMaxHealthAndFindsTheGunByItsPath) {
   PlayerControl::maxHealth = 3;
   Frames(1);
   EXPECT_EQ(PlayerControl::maxHealth, 100);
-  EXPECT_EQ(jet_->b_WeaponLauncher.get(), gun_->gameObject());
+  EXPECT_EQ(jet_->b_WeaponLauncher.get(), gun_);
 }
 
 TEST_F(JetTest, WithoutAGunThereIsNothingToFireAndNoFault) {
@@ -451,7 +463,7 @@ TEST_F(JetTest, WithoutAGunThereIsNothingToFireAndNoFault) {
   Frames(1);
   jet_->EnableShootBullet();
   Frames(5);
-  EXPECT_EQ(missiles_->shots, 0);
+  EXPECT_EQ(Shots(missiles_), 0);
 }
 
 }  // namespace

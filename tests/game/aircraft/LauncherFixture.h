@@ -59,9 +59,11 @@ class LauncherFixture : public ::testing::Test {
 
   // The stand-in jet at the origin looking along +z, its collider around it, its camera 12 m
   // behind at the height of the jet's back (so the crosshair's ray passes through the jet),
-  // and the launcher at Player/weapon/<name> with its launch point just ahead of the nose.
+  // and the launcher at Player/weapon/<name> with its launch point just ahead of the nose. As
+  // in the missions, the jet sits under the mission's object.
   WeaponLauncher* JetLauncher(const char* name = "Bullet") {
-    GameObject* jet = world_->CreateObject("Player");
+    mission_ = world_->CreateObject("Mission");
+    GameObject* jet = world_->CreateObject("Player", mission_->transform());
     jet->SetTag("Player");
     jet->AddComponent<BoxCollider>()->size = {8, 2, 8};
     jet->AddComponent<Rigidbody>()->isKinematic = true;
@@ -100,8 +102,14 @@ class LauncherFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) world_->Step(kFrame);
   }
 
+  // The jet of the last JetLauncher, which owns what its launchers fire.
+  static GameObject* Jet(const WeaponLauncher& w) {
+    return w.transform()->parent()->parent()->gameObject();
+  }
+
   std::unique_ptr<World> world_;
   GameObject* shell_ = nullptr;
+  GameObject* mission_ = nullptr;  // holds the jet and what a test puts in the mission
 };
 
 }  // namespace sw::game::testing

@@ -146,7 +146,8 @@ TEST_F(WeaponLauncherTest, AnEmptyMagazineDropsTheLock) {
 TEST_F(WeaponLauncherTest, JetShotsAimUnderTheCrosshairAndArePushedByTheUnnormalisedAim) {
   // Against the sky the aim point is 1000 m along the crosshair's ray; against a wall 60 m
   // ahead it is on the wall, so the push is far smaller. The jet's own collider, in the ray's
-  // way just below the camera's line, is never taken for the aim point.
+  // way just below the camera's line, is never taken for the aim point; the wall, in the same
+  // mission object as the jet, is.
   struct Case {
     bool wall;
     float minSpeed, maxSpeed;  // push = |aim| * 300 N for one 0.02 s step on 1 kg
@@ -156,11 +157,11 @@ TEST_F(WeaponLauncherTest, JetShotsAimUnderTheCrosshairAndArePushedByTheUnnormal
     WeaponLauncher* w = JetLauncher();
     GameObject* wall = nullptr;
     if (c.wall) {
-      wall = world_->CreateObject("Wall");
+      wall = world_->CreateObject("Wall", mission_->transform());
       wall->transform()->SetPosition({0, 0, 60});
       wall->AddComponent<BoxCollider>()->size = {200, 200, 1};
     }
-    Frames(8);  // past the first FireRate
+    Frames(8);                              // past the first FireRate
     w->gameObject()->SendMessage("Shoot");  // as the jet fires its gun
     std::vector<GameObject*> shots = world_->FindGameObjectsWithTag("bullet");
     ASSERT_EQ(shots.size(), 1u);
@@ -200,7 +201,7 @@ TEST_F(WeaponLauncherTest, GuideMissileLauncherHandsItsLockToTheMissile) {
     ASSERT_EQ(shots.size(), 1u) << "one missile, from the first launch point";
     auto* mover = shots[0]->GetComponent<MoverMYMissile>();
     EXPECT_EQ(mover->Target.get(), lock ? t : nullptr);
-    EXPECT_EQ(mover->Owner.get(), w->transform()->root()->gameObject());
+    EXPECT_EQ(mover->Owner.get(), Jet(*w)) << "the jet, not the mission it sits in";
     for (GameObject* go :
          {shots[0], w->transform()->root()->gameObject(), t, world_->FindWithTag("Jet")})
       world_->Destroy(go);

@@ -13,10 +13,11 @@ namespace {
 
 class TriggerGunTest : public LauncherFixture {
  protected:
-  // A gun on a moving carrier body, its two muzzles 1 m to either side.
+  // A gun on a moving carrier body in a convoy, its two muzzles 1 m to either side.
   template <class G>
   G* Mount() {
-    GameObject* carrier = world_->CreateObject("Truck");
+    GameObject* convoy = world_->CreateObject("Convoy");
+    GameObject* carrier = world_->CreateObject("Truck", convoy->transform());
     auto* rb = carrier->AddComponent<Rigidbody>();
     rb->useGravity = false;
     carrier->AddComponent<BoxCollider>();
@@ -54,10 +55,10 @@ TEST_F(TriggerGunTest, HeldTriggerFiresPairsAtTheIntervalUntilTheMagazineIsEmpty
   Frames(64);
   EXPECT_EQ(Shells(), 8);
 
-  // Every round knows who fired it: the root of the gun's hierarchy.
-  for (GameObject* b : world_->FindGameObjectsWithTag("bullet")) {
-    EXPECT_EQ(b->GetComponent<MoverBullet>()->Owner.get(), gun->transform()->root()->gameObject());
-  }
+  // Every round knows who fired it: the vehicle the gun rides on, not the convoy above it.
+  for (GameObject* b : world_->FindGameObjectsWithTag("bullet"))
+    EXPECT_EQ(b->GetComponent<MoverBullet>()->Owner.get(),
+              gun->transform()->parent()->gameObject());
 }
 
 TEST_F(TriggerGunTest, RoundLeavesWithTheCarriersVelocityAndItsPush) {
