@@ -6,6 +6,7 @@
 #include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
 #include "game/aircraft/CameraSmoothFollow.h"
+#include "game/aircraft/FireButton.h"
 #include "game/aircraft/FlightOnDead.h"
 #include "game/aircraft/FlightOnHit.h"
 #include "game/aircraft/FlightView.h"
@@ -37,8 +38,9 @@ void RegisterAircraftTypes() {
   r.Register<PlayerControl, Behaviour>("PlayerControl");
   r.Register<CameraSmoothFollow, Behaviour>("CameraSmoothFollow");
   r.Register<CameraShake, Behaviour>("CameraShake");
-  r.Register<BulletUI, Behaviour>("BulletUI");
-  r.Register<MissileUI, Behaviour>("MissileUI");
+  r.Register<FireButton, Behaviour>("FireButton");
+  r.Register<BulletUI, FireButton>("BulletUI");
+  r.Register<MissileUI, FireButton>("MissileUI");
   r.Register<AirMission, Behaviour>("AirMission");
   r.Register<SetFlyFlag, Behaviour>("SetFlyFlag");
   r.Register<SetFlyF16_Carrier, Behaviour>("SetFlyF16_Carrier");

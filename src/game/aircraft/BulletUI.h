@@ -1,29 +1,18 @@
-// The gun's on-screen fire button: held down, the jet's gun fires. Needs `player` set in the
-// scene. The object needs a widget that takes the pointer (an Image).
+// The gun's fire button. Needs `player` set in the scene.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/ui/PointerHandler.h"
-#include "game/aircraft/AmmoLabel.h"
-
-namespace sw {
-class Text;
-}
+#include "game/aircraft/FireButton.h"
 
 namespace sw::game {
 
-class BulletUI : public Behaviour, public PointerHandler {
+class BulletUI : public FireButton {
  public:
-  Ref<GameObject> player;  // the jet
-  Ref<Text> ammoText;      // rounds left in the launcher's magazine, "RELOAD" while it reloads
-
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
-  void Update() override;
-  static void Describe(TypeInfo<BulletUI>& t);
+  static void Describe(TypeInfo<BulletUI>&) {}
 
- private:
-  AmmoLabel label_;
+ protected:
+  const WeaponLauncher* launcher(const PlayerControl& jet) const override;
 };
 
 }  // namespace sw::game

@@ -1,29 +1,18 @@
-// The missiles' on-screen fire button: held down, the jet's missile launcher fires. Without a
-// `player` (the jet already lost) it does nothing.
+// The missiles' fire button. Without a `player` (the jet already lost) it does nothing.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/ui/PointerHandler.h"
-#include "game/aircraft/AmmoLabel.h"
-
-namespace sw {
-class Text;
-}
+#include "game/aircraft/FireButton.h"
 
 namespace sw::game {
 
-class MissileUI : public Behaviour, public PointerHandler {
+class MissileUI : public FireButton {
  public:
-  Ref<GameObject> player;  // the jet
-  Ref<Text> ammoText;      // rounds left in the launcher's magazine, "RELOAD" while it reloads
-
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
-  void Update() override;
-  static void Describe(TypeInfo<MissileUI>& t);
+  static void Describe(TypeInfo<MissileUI>&) {}
 
- private:
-  AmmoLabel label_;
+ protected:
+  const WeaponLauncher* launcher(const PlayerControl& jet) const override;
 };
 
 }  // namespace sw::game

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OverlayTexture.h"
+#include "engine/ui/Text.h"
 #include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
 #include "game/aircraft/HittedGUI.h"
@@ -432,6 +433,17 @@ TEST_F(JetTest, FireButtonsRaiseAndLowerTheFlagsAndAMissileButtonWithoutAJetDoes
   missileButton->OnPointerUp({});
   EXPECT_FALSE(jet_->shootingBullet());
   EXPECT_FALSE(jet_->shootingMissile());
+
+  // The label under the gun button follows the magazine.
+  auto* label = world_->CreateObject("Ammo")->AddComponent<Text>();
+  gunButton->ammoText = label;
+  gun_->Ammo = 7;
+  Frames(1);
+  EXPECT_EQ(label->text, "7");
+  gun_->Ammo = 0;
+  gun_->Reloading = true;
+  Frames(1);
+  EXPECT_EQ(label->text, "RELOAD");
 
   auto* orphan = world_->CreateObject("Orphan")->AddComponent<MissileUI>();
   orphan->OnPointerDown({});
