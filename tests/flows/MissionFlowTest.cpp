@@ -214,21 +214,24 @@ TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
 // and the mission is lost, the jet shot down or the clock run out.
 TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
   const std::string heli = "/Mission6/Air6/Helicopters/HelicopterEnemy:HelicopterBehaviourF";
-  const std::string out = RunGame(
-      "--data-dir " + dir_.string() +
-      " sim --scene 3 --no-ads --mission 7 --frames 12600 --every 30 --input " SW_SOURCE_DIR
-      "/tests/flows/start_only.jsonl --dump " +
-      heli +
-      ".heliState,/Panels/LevelFailed:GameObject.active,/GameController:LevelManager.Objectives");
+  const std::string hp = "/Mission6/Air6/Helicopters/HelicopterEnemy:DamageManager.HP";
+  const std::string out =
+      RunGame("--data-dir " + dir_.string() +
+              " sim --scene 3 --no-ads --mission 7 --frames 12600 --every 30 --input " SW_SOURCE_DIR
+              "/tests/flows/start_only.jsonl --dump " +
+              heli + ".heliState," + hp +
+              ",/Panels/LevelFailed:GameObject.active,/GameController:LevelManager.Objectives");
   std::istringstream in(out);
   std::string line;
   std::vector<std::string> states;
+  std::string hurt;  // the first dump with the helicopter below full hit points
   nlohmann::json last;
   while (std::getline(in, line)) {
     if (line.empty() || line.front() != '{') continue;
     last = nlohmann::json::parse(line);
     const auto& s = last["values"][heli + ".heliState"];
     if (s.is_string() && (states.empty() || states.back() != s)) states.push_back(s);
+    if (hurt.empty() && last["values"][hp] != 100) hurt = line;
   }
   ASSERT_TRUE(last.is_object()) << out;
   // Attack, Idle, Turn, Attack in this order (Avoid may come between).
@@ -241,6 +244,8 @@ TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
   EXPECT_EQ(found, 4u) << seen;
   EXPECT_EQ(last["values"]["/Panels/LevelFailed:GameObject.active"], true) << out;
   EXPECT_EQ(last["values"]["/GameController:LevelManager.Objectives"], 4);
+  // Nobody fires at it: a helicopter struck by its own missiles loses hit points.
+  EXPECT_EQ(hurt, "");
 }
 
 }  // namespace
