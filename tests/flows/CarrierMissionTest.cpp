@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCarrierMission = 7;
+constexpr int kCarrierMission = 8;
 constexpr int kParked = 5;
 const std::string kRoot = "/Mission7/Air7";
 
@@ -42,7 +42,7 @@ float Distance(const nlohmann::json& a, const nlohmann::json& b) {
   return std::sqrt(s);
 }
 
-// The bot wins the mission in well under a minute; the fighters are watched in a mission that
+// The bot wins the mission in about a minute; the fighters are watched in a mission that
 // cannot be won, so that they have the time to go through their states.
 TEST(CarrierMission, FightersLaunchClimbWanderAndAttack) {
   const auto dir =
@@ -101,6 +101,38 @@ TEST(CarrierMission, FightersLaunchClimbWanderAndAttack) {
   for (size_t i = 1; i < launched.size(); ++i)
     EXPECT_NEAR(launched[i] - launched[i - 1], 4, 0.6) << "launch " << i;
   EXPECT_TRUE(attackedClose) << "some fighter closed within firing range of the player";
+}
+
+}  // namespace
+
+namespace {
+
+// The bot flies through the fighters and destroys the five gun positions in time (in about a
+// minute); the fighters, still in the air, are not needed for the win.
+TEST(CarrierMission, BotWinsWithTheFightersStillFlying) {
+  for (int seed : {5, 9}) {
+    SCOPED_TRACE(seed);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("sw_carrier_win_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string out =
+        RunGame("--data-dir " + dir.string() + " sim --scene 3 --no-ads --bot --frames 6000" +
+                " --every 6000 --seed " + std::to_string(seed) + " --mission " +
+                std::to_string(kCarrierMission) +
+                " --dump '/GameController:LevelManager.Objectives,"
+                "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active," +
+                kRoot + "/Air/Flight1/f16a:AIController.enabled," + kRoot +
+                "/Air/Flight2/f16a:AIController.enabled'");
+    std::filesystem::remove_all(dir);
+    const std::vector<nlohmann::json> lines = Lines(out);
+    ASSERT_FALSE(lines.empty()) << out;
+    const auto& v = lines.back()["values"];
+    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+    EXPECT_EQ(v["/Panels/FinalComplete:GameObject.active"], true) << "the last mission";
+    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+    EXPECT_TRUE(v[kRoot + "/Air/Flight1/f16a:AIController.enabled"] == true ||
+                v[kRoot + "/Air/Flight2/f16a:AIController.enabled"] == true);
+  }
 }
 
 }  // namespace
