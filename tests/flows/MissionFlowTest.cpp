@@ -248,11 +248,12 @@ TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
 namespace {
 
 // The bot flies the jet through the touch stick, the tilt and the fire buttons only, and wins
-// both of the first air missions (in about 50 s of game time each).
+// the first air missions (in about 50 s of game time each), the strait's (7) with its four
+// helicopters after it.
 TEST_F(MissionFlow, BotWinsTheFirstAirMissions) {
   struct Case {
     int mission, frames;
-  } cases[] = {{5, 6000}, {6, 6000}};
+  } cases[] = {{5, 6000}, {6, 6000}, {7, 6000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     std::filesystem::remove_all(dir_);
