@@ -110,7 +110,7 @@ class HeliFixture : public ::testing::Test {
   }
 
   std::unique_ptr<World> world_;
-  GameObject* player_ = nullptr;
+  Ref<GameObject> player_;  // empty once a test has destroyed it
   GameObject* missile_ = nullptr;
   GameObject* bullet_ = nullptr;
 };

@@ -206,7 +206,7 @@ TEST_F(HeliTest, WithoutATargetItHoldsStillAndKeepsItsPermission) {
   HelicopterBehaviourF* f = Heli({0, 50, 0});
   Frames(2);
   ASSERT_TRUE(Shootable(*f));
-  world_->DestroyImmediate(player_);
+  world_->DestroyImmediate(player_.get());
   const Vector3 at = f->transform()->position();
   Frames(30);
   EXPECT_EQ(f->transform()->position(), at);

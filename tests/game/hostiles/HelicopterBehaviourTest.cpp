@@ -114,7 +114,7 @@ TEST_F(PatrolHeliTest, StaysStillWithAnEmptyRouteOrNoneOrNoPlayer) {
   EXPECT_EQ(empty->transform()->position(), Vector3(0, 50, 0));
   EXPECT_EQ(none->transform()->position(), Vector3(50, 50, 0));
 
-  world_->DestroyImmediate(player_);
+  world_->DestroyImmediate(player_.get());
   HelicopterBehaviour* alone = PatrolHeli({100, 50, 0}, Route({{100, 50, 50}}));
   Frames(30);
   EXPECT_EQ(alone->transform()->position(), Vector3(100, 50, 0));

@@ -14,7 +14,7 @@ class GuideMissileTest : public HeliFixture {
   // A helicopter 200 m from the player whose flight is switched off, so the test holds the
   // firing permission itself.
   ShootGuideMissile* Gun() {
-    player_->transform()->SetPosition({0, 30, 200});
+    if (player_) player_->transform()->SetPosition({0, 30, 200});
     HelicopterBehaviourF* f = Heli({0, 50, 0});
     f->SetEnabled(false);
     return f->GetComponent<ShootGuideMissile>();
@@ -109,7 +109,7 @@ TEST_F(GuideMissileTest, VolleysAimWithinThreeMetresOfAPointAboveTheTarget) {
 }
 
 TEST_F(GuideMissileTest, HoldsFireWithNoPlayerInTheScene) {
-  world_->DestroyImmediate(player_);
+  world_->DestroyImmediate(player_.get());
   ShootGuideMissile* g = Gun();
   Play(*g, 60 * 4, [](int) { return true; });
   EXPECT_TRUE(HeliShotProbe::shots.empty());
