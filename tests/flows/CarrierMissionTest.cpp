@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCarrierMission = 7;
+constexpr int kCarrierMission = 8;
 constexpr int kParked = 5;
 const std::string kRoot = "/Mission7/Air7";
 

@@ -61,11 +61,11 @@ TEST_F(MissionFlow, PanelsFromBriefingToComplete) {
   EXPECT_EQ(store.GetInt("level", 1), 2);
 }
 
-// --stats draws each frame offscreen and ends with one line of figures; the level's mission 1
+// --stats draws each frame offscreen and ends with one line of figures; the level's mission 2
 // has well over a dozen surfaces in view, so a count of 0 or of the sky alone is a wiring fault.
 TEST_F(MissionFlow, StatsEndWithTheFiguresOfTheDrawnFrames) {
   const std::string out = RunGame("--data-dir " + dir_.string() +
-                                  " sim --scene 3 --mission 1 --no-ads --frames 12 --every 0"
+                                  " sim --scene 3 --mission 2 --no-ads --frames 12 --every 0"
                                   " --width 320 --height 200 --stats");
   nlohmann::json last = LastLine(out);
   ASSERT_TRUE(last.contains("stats")) << out;
@@ -88,15 +88,17 @@ const char* kOutcome =
     "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
     "/Nightwarden(Clone):PlayerController.isDead'";
 
-// The bot plays through the stick and buttons only; every hero mission ends on its won panel.
+// The bot plays through the stick and buttons only; the training and every hero mission end on
+// their won panel.
 TEST_F(MissionFlow, BotWinsEveryHeroMission) {
   struct Case {
     int mission, seed;
     const char* panel;
   } cases[] = {{1, 1, "LevelComplete"},
-               {1, 42, "LevelComplete"},
-               {2, 7, "LevelComplete"},
-               {3, 3, "LevelComplete"}};
+               {2, 1, "LevelComplete"},
+               {2, 42, "LevelComplete"},
+               {3, 7, "LevelComplete"},
+               {4, 3, "LevelComplete"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     std::filesystem::remove_all(dir_);
@@ -119,9 +121,9 @@ TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
   struct Case {
     int hero, mission;
     const char *clone, *panel;
-  } cases[] = {{0, 2, "Nightwarden", "LevelComplete"},
-               {1, 1, "Skyhero", "LevelComplete"},
-               {2, 3, "Speedster", "LevelComplete"}};
+  } cases[] = {{0, 3, "Nightwarden", "LevelComplete"},
+               {1, 2, "Skyhero", "LevelComplete"},
+               {2, 4, "Speedster", "LevelComplete"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clone);
     std::filesystem::remove_all(dir_);
@@ -159,7 +161,7 @@ TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
   struct Case {
     int mission, frames;
     bool dies;
-  } cases[] = {{1, 3000, true}, {2, 4000, false}, {3, 5200, false}};
+  } cases[] = {{2, 3000, true}, {3, 4000, false}, {4, 5200, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     const std::string out = RunGame(
@@ -189,7 +191,7 @@ const char* kAirOutcome =
 TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
   struct Case {
     int mission, frames;
-  } cases[] = {{4, 9400}, {5, 11200}};
+  } cases[] = {{5, 9400}, {6, 11200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     const std::string out = RunGame(
@@ -207,14 +209,14 @@ TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
   }
 }
 
-// Mission 6 with the jet left idle at its spawn point: the first attack helicopter flies its
+// Mission 7 with the jet left idle at its spawn point: the first attack helicopter flies its
 // cycle around the jet - an attack run, straight on past it, a turn on the spot, and again -
 // and the mission is lost, the jet shot down or the clock run out.
 TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
   const std::string heli = "/Mission6/Air6/Helicopters/HelicopterEnemy:HelicopterBehaviourF";
   const std::string out = RunGame(
       "--data-dir " + dir_.string() +
-      " sim --scene 3 --no-ads --mission 6 --frames 12600 --every 30 --input " SW_SOURCE_DIR
+      " sim --scene 3 --no-ads --mission 7 --frames 12600 --every 30 --input " SW_SOURCE_DIR
       "/tests/flows/start_only.jsonl --dump " +
       heli +
       ".heliState,/Panels/LevelFailed:GameObject.active,/GameController:LevelManager.Objectives");
@@ -246,11 +248,12 @@ TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
 namespace {
 
 // The bot flies the jet through the touch stick, the tilt and the fire buttons only, and wins
-// both of the first air missions (in about 50 s of game time each).
+// the first air missions (in about 50 s of game time each), the strait's (7) with its four
+// helicopters after it.
 TEST_F(MissionFlow, BotWinsTheFirstAirMissions) {
   struct Case {
     int mission, frames;
-  } cases[] = {{4, 6000}, {5, 6000}};
+  } cases[] = {{5, 6000}, {6, 6000}, {7, 6000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     std::filesystem::remove_all(dir_);

@@ -1,4 +1,4 @@
-// A played run recorded and run again: the window's game (offscreen) plays mission 1 to its
+// A played run recorded and run again: the window's game (offscreen) plays mission 2 to its
 // complete panel from a script, recording what it was fed and its frame times; the headless
 // runner and the window replaying the recording must print the same dumps, and the replay
 // recorded again must be the same file.
@@ -58,13 +58,13 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
       " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
       "/Mission1/Brute1:Transform.position --every 300";
   const std::string rec = (dir_ / "run.jsonl").string(), again = (dir_ / "again.jsonl").string();
-  // The bot plays mission 1 in the window through stick, buttons and taps; frame times come
+  // The bot plays mission 2 in the window through stick, buttons and taps; frame times come
   // from a script and change as a window's do, so that the game time is the same anywhere.
   const std::string times = (dir_ / "times.jsonl").string();
   std::ofstream(times) << "{\"frame\": 0, \"dt\": 0.0131}\n{\"frame\": 100, \"dt\": 0.0213}\n"
                           "{\"frame\": 101, \"dt\": 0.25}\n{\"frame\": 102, \"dt\": 0.0167}\n";
   const std::string played =
-      Run("play --mission 1 --hero 0 --bot --width 320 --height 200 --frames 1800 --replay " +
+      Run("play --mission 2 --hero 0 --bot --width 320 --height 200 --frames 1800 --replay " +
           times + " --record " + rec + dump);
   ASSERT_NE(played.find("\"frame\":1800"), std::string::npos) << played;
   // The whole mission: every objective down and the complete panel up.
@@ -75,7 +75,7 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   const std::string recording = Slurp(rec);
   const std::string head = recording.substr(0, recording.find('\n'));
   EXPECT_NE(head.find("\"seed\":"), std::string::npos) << head;
-  EXPECT_NE(head.find("\"mission\":1"), std::string::npos) << head;
+  EXPECT_NE(head.find("\"mission\":2"), std::string::npos) << head;
   EXPECT_NE(recording.find("\"pad\":"), std::string::npos) << "the bot's buttons are in it";
 
   EXPECT_EQ(Run("sim --input " + rec + dump), played) << "the headless runner";

@@ -30,7 +30,7 @@ TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
   StartNewRun();
   // Headless, then drawing every frame (3D and the interface) into an offscreen context.
   std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(800, 480);
-  for (int mission : {1, 2, -2, 4, -4}) {
+  for (int mission : {1, 2, 3, -3, 4, 5, -5}) {
     SCOPED_TRACE(mission);
     if (mission < 0 && !gl) GTEST_SKIP() << "no GL context here";
     World world(7);
@@ -118,7 +118,7 @@ TEST(CarrierFrame, FightersInTheAirAllocateNothingPerFrame) {
   {
     World world(7);
     world.Get<UISystem>();
-    GameManager::Instance().CurrentLevel = 7;
+    GameManager::Instance().CurrentLevel = 8;
     world.Get<SceneManager>().LoadNow(3);
     world.Step(1 / 60.0f);
     auto* lm = world.FindObjectOfType<LevelManager>();

@@ -13,6 +13,7 @@ class ThunderControl : public Behaviour {
   std::vector<Ref<Transform>> thunderPoses;  // the places visited, in order
 
   int index() const { return idx; }
+  float lastJumpTime() const { return lastThunderTime; }  // [s] game time
 
   void Start() override;
   void Update() override;

@@ -6,19 +6,21 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "game/ambience/ThunderControl.h"
 
 namespace sw::game {
 
 void ThunderFlash::Start() {
-  lastPosition_ = transform()->position();
   if (RenderSettings* rs = world().Get<Renderer>().settings()) baseAmbient_ = rs->ambientLight;
   Brighten(0);
 }
 
 void ThunderFlash::Update() {
-  const Vector3 p = transform()->position();
-  if (p != lastPosition_) {
-    lastPosition_ = p;
+  const auto* control = GetComponent<ThunderControl>();
+  // The first frame only notes when the control started.
+  if (control && lastJump_ < 0) lastJump_ = control->lastJumpTime();
+  if (control && control->lastJumpTime() != lastJump_) {
+    lastJump_ = control->lastJumpTime();
     Brighten(1);
     if (AudioSource* rumble = GetComponent<AudioSource>()) rumble->Play();
     return;

@@ -1,5 +1,5 @@
-// The strike of a thunder object: each time the object is moved to a new place (by
-// ThunderControl), its light flashes up to peakIntensity and dies away at fadeRate, the
+// The strike of a thunder object: each time its ThunderControl jumps (to another place or, with
+// only one, to the same), its light flashes up to peakIntensity and dies away at fadeRate, the
 // scene's ambient light brightens by skyFlash with it, and its audio source plays the
 // rumble. Game time, so a paused storm holds still.
 #pragma once
@@ -20,7 +20,7 @@ class ThunderFlash : public Behaviour {
 
  private:
   void Brighten(float fraction);
-  Vector3 lastPosition_{0, 0, 0};
+  float lastJump_ = -1;  // [s] game time of the jump last seen; -1 before the first frame
   Color baseAmbient_;
   float level_ = 0;  // [0, 1] of the peak
 };

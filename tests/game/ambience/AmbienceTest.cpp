@@ -79,13 +79,14 @@ TEST_F(Ambience, ThunderVisitsItsPlacesInTurnEveryTenSeconds) {
 }
 
 TEST_F(Ambience, ThunderFlashesAndRumblesWhereItLands) {
-  ThunderControl* t = Thunder({{0, 0, 0}, {40, 0, 0}});
+  // One place: it stays there and still strikes every ten seconds.
+  ThunderControl* t = Thunder({{40, 0, 0}});
   t->gameObject()->AddComponent<Light>()->lightType = LightType::Point;
   auto* flash = t->gameObject()->AddComponent<ThunderFlash>();
   Light* light = t->GetComponent<Light>();
   Frames(2);
   EXPECT_EQ(light->intensity, 0);
-  Frames(600);  // the jump to (40, 0, 0) at 10 s
+  Frames(600);  // the jump at 10 s
   EXPECT_GT(light->intensity, 0);
   EXPECT_LT(light->intensity, flash->peakIntensity);
   Frames(60);

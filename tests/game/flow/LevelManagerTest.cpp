@@ -37,9 +37,9 @@ void Kill(World& world, int n) {
 }
 
 TEST_F(LevelFlow, BriefingFreezesTheMissionAtItsSpawnPoint) {
-  LevelManager& lm = Play(2, 1);
-  const Level_Data& m = lm.Levels[1];
-  EXPECT_EQ(lm.current(), 2);
+  LevelManager& lm = Play(3, 1);
+  const Level_Data& m = lm.Levels[2];
+  EXPECT_EQ(lm.current(), 3);
   EXPECT_EQ(lm.Objectives, m.Objective);
   EXPECT_TRUE(Shown(m.LevelObject));
   EXPECT_FALSE(Shown(lm.Levels[0].LevelObject));
@@ -70,7 +70,7 @@ TEST_F(LevelFlow, BriefingFreezesTheMissionAtItsSpawnPoint) {
 }
 
 TEST_F(LevelFlow, BriefingIsSeenFromBehindTheHeroOnHisSpawnPoint) {
-  for (int mission = 1; mission <= 3; ++mission) {
+  for (int mission = 1; mission <= 4; ++mission) {
     SCOPED_TRACE(mission);
     LevelManager& lm = Play(mission);
     ASSERT_NE(Camera::main(), nullptr);
@@ -84,7 +84,7 @@ TEST_F(LevelFlow, BriefingIsSeenFromBehindTheHeroOnHisSpawnPoint) {
 }
 
 TEST_F(LevelFlow, UntimedMissionHasNoTimer) {
-  LevelManager& lm = Play(1);
+  LevelManager& lm = Play(2);
   EXPECT_FALSE(lm.timerEnabled());
   EXPECT_FALSE(Shown(lm.Game_Elements.Timer));
   EXPECT_FALSE(lm.IsInvoking());
@@ -95,8 +95,8 @@ TEST_F(LevelFlow, UntimedMissionHasNoTimer) {
 }
 
 TEST_F(LevelFlow, TimerTurnsRedAtFifteenSecondsAndLosesAtZero) {
-  LevelManager& lm = Play(2, 0, false);
-  lm.Levels[1].LevelTime = 60;
+  LevelManager& lm = Play(3, 0, false);
+  lm.Levels[2].LevelTime = 60;
   Frames(1);
   lm.HideInstruction();
   Text& label = *lm.Game_Elements.Timer_txt;
@@ -152,10 +152,10 @@ TEST_F(LevelFlow, FailedPanelSaysWhyTheMissionWasLost) {
     std::vector<std::function<void()>> steps;
     std::string Failure_Texts::*text;
   } cases[] = {
-      {"brutes knock the hero out", 1, {heroDies}, &Failure_Texts::HeroDown},
-      {"the timer runs out", 2, {timeRunsOut}, &Failure_Texts::TimeOut},
-      {"the jet goes down", 2, {jetLost}, &Failure_Texts::JetDown},
-      {"the hero falls after time ran out", 2, {timeRunsOut, heroFalls}, &Failure_Texts::TimeOut},
+      {"brutes knock the hero out", 2, {heroDies}, &Failure_Texts::HeroDown},
+      {"the timer runs out", 3, {timeRunsOut}, &Failure_Texts::TimeOut},
+      {"the jet goes down", 3, {jetLost}, &Failure_Texts::JetDown},
+      {"the hero falls after time ran out", 3, {timeRunsOut, heroFalls}, &Failure_Texts::TimeOut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,8 +173,8 @@ TEST_F(LevelFlow, FailedPanelSaysWhyTheMissionWasLost) {
 }
 
 TEST_F(LevelFlow, FractionalTimeNeverLosesByTime) {
-  LevelManager& lm = Play(2, 0, false);
-  lm.Levels[1].LevelTime = 20.5f;
+  LevelManager& lm = Play(3, 0, false);
+  lm.Levels[2].LevelTime = 20.5f;
   Frames(1);
   lm.HideInstruction();
   Seconds(40);
@@ -186,7 +186,7 @@ TEST_F(LevelFlow, FractionalTimeNeverLosesByTime) {
 }
 
 TEST_F(LevelFlow, LastObjectiveSoundsAtOnceAndShowsThePanelTwoSecondsLater) {
-  LevelManager& lm = Play(1);
+  LevelManager& lm = Play(2);
   lm.HideInstruction();
   Log::Capture log;
   Kill(*world_, lm.Objectives - 1);
@@ -232,10 +232,10 @@ TEST_F(LevelFlow, ResultFollowsTheStatusAtTheEndOfTheWait) {
     SCOPED_TRACE(c.name);
     world_.reset();
     StartNewRun();
-    Preferences::Instance().SetLevel(2);
+    Preferences::Instance().SetLevel(3);
     world_ = std::make_unique<World>();
     world_->MakeCurrent();
-    LevelManager& lm = Play(2);
+    LevelManager& lm = Play(3);
     lm.HideInstruction();
     Seconds(3);
     Log::Capture log;
@@ -257,13 +257,13 @@ TEST_F(LevelFlow, ResultFollowsTheStatusAtTheEndOfTheWait) {
     Seconds(1.1f);
     EXPECT_EQ(Shown(lm.Game_Elements.LevelFailed), c.failed);
     EXPECT_EQ(Shown(lm.Game_Elements.LevelComplete), !c.failed);
-    EXPECT_EQ(Preferences::Instance().Level(), c.failed ? 2 : 3);
+    EXPECT_EQ(Preferences::Instance().Level(), c.failed ? 3 : 4);
     EXPECT_EQ(Time::timeScale(), 0.0f);
   }
 }
 
 TEST_F(LevelFlow, StatusIsComparedExactly) {
-  LevelManager& lm = Play(1);
+  LevelManager& lm = Play(2);
   lm.HideInstruction();
   Log::Capture log;
   for (const char* status : {"loose", "LOOSE", "Lose", "Loose "}) {
@@ -281,7 +281,7 @@ TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
   const int last = static_cast<int>(Play(1).Levels.size());
   struct Case {
     int unlocked, played, expected;
-  } cases[] = {{1, 1, 2}, {2, 2, 3}, {3, 1, 3}, {last, last, last}};
+  } cases[] = {{1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 2, 4}, {last, last, last}};
   for (const Case& c : cases) {
     SCOPED_TRACE("unlocked " + std::to_string(c.unlocked) + ", played " + std::to_string(c.played));
     world_.reset();
@@ -291,6 +291,7 @@ TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
     world_->MakeCurrent();
     LevelManager& lm = Play(c.played);
     lm.HideInstruction();
+    Frames(2);  // the training's brute wakes a moment after game time starts
     Kill(*world_, lm.Objectives);
     Seconds(2.1f);
     EXPECT_EQ(Preferences::Instance().Level(), c.expected);
@@ -319,22 +320,22 @@ TEST_F(LevelFlow, NextLevelOnTheLastMissionOnlyHidesTheMinimap) {
 }
 
 TEST_F(LevelFlow, NextLevelReloadsWithTheFollowingMission) {
-  LevelManager& lm = Play(1);
+  LevelManager& lm = Play(2);
   lm.HideInstruction();
   Kill(*world_, lm.Objectives);
   Seconds(2.1f);
   lm.NextLevel();
   EXPECT_TRUE(Shown(lm.Game_Elements.LoadingScreen));
-  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
   Frames(2);
   LevelManager& next = level();
-  EXPECT_EQ(next.current(), 2);
+  EXPECT_EQ(next.current(), 3);
   EXPECT_TRUE(Shown(next.Game_Elements.Instruction_Panel));
-  EXPECT_TRUE(Shown(next.Levels[1].LevelObject));
+  EXPECT_TRUE(Shown(next.Levels[2].LevelObject));
 }
 
 TEST_F(LevelFlow, RetrySpawnsAFreshHero) {
-  LevelManager& lm = Play(1, 1);
+  LevelManager& lm = Play(2, 1);
   lm.HideInstruction();
   Ref<GameObject> first = SpawnPrefabs::currentPlayer;
   ASSERT_TRUE(first);
@@ -346,12 +347,12 @@ TEST_F(LevelFlow, RetrySpawnsAFreshHero) {
   ASSERT_TRUE(SpawnPrefabs::currentPlayer);
   EXPECT_EQ(SpawnPrefabs::currentPlayer->name(), "Skyhero(Clone)");
   EXPECT_TRUE(level().PlayerMain == SpawnPrefabs::currentPlayer);
-  EXPECT_EQ(level().current(), 1);
-  EXPECT_EQ(level().Objectives, level().Levels[0].Objective);
+  EXPECT_EQ(level().current(), 2);
+  EXPECT_EQ(level().Objectives, level().Levels[1].Objective);
 }
 
 TEST_F(LevelFlow, PauseAndResume) {
-  LevelManager& lm = Play(2);
+  LevelManager& lm = Play(3);
   lm.HideInstruction();
   Seconds(2);
   lm.PauseGame();
@@ -405,7 +406,7 @@ TEST_F(LevelFlow, BackKeyPausesClosesDialogsAndResumes) {
     return go;
   };
   for (const Case& c : cases) {
-    LevelManager& lm = Play(2);
+    LevelManager& lm = Play(3);
     if (!c.briefing) lm.HideInstruction();
     for (const char* path : c.shownBefore) at(path)->SetActive(true);
     if (!c.shownBefore.empty() && std::string(c.shownBefore[0]) == "/Panels/PausePanel")
@@ -454,7 +455,7 @@ TEST_F(LevelFlow, AdsAreAskedForAtTheirMoments) {
     log.Clear();
     return out;
   };
-  LevelManager& lm = Play(1);
+  LevelManager& lm = Play(2);
   EXPECT_EQ(calls(), "ShowBanner;HideBanner;ShowInterstitial;");
   lm.HideInstruction();
   Frames(10);
@@ -473,7 +474,7 @@ TEST_F(LevelFlow, GameStatusIsClearedAtStartAndHealthIsKept) {
   GameManager& gm = GameManager::Instance();
   gm.GameStatus = GameManager::kLoose;
   gm.playerhealthamount = 40;
-  Play(1);
+  Play(2);
   EXPECT_TRUE(gm.GameStatus.empty());
   EXPECT_EQ(gm.playerhealthamount, 40.0f);
 }

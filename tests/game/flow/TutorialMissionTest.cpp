@@ -2,34 +2,21 @@
 
 #include "LevelFixture.h"
 #include "engine/input/Input.h"
-#include "engine/scene/SceneLoader.h"
 #include "game/flow/GameTutorial.h"
 #include "game/hero/DemageEnemy.h"
 
 namespace sw::game::testing {
 namespace {
 
-// The tutorial's content in the real level scene, played as a mission of its own.
+// The training, mission 1 of the real level scene.
 class TutorialMission : public LevelFixture {
  protected:
   LevelManager& PlayTutorial() {
-    LevelManager& lm = Play(1, 0, false);
-    GameObject* root = world_->CreateObject("TutorialMission");
-    root->SetActive(false);
-    GameObject& content = LoadTemplate(*world_, "mission_tutorial");
-    GameObject* m =
-        world_->Instantiate(content, {0, 0, 0}, Quaternion(1, 0, 0, 0), root->transform());
-    Level_Data d;
-    d.LevelObject = root;
-    d.SpawnPoint = m->transform()->Find("SpawnPoint");
-    d.Objective = 1;
-    d.Instruction = "Training";
-    lm.Levels.push_back(d);
-    GameManager::Instance().CurrentLevel = int(lm.Levels.size());
-    Frames(1);
+    LevelManager& lm = Play(1);
     lm.HideInstruction();
-    tutorial = m->GetComponentInChildren<GameTutorial>();
-    messages = m->transform()->Find("TutorialHUD/Messages");
+    tutorial = world_->FindObjectOfType<GameTutorial>();
+    GameObject* m = world_->Find("/Tutorial/MissionTutorial/TutorialHUD/Messages");
+    messages = m ? m->transform() : nullptr;
     return lm;
   }
   // The message on screen, 1-based; 0 for none.
@@ -51,6 +38,7 @@ class TutorialMission : public LevelFixture {
 TEST_F(TutorialMission, EveryMessageWaitsForItsOwnActionAndTheBruteEndsIt) {
   LevelManager& lm = PlayTutorial();
   ASSERT_NE(tutorial, nullptr);
+  ASSERT_NE(messages, nullptr);
   EXPECT_TRUE(DemageEnemy::isPunch);
   EXPECT_EQ(Showing(), 1);
   GameObject* brute = world_->Find("Brute1");

@@ -23,7 +23,7 @@ TEST_F(HeroSpawn, ClonesTheChosenHero) {
                {2, "Speedster(Clone)", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Play(1, c.hero, false);
+    Play(2, c.hero, false);
     auto* spawner = world_->FindObjectOfType<SpawnPrefabs>();
     ASSERT_NE(spawner, nullptr);
     ASSERT_TRUE(SpawnPrefabs::currentPlayer);
@@ -39,7 +39,7 @@ TEST_F(HeroSpawn, ClonesTheChosenHero) {
 
 TEST_F(HeroSpawn, AnUnknownHeroFallsBackToTheFirst) {
   Log::Capture log;
-  Play(1, 7, false);
+  Play(2, 7, false);
   ASSERT_TRUE(SpawnPrefabs::currentPlayer);
   EXPECT_EQ(SpawnPrefabs::currentPlayer->name(), "Nightwarden(Clone)");
   EXPECT_TRUE(log.Contains("hero 7 is not in the list"));
@@ -50,7 +50,7 @@ TEST_F(HeroSpawn, AnUnknownHeroFallsBackToTheFirst) {
 
 TEST_F(HeroSpawn, AsksForTheBannerAtStart) {
   Log::Capture log;
-  Play(1, 0, false);
+  Play(2, 0, false);
   EXPECT_FALSE(log.Contains("ShowBanner"));
   Frames(1);
   EXPECT_TRUE(log.Contains("ShowBanner(Top, Smart)"));
@@ -64,15 +64,15 @@ TEST_F(HeroSpawn, EachHeroShowsItsOwnPowerButton) {
   } cases[] = {{0, false, true, false}, {1, true, false, false}, {2, false, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hero);
-    Play(1, c.hero);
+    Play(2, c.hero);
     EXPECT_EQ(world_->Find("/HUD/FlyButton") != nullptr, c.fly);
     EXPECT_EQ(world_->Find("/HUD/ThrowButton") != nullptr, c.web);
     EXPECT_EQ(world_->Find("/HUD/RunButton") != nullptr, c.run);
   }
   DemageEnemy::isPunch = true;
-  Play(1, 1);
+  Play(2, 1);
   world_->FindObjectOfType<SpawnPrefabs>()->Magic(1);
-  Play(2, 0);  // next mission, another hero
+  Play(3, 0);  // next mission, another hero
   EXPECT_FALSE(DemageEnemy::isPunch);
   DemageEnemy::isPunch = true;
 }
@@ -80,7 +80,7 @@ TEST_F(HeroSpawn, EachHeroShowsItsOwnPowerButton) {
 // A power's key presses its button as a tap would: only while it can be pressed and the
 // mission runs.
 TEST_F(HeroSpawn, PowerKeysPressTheirButtons) {
-  LevelManager& lm = Play(1, 1);
+  LevelManager& lm = Play(2, 1);
   auto* spawner = world_->FindObjectOfType<SpawnPrefabs>();
   Input& in = world_->Get<Input>();
   auto press = [&](const char* key) {
@@ -107,7 +107,7 @@ TEST_F(HeroSpawn, PowerKeysPressTheirButtons) {
 
 // A brute the web carries off is counted once, so the mission can still be won.
 TEST_F(HeroSpawn, ABruteTakenByTheWebStillCounts) {
-  LevelManager& lm = Play(1, 0);
+  LevelManager& lm = Play(2, 0);
   lm.HideInstruction();
   const int before = lm.Objectives;
   kits::EnemyAI* brute = world_->FindObjectOfType<kits::EnemyAI>();
@@ -127,7 +127,7 @@ TEST_F(HeroSpawn, ABruteTakenByTheWebStillCounts) {
 
 // The Speedster's run lasts the kit's sprint time, then stops with its effect.
 TEST_F(HeroSpawn, SpeedRunEndsAfterTheSprint) {
-  LevelManager& lm = Play(1, 2);
+  LevelManager& lm = Play(2, 2);
   lm.HideInstruction();
   Frames(1);
   auto* spawner = world_->FindObjectOfType<SpawnPrefabs>();

@@ -82,9 +82,10 @@ class KitTest : public ::testing::Test {
   void Seconds(float s) {
     for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world_->Step(kFrame);
   }
-  // The level scene with mission 1 playing (briefing closed).
+  // The level scene with the first hero mission (mission 2, object Mission1) playing, briefing
+  // closed.
   game::LevelManager& PlayLevel() {
-    game::GameManager::Instance().CurrentLevel = 1;
+    game::GameManager::Instance().CurrentLevel = 2;
     game::LevelSelect::selectedCharacter = 0;
     world_->Get<SceneManager>().LoadNow(3);
     Seconds(kFrame);
