@@ -11,6 +11,7 @@
 
 #include "app/Bot.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIRect.h"
@@ -48,6 +49,14 @@ GameObject* PickJetTarget(World& world, const Vector3& from) {
   return best;
 }
 
+// Where a player puts the crosshair: the middle of what shows of the target, not its foot, so
+// the rounds strike it rather than the ground in front.
+Vector3 AimPoint(const GameObject& target) {
+  if (const auto* c = target.GetComponent<Collider>(); c && c->enabled())
+    return c->worldBounds().center();
+  return target.transform()->position();
+}
+
 float Clamp1(float v, float m) {
   return std::clamp(v, -m, m);
 }
@@ -70,7 +79,7 @@ class JetMode final : public Mode {
     Throttle(pad, *pc, target ? 0.75f : 0.3f);
     if (!target) return true;
 
-    const Vector3 at = target->transform()->position();
+    const Vector3 at = AimPoint(*target);
     Vector3 to = at - me.position();
     const float dist = Magnitude(to);
     Vector2 tilt{0, 0};

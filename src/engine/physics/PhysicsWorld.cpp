@@ -68,10 +68,11 @@ bool HoldingFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
   return true;
 }
 
-// Pairs go through our own filter, so Bullet's group and mask on each proxy are free to carry
-// what queries filter on without visiting the body: group holds the colliders' layers (none for
-// a body without colliders), mask this bit for triggers.
-constexpr int kTriggerProxy = 1;
+// Pairs go through our own filter, so Bullet's group on each proxy is free to carry what queries
+// filter on without visiting the body: the colliders' layers (none for a body without colliders).
+// Every mask is open: Bullet's swept (continuous) motion tests group against mask before it asks
+// our filter, and a closed mask would let fast rounds pass through what they should strike.
+constexpr int kOpenMask = -1;
 
 // Bullet damps by v *= (1 - d)^dt; this d gives the v *= 1 - drag dt that scenes are tuned for.
 float DampingFor(float drag, float dt) {
@@ -285,11 +286,10 @@ struct PhysicsWorld::Impl {
   void AddToWorld(Body& b) {
     if (b.inWorld || !b.object) return;
     const int group = b.colliders.empty() ? 0 : static_cast<int>(b.layerBits);
-    const int mask = b.kind == Kind::Trigger ? kTriggerProxy : 0;
     if (b.isRigid())
-      dyn.addRigidBody(b.rigid(), group, mask);
+      dyn.addRigidBody(b.rigid(), group, kOpenMask);
     else
-      dyn.addCollisionObject(b.object.get(), group, mask);
+      dyn.addCollisionObject(b.object.get(), group, kOpenMask);
     b.inWorld = true;
   }
 
@@ -1104,7 +1104,9 @@ void PhysicsWorld::Flush() {
 namespace {
 
 bool Accepts(const btBroadphaseProxy* p, int layerMask, QueryTriggers triggers) {
-  if ((p->m_collisionFilterMask & kTriggerProxy) && triggers == QueryTriggers::Ignore) return false;
+  if (triggers == QueryTriggers::Ignore &&
+      !static_cast<const btCollisionObject*>(p->m_clientObject)->hasContactResponse())
+    return false;
   return (static_cast<uint32_t>(layerMask) & static_cast<uint32_t>(p->m_collisionFilterGroup)) != 0;
 }
 

@@ -694,5 +694,36 @@ TEST_F(PhysicsTest, WorldTrianglesCoverTheColliders) {
   }
 }
 
+// A round at 500 m/s covers 10 m a step: only the swept motion lets it strike a thin plate, and
+// a trigger in its path is no wall to it.
+TEST_F(PhysicsTest, ContinuousRoundStrikesAThinPlateBetweenSteps) {
+  struct Case {
+    bool continuous;
+    bool trigger;
+    bool strikes;
+  } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "continuous " << c.continuous << " trigger " << c.trigger);
+    World w;
+    w.MakeCurrent();
+    GameObject* plate = w.CreateObject("plate");
+    plate->transform()->SetPosition({0, 0, 15});
+    auto* box = plate->AddComponent<BoxCollider>();
+    box->size = {4, 4, 0.2f};
+    box->isTrigger = c.trigger;
+    GameObject* round = w.CreateObject("round");
+    round->AddComponent<SphereCollider>()->radius = 0.05f;
+    auto* rb = round->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->continuous = c.continuous;
+    auto* ear = round->AddComponent<Listener>();
+    rb->SetVelocity({0, 0, 500});
+    for (int i = 0; i < 4; ++i) w.Step(kDt);
+    EXPECT_EQ(ear->enters > 0, c.strikes);
+    EXPECT_EQ(round->transform()->position().z < 15, c.strikes);
+  }
+  world.MakeCurrent();
+}
+
 }  // namespace
 }  // namespace sw

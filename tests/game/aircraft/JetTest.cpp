@@ -156,9 +156,10 @@ TEST_F(JetTest, LowSensitivityTurnsOnlyPartWay) {
     }
     Input::Get().SetAcceleration({0, 0, -1});
     jet_->transform()->SetRotation(Identity());
+    GameObject* jet = jet_->gameObject();
     world_->Destroy(jet_);
     Frames(1);
-    jet_ = jet_->gameObject()->AddComponent<PlayerControl>();
+    jet_ = jet->AddComponent<PlayerControl>();
     jet_->touchCtrl = touch_;
     jet_->tiltSmoothing = 0;
     jet_->tiltDeadZone = 0;
