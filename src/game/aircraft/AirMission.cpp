@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
+#include "game/flow/LevelManager.h"
 #include "game/hero/SpawnPrefabs.h"
-#include "kits/minimap/Minimap.h"
 
 namespace sw::game {
 
@@ -11,8 +11,12 @@ void AirMission::OnEnable() {
   if (GameObject* hero = SpawnPrefabs::currentPlayer.get()) hero->SetActive(false);
   for (const Ref<GameObject>& r : hide)
     if (GameObject* go = r.get()) go->SetActive(false);
-  if (GameObject* j = jet.get())
-    if (auto* map = world().FindObjectOfType<kits::Minimap>(true)) map->SetTarget(j->transform());
+  // The jet's own radar shows what is around it: the street map of the hero missions stays off,
+  // and the level controller, which shows it once a mission is on, is given none to show.
+  if (auto* level = world().FindObjectOfType<LevelManager>()) {
+    if (GameObject* map = level->miniMap.get()) map->SetActive(false);
+    level->miniMap = Ref<GameObject>();
+  }
   if (fogDensity > 0)
     if (auto* rs = world().FindObjectOfType<RenderSettings>()) rs->fogDensity = fogDensity;
 }

@@ -1,9 +1,9 @@
 // On the root of an air mission in the level scene. The level scene is built around the hero on
 // foot; when the level controller switches an air mission on, this puts the hero away (so no
 // soldier, camera or death hook sees it), switches off what belongs to the hero missions (their
-// camera, touch controls, power buttons and the city they are fought in) and points the minimap
-// at the jet, and thins the fog, which is set for
-// streets, to one for flying. The mission brings its own jet, chase camera and ground.
+// camera, touch controls, power buttons, minimap and the city they are fought in), and thins the
+// fog, which is set for streets, to one for flying. The mission brings its own jet, chase camera
+// and ground.
 #pragma once
 
 #include <vector>

@@ -13,12 +13,14 @@ void TaransperencyEffect::OnEnable() {
 }
 
 Routine TaransperencyEffect::GoInvisible(int i) {
-  co_await WaitForSeconds(static_cast<float>(i));
-  Apply(true);
-  co_await WaitForSeconds(kSeeThrough);
-  // The fade is a moment's cover, not for good: the hero's own look comes back.
-  Apply(false);
-  StartCoroutine(GoInvisible(kDelay));
+  // The fade is a moment's cover, not for good: the hero's own look comes back, and after the
+  // same wait again the next fade.
+  for (;;) {
+    co_await WaitForSeconds(static_cast<float>(i));
+    Apply(true);
+    co_await WaitForSeconds(kSeeThrough);
+    Apply(false);
+  }
 }
 
 void TaransperencyEffect::Apply(bool transparent) {
