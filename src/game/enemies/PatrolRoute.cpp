@@ -82,6 +82,25 @@ void PatrolRoute::Advance(int& next, int& direction) const {
   }
 }
 
+void PatrolRoute::Steer(Transform& mover, int& next, int& direction, float arriveRadius,
+                        float moveSpeed, float angularSpeed) const {
+  const int count = static_cast<int>(patrolPoints.size());
+  if (count == 0) return;
+  if (next < 0 || next >= count) {
+    next = 0;
+    direction = 1;
+  }
+  const PatrolPoint* point = patrolPoints[next].get();
+  if (!point) return;
+  Vector3 d = point->position - mover.position();
+  if (SqrMagnitude(d) < arriveRadius * arriveRadius) Advance(next, direction);
+  // In the frame of arrival this still points at the point just reached.
+  d = Normalized(d);
+  const float dt = Time::deltaTime();
+  mover.SetRotation(Nlerp(mover.rotation(), LookRotation(d, vec::up), dt * angularSpeed));
+  mover.SetPosition(mover.position() + Normalized(mover.forward()) * (dt * moveSpeed));
+}
+
 int PatrolRoute::GetIndexOfPatrolPoint(const PatrolPoint* point) const {
   for (size_t i = 0; i < patrolPoints.size(); ++i)
     if (patrolPoints[i].get() == point) return static_cast<int>(i);

@@ -38,6 +38,11 @@ class PatrolRoute : public Behaviour {
   // a loop, turning at either end of a ping-pong route. A ping-pong route of one point has no
   // way back and starts over at 0, as a loop does.
   void Advance(int& next, int& direction) const;
+  // One frame of a mover flying the route: on to the next point once within arriveRadius, then
+  // turn toward the point being headed for and fly on along the nose. An index left past the end
+  // by points taken off the route starts over at 0, going forward. Nothing on an empty route.
+  void Steer(Transform& mover, int& next, int& direction, float arriveRadius, float moveSpeed,
+             float angularSpeed) const;
 
   int GetIndexOfPatrolPoint(const PatrolPoint* point) const;  // -1 if it is not on the route
   // A new point object "PatrolPoint<index>" under the route, between its neighbours (or beyond

@@ -5,7 +5,6 @@
 #include "game/hero/HeroButton.h"
 #include "game/hero/InstantDeath.h"
 #include "game/hero/KickDamageEnemy.h"
-#include "game/hero/PowerEffect.h"
 #include "game/hero/RedLine.h"
 #include "game/hero/ShurikenHandler.h"
 #include "game/hero/SpawnPrefabs.h"
@@ -31,7 +30,6 @@ void RegisterHeroTypes() {
   r.Register<WebGrabAndSlam, Behaviour>("WebGrabAndSlam");
   r.Register<TaransperencyEffect, Behaviour>("TaransperencyEffect");
   r.Register<HeroButton, Behaviour>("HeroButton");
-  r.Register<PowerEffect, Behaviour>("PowerEffect");
 }
 
 }  // namespace sw::game

@@ -1,7 +1,6 @@
 #include "game/hostiles/HelicopterBehaviour.h"
 
 #include "engine/core/World.h"
-#include "game/enemies/PatrolPoint.h"
 #include "game/enemies/PatrolRoute.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 
@@ -30,22 +29,7 @@ void HelicopterBehaviour::Update() {
     // This frame's patrol step still runs; the attack flies from the next frame on.
   }
 
-  const int count = static_cast<int>(route->patrolPoints.size());
-  // Points taken off the route meanwhile: pick the route up again from its start.
-  if (nextPatrolPoint < 0 || nextPatrolPoint >= count) {
-    nextPatrolPoint = 0;
-    patrolDirection = 1;
-  }
-  const PatrolPoint* point = route->patrolPoints[nextPatrolPoint].get();
-  if (!point) return;
-  Vector3 d = point->position - me->position();
-  if (SqrMagnitude(d) < patrolPointRadius * patrolPointRadius)
-    route->Advance(nextPatrolPoint, patrolDirection);
-  // In the frame of arrival this still points at the point just reached.
-  d = Normalized(d);
-  const float dt = Time::deltaTime();
-  me->SetRotation(Nlerp(me->rotation(), LookRotation(d, vec::up), dt * angularSpeed));
-  me->SetPosition(me->position() + Normalized(me->forward()) * (dt * moveSpeed));
+  route->Steer(*me, nextPatrolPoint, patrolDirection, patrolPointRadius, moveSpeed, angularSpeed);
 }
 
 void HelicopterBehaviour::Describe(TypeInfo<HelicopterBehaviour>& t) {
