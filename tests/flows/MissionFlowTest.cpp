@@ -156,12 +156,13 @@ TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
   }
 }
 
-// Standing still loses: the untimed mission by the hero's death, the timed ones by the clock.
+// Standing still loses: the untimed mission by the hero's death, the timed ones (the training
+// among them) by the clock.
 TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
   struct Case {
     int mission, frames;
     bool dies;
-  } cases[] = {{2, 3000, true}, {3, 4000, false}, {4, 5200, false}};
+  } cases[] = {{1, 11400, false}, {2, 3000, true}, {3, 4000, false}, {4, 5200, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     const std::string out = RunGame(
