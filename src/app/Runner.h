@@ -46,8 +46,8 @@ struct InputEvent {
 // "/GameController", "method": "OnLevelCheck", "arg": 1}, {"frame": 50, "set":
 // "/GameController:LevelManager.Objectives", "value": 0}, {"frame": 60, "accel": [0, 0, -1]}.
 // Blank lines and lines starting with // are skipped. Every line is checked for its shape
-// (one action, the right types, frame from 0 to 2^31 - 1); a bad one throws std::runtime_error
-// as "FILE:LINE: what".
+// (one action, the right types, frame from 0 to 2^31 - 1, values nested at most 16 levels); a
+// bad one throws std::runtime_error as "FILE:LINE: what".
 std::vector<InputEvent> ReadInputTimeline(const std::string& path);
 
 // Plays a timeline into a world as its frames come. Besides the lines above: {"frame": N,
