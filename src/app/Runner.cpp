@@ -551,6 +551,10 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
     err << e.what() << "\n";
     return 1;
   }
+  if (std::string error; Hooks().afterLoad && !Hooks().afterLoad(*world, error)) {
+    err << error << "\n";
+    return 2;
+  }
 
   auto printDump = [&](int frame) { dump->Print(*world, frame, out); };
 

@@ -105,6 +105,9 @@ struct RunnerHooks {
   std::function<bool(GameObject& widget, bool down, std::string& error)> pointer;
   std::function<bool(World&, const std::string& png, int width, int height)> shot;
   std::function<void(World&)> beforeLoad;
+  // Once the first scene is loaded, before its first frame: false with error set stops the run
+  // (a choice on the command line the scene cannot meet).
+  std::function<bool(World&, std::string& error)> afterLoad;
   // Every frame after the timeline's events, before the step (the bot plays here).
   std::function<void(World&)> beforeStep;
 };
