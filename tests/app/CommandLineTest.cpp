@@ -24,13 +24,14 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-// Runs `stormwing ARGS` from the source tree with the test environment.
-Result Stormwing(const std::string& args) {
+// Runs `stormwing ARGS` from the source tree with the test environment (and env, VAR=value
+// words, on top).
+Result Stormwing(const std::string& args, const std::string& env = "") {
   const fs::path dir = fs::temp_directory_path() / ("sw-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string cmd = "cd " SW_SOURCE_DIR " && env SDL_VIDEODRIVER=offscreen " SW_BINARY_DIR
-                          "/stormwing " +
-                          args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+  const std::string cmd = "cd " SW_SOURCE_DIR " && env SDL_VIDEODRIVER=offscreen " + env +
+                          " " SW_BINARY_DIR "/stormwing " + args + " >" + (dir / "out").string() +
+                          " 2>" + (dir / "err").string();
   Result r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -74,7 +75,9 @@ TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
 // The window opened; the scene failed in it. That is said once, and nothing runs instead.
 TEST(CommandLine, AFailedSceneInTheWindowIsNotTakenForNoWindow) {
   for (const char* args : {"play --scene 9 --frames 5", "play --mission 99 --frames 5"}) {
-    const Result r = Stormwing(args);
+    // The GL driver is unloaded by the time leaks are counted, so its own leaks cannot be
+    // told apart by name.
+    const Result r = Stormwing(args, "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
     EXPECT_EQ(r.status, 1) << args << ": " << r.err;
     EXPECT_EQ(r.out.find("No window could be opened"), std::string::npos) << args << ": " << r.out;
     const std::string said = std::string(args).find("scene") != std::string::npos
