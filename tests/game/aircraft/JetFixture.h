@@ -1,7 +1,7 @@
-// A small world for the player's jet: the jet with its body, health and flight component, a gun
-// and a missile launcher without projectiles (each shot only spends a round), the touch
-// controls it reads, a chase
-// camera tagged "Jet", a wreck template and a level controller, on a temporary saved store.
+// A small world for the player's jet: the jet with its body, health and flight component, a gun,
+// a missile launcher and a salvo launcher without projectiles (each shot only spends a round),
+// the touch controls it reads, a chase camera tagged "Jet", a wreck template and a level
+// controller, on a temporary saved store.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,10 +60,12 @@ class JetFixture : public ::testing::Test {
     health_ = jet->AddComponent<PlayerHealthManager>();
     GameObject* weapon = world_->CreateObject("weapon", jet->transform());
     gun_ = Launcher("Bullet", weapon);
-    missiles_ = Launcher("Missile", weapon);
+    missiles_ = Launcher("GuideMissile", weapon);
+    salvo_ = Launcher("Missile", weapon);
     jet_ = jet->AddComponent<PlayerControl>();
     jet_->touchCtrl = touch_;
     jet_->m_WeaponLauncher = missiles_;
+    jet_->salvo_WeaponLauncher = salvo_;
     jet_->deadObj = wreck_;
     jet_->tiltSmoothing = 0;  // raw readings, so a step shows the tilt it was given
     jet_->tiltDeadZone = 0;
@@ -106,6 +108,7 @@ class JetFixture : public ::testing::Test {
   PlayerHealthManager* health_ = nullptr;
   WeaponLauncher* gun_ = nullptr;
   WeaponLauncher* missiles_ = nullptr;
+  WeaponLauncher* salvo_ = nullptr;
   PlayerControl* jet_ = nullptr;
   CameraSmoothFollow* follow_ = nullptr;
 };
