@@ -499,6 +499,18 @@ bool CheckRunOptions(const RunOptions& o, std::string& error) {
             "), got " + std::to_string(o.shotFrame);
   else if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
     error = "--width/--height: expected 1 to 16384 pixels";
+  if (!error.empty() || o.shotFile.empty()) return error.empty();
+  // Said now rather than after the whole run.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path shot(o.shotFile), folder = shot.parent_path();
+  if (o.frames == 0)
+    error = "--shot: no frame to take it of (--frames 0)";
+  else if (fs::is_directory(shot, ec))
+    error = "--shot: " + o.shotFile + " is a folder; expected a PNG file name";
+  else if (!folder.empty() && !fs::is_directory(folder, ec))
+    error =
+        "--shot: no folder " + folder.string() + " to write " + shot.filename().string() + " into";
   return error.empty();
 }
 
