@@ -526,10 +526,13 @@ void LoadFirstScene(SceneManager& scenes, const std::string& scene) {
   int index;
   if (!SceneIndex(scene, index)) return scenes.LoadFileNow(scene);
   const int count = scenes.sceneCountInBuildSettings();
-  if (index < 0 || index >= count)
-    throw SceneError("--scene: no scene with build index " + scene + " (the build list has " +
-                     std::to_string(count) + ": 0 to " + std::to_string(count - 1) + ")");
-  scenes.LoadNow(index);
+  if (index >= 0 && index < count) return scenes.LoadNow(index);
+  std::string why = scenes.buildListError();  // a broken list is the likelier cause
+  if (why.empty())
+    why = count == 0 ? "the build list is empty"
+                     : "the build list has " + std::to_string(count) + ": 0 to " +
+                           std::to_string(count - 1);
+  throw SceneError("--scene: no scene with build index " + scene + " (" + why + ")");
 }
 
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
