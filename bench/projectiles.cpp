@@ -37,11 +37,11 @@ struct Share {
   int percent;
 };
 constexpr Share kMix[] = {
-    {"missile_player", 30}, {"missile_guided", 20},     // MoverMYMissile, seeking
-    {"missile_enemy", 10},                              // MoverGuideMissile after "Player"
-    {"rocket_player", 10},                              // MoverMissile
-    {"bullet_player", 15},                              // MoverBullet, free and swept
-    {"bullet_enemy", 10},   {"bullet_minirocket", 5},   // MoverBullet, driven
+    {"missile_player", 30}, {"missile_guided", 20},    // MoverMYMissile, seeking
+    {"missile_enemy", 10},                             // MoverGuideMissile after "Player"
+    {"rocket_player", 10},                             // MoverMissile
+    {"bullet_player", 15},                             // MoverBullet, free and swept
+    {"bullet_enemy", 10},   {"bullet_minirocket", 5},  // MoverBullet, driven
 };
 
 // A target's flight: straight on at a steady speed, turned back at the battle's edge. Its body
