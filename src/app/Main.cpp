@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 #include <CLI/CLI.hpp>
@@ -13,11 +14,14 @@
 #include "app/Replay.h"
 #include "app/Runner.h"
 #include "engine/base/Log.h"
+#include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/LevelSelect.h"
+#include "game/hero/SpawnPrefabs.h"
 #include "kits/ads/AdService.h"
 
 namespace {
@@ -95,8 +99,10 @@ int main(int argc, char** argv) {
   int mission = 0, hero = -1;
   bool noAds = false, bot = false;
   for (CLI::App* cmd : {simCmd, playCmd}) {
-    cmd->add_option("--mission", mission, "Mission number to play, from 1");
-    cmd->add_option("--hero", hero, "Hero to play, from 0");
+    cmd->add_option("--mission", mission, "Mission number to play, from 1")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    cmd->add_option("--hero", hero, "Hero to play, from 0")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
     cmd->add_flag("--bot", bot,
                   "A bot plays, through the same stick, buttons and taps as a player");
@@ -148,6 +154,18 @@ int main(int argc, char** argv) {
   if (noAds) sw::kits::AdService::SetDisabled(true);
   if (mission > 0) sw::game::GameManager::Instance().CurrentLevel = mission;
   if (hero >= 0) sw::game::LevelSelect::selectedCharacter = hero;
+  // The level would play its last mission or the first hero instead; say so and stop.
+  sw::Hooks().afterLoad = [mission, hero](sw::World& world, std::string& error) {
+    for (const auto* levels : world.FindObjectsOfType<sw::game::LevelManager>(true))
+      if (const int n = static_cast<int>(levels->Levels.size()); n > 0 && mission > n)
+        error = "--mission: no mission " + std::to_string(mission) + " (the level has 1 to " +
+                std::to_string(n) + ")";
+    for (const auto* spawner : world.FindObjectsOfType<sw::game::SpawnPrefabs>(true))
+      if (const int n = static_cast<int>(spawner->players.size()); n > 0 && hero >= n)
+        error = "--hero: no hero " + std::to_string(hero) + " (the level has 0 to " +
+                std::to_string(n - 1) + ")";
+    return error.empty();
+  };
 
   if (*simCmd) {
     // Headless runs make no sound; keep the audio library from probing sound cards.
@@ -164,8 +182,9 @@ int main(int argc, char** argv) {
   if (mission > 0 && playCmd->count("--scene") == 0 && !fromRecording) play.scene = "3";
   // A replay's clicks go through the interface as the runner's do.
   if (!play.replay.empty()) sw::InstallEngineHooks(sw::RunOptions{});
-  int status = sw::RunWindowedGame(play);
-  if (status == 1 && play.replay.empty() && play.record.empty()) {
+  bool noWindow = false;
+  int status = sw::RunWindowedGame(play, &noWindow);
+  if (noWindow && play.replay.empty() && play.record.empty()) {
     // No display: show that the game runs, headless, rather than nothing at all.
     std::cout << "No window could be opened; running the start scene headless instead.\n";
     sim.scene = play.scene;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "app/Bot.h"
 #include "engine/audio/AudioListener.h"
@@ -48,7 +50,7 @@ void InstallEngineHooks(const RunOptions& options) {
   };
 }
 
-int RunWindowedGame(const PlayOptions& o) {
+int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
   // A replay brings its own seed and frame count; its input replaces the window's.
   std::unique_ptr<TimelinePlayer> player;
   RunStart start;
@@ -113,6 +115,8 @@ int RunWindowedGame(const PlayOptions& o) {
   InputRecorder* rec = recorder.get();
   w.onStart = [&world, scene, rec](Window&) {
     LoadFirstScene(world.Get<SceneManager>(), scene);
+    if (std::string error; Hooks().afterLoad && !Hooks().afterLoad(world, error))
+      throw std::runtime_error(error);
     if (rec) world.Get<Input>().SetObserver(rec);
   };
   int frame = 0, status = 0;
@@ -135,7 +139,10 @@ int RunWindowedGame(const PlayOptions& o) {
   };
   try {
     const int windowed = RunWindowed(world, w);
-    if (windowed != 0) return windowed;
+    if (windowed != 0) {
+      if (noWindow) *noWindow = true;
+      return windowed;
+    }
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

@@ -27,7 +27,8 @@ struct PlayOptions {
   bool bot = false;               // a bot plays (see Bot.h)
 };
 
-// Opens the window and plays until quit. Returns the exit status.
-int RunWindowedGame(const PlayOptions& options);
+// Opens the window and plays until quit. Returns the exit status; noWindow (optional) is set
+// when no window could be opened, as opposed to a scene or a file that failed in one.
+int RunWindowedGame(const PlayOptions& options, bool* noWindow = nullptr);
 
 }  // namespace sw

@@ -171,6 +171,11 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
     const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    // The deepest line a recording holds is a list of touches, three levels.
+    constexpr int kMaxDepth = 16;
+    if (FirstTooDeep(line, kMaxDepth) != std::string::npos)
+      throw std::runtime_error(where + "values nest deeper than " + std::to_string(kMaxDepth) +
+                               " levels");
     json j;
     try {
       j = json::parse(line);
@@ -545,6 +550,10 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   } catch (const std::exception& e) {
     err << e.what() << "\n";
     return 1;
+  }
+  if (std::string error; Hooks().afterLoad && !Hooks().afterLoad(*world, error)) {
+    err << error << "\n";
+    return 2;
   }
 
   auto printDump = [&](int frame) { dump->Print(*world, frame, out); };

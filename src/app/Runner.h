@@ -46,8 +46,8 @@ struct InputEvent {
 // "/GameController", "method": "OnLevelCheck", "arg": 1}, {"frame": 50, "set":
 // "/GameController:LevelManager.Objectives", "value": 0}, {"frame": 60, "accel": [0, 0, -1]}.
 // Blank lines and lines starting with // are skipped. Every line is checked for its shape
-// (one action, the right types, frame from 0 to 2^31 - 1); a bad one throws std::runtime_error
-// as "FILE:LINE: what".
+// (one action, the right types, frame from 0 to 2^31 - 1, values nested at most 16 levels); a
+// bad one throws std::runtime_error as "FILE:LINE: what".
 std::vector<InputEvent> ReadInputTimeline(const std::string& path);
 
 // Plays a timeline into a world as its frames come. Besides the lines above: {"frame": N,
@@ -105,6 +105,9 @@ struct RunnerHooks {
   std::function<bool(GameObject& widget, bool down, std::string& error)> pointer;
   std::function<bool(World&, const std::string& png, int width, int height)> shot;
   std::function<void(World&)> beforeLoad;
+  // Once the first scene is loaded, before its first frame: false with error set stops the run
+  // (a choice on the command line the scene cannot meet).
+  std::function<bool(World&, std::string& error)> afterLoad;
   // Every frame after the timeline's events, before the step (the bot plays here).
   std::function<void(World&)> beforeStep;
 };

@@ -24,13 +24,14 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-// Runs `stormwing ARGS` from the source tree with the test environment.
-Result Stormwing(const std::string& args) {
+// Runs `stormwing ARGS` from the source tree with the test environment (and env, VAR=value
+// words, on top).
+Result Stormwing(const std::string& args, const std::string& env = "") {
   const fs::path dir = fs::temp_directory_path() / ("sw-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string cmd = "cd " SW_SOURCE_DIR " && env SDL_VIDEODRIVER=offscreen " SW_BINARY_DIR
-                          "/stormwing " +
-                          args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+  const std::string cmd = "cd " SW_SOURCE_DIR " && env SDL_VIDEODRIVER=offscreen " + env +
+                          " " SW_BINARY_DIR "/stormwing " + args + " >" + (dir / "out").string() +
+                          " 2>" + (dir / "err").string();
   Result r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -55,12 +56,36 @@ TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
       {"play --frames -1", "--frames: expected a whole number from 0"},
       {"sim --width 0", "--width"},
       {"sim --assets /nonexistent/folder", "--assets: expected the game's data folder"},
+      {"sim --scene data/scenes", "data/scenes: is a folder"},
+      {"sim --scene 3 --mission 0", "--mission: Value 0 not in range 1 to"},
+      {"play --mission -1", "--mission: Value -1 not in range 1 to"},
+      {"sim --hero -1", "--hero: Value -1 not in range 0 to"},
+      // What the level cannot play is said, not swapped for its last mission or first hero.
+      {"sim --scene 3 --mission 99 --frames 1", "--mission: no mission 99 (the level has 1 to "},
+      {"sim --scene 3 --mission 2 --hero 7 --frames 1", "--hero: no hero 7 (the level has 0 to "},
   };
   for (const auto& c : cases) {
     const Result r = Stormwing(c[0]);
     EXPECT_NE(r.status, 0) << c[0];
     EXPECT_LT(r.status, 128) << c[0] << ": crashed";
     EXPECT_NE(r.err.find(c[1]), std::string::npos) << c[0] << ": " << r.err;
+  }
+}
+
+// The window opened; the scene failed in it. That is said once, and nothing runs instead.
+TEST(CommandLine, AFailedSceneInTheWindowIsNotTakenForNoWindow) {
+  for (const char* args : {"play --scene 9 --frames 5", "play --mission 99 --frames 5"}) {
+    // The GL driver is unloaded by the time leaks are counted, so its own leaks cannot be
+    // told apart by name.
+    const Result r = Stormwing(args, "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
+    EXPECT_EQ(r.status, 1) << args << ": " << r.err;
+    EXPECT_EQ(r.out.find("No window could be opened"), std::string::npos) << args << ": " << r.out;
+    const std::string said = std::string(args).find("scene") != std::string::npos
+                                 ? "no scene with build index 9"
+                                 : "no mission 99";
+    const size_t first = r.err.find(said);
+    EXPECT_NE(first, std::string::npos) << args << ": " << r.err;
+    EXPECT_EQ(r.err.find(said, first + 1), std::string::npos) << args << ": said twice";
   }
 }
 

@@ -79,7 +79,10 @@ TEST_F(RunnerTest, ABrokenSceneOrInputIsReportedWithANonZeroStatus) {
 // Each bad line stops the run before its first frame with FILE:LINE and what is wrong; none of
 // them may abort the process.
 TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
-  const char* cases[][2] = {
+  // Printed in the message about the field, this value used to take the stack with it.
+  const std::string deep = R"({"frame": 1, "set": "/Spinner:GameObject.name", "value": )" +
+                           std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string cases[][2] = {
       {R"({"frame": 1, "key": 5})", "\"key\" takes a string"},
       {R"({"frame": 1, "key": "w", "down": "yes"})", "\"down\" takes true or false"},
       {R"({"frame": 1, "accel": [1]})", "\"accel\" takes [x, y, z]"},
@@ -97,19 +100,20 @@ TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
       {R"({"frame": 1})", "nothing to do"},
       {R"([1, 2])", "expected an object"},
       {R"({"frame": 1, "key": "a\u0000b", "x\u0000": 1})", "unknown key \"x\\u0000\""},
+      {deep, "values nest deeper than 16 levels"},
   };
   RunOptions o;
   o.scene = Assets::DataPath("scenes/demo.json");
   o.frames = 5;
   o.dump = {"/Spinner:GameObject.active"};
   for (const auto& c : cases) {
-    o.inputFile =
-        TempFile("sw_runner_line.jsonl",
-                 "// a comment\n{\"frame\": 0, \"key\": \"w\"}\n" + std::string(c[0]) + "\n");
+    o.inputFile = TempFile("sw_runner_line.jsonl",
+                           "// a comment\n{\"frame\": 0, \"key\": \"w\"}\n" + c[0] + "\n");
     std::string out, err;
-    EXPECT_EQ(Run(o, out, err), 2) << c[0];
-    EXPECT_NE(err.find("sw_runner_line.jsonl:3: "), std::string::npos) << c[0] << ": " << err;
-    EXPECT_NE(err.find(c[1]), std::string::npos) << c[0] << ": " << err;
+    const std::string line = c[0].substr(0, 80);
+    EXPECT_EQ(Run(o, out, err), 2) << line;
+    EXPECT_NE(err.find("sw_runner_line.jsonl:3: "), std::string::npos) << line << ": " << err;
+    EXPECT_NE(err.find(c[1]), std::string::npos) << line << ": " << err;
     EXPECT_EQ(out, "") << "no frame ran";
   }
 }
@@ -227,7 +231,8 @@ TEST_F(RunnerTest, RecordedDeviceInputPlaysBackFrameForFrame) {
       << Input::mouseScroll() << " dt " << dt;
     return s.str();
   };
-  const float dts[] = {0.016f, 0.0171f, 0.5f, 0.001f, 0.016f, 0.02f, 0.016f, 0.0165f, 0.03f, 0.016f};
+  const float dts[] = {0.016f, 0.0171f, 0.5f,    0.001f, 0.016f,
+                       0.02f,  0.016f,  0.0165f, 0.03f,  0.016f};
   std::vector<std::string> live;
   {
     World world;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kCarrierMission = 8;
 constexpr int kParked = 5;
-const std::string kRoot = "/Mission7/Air7";
+const std::string kRoot = "/CarrierGroup/Air";
 
 std::vector<nlohmann::json> Lines(const std::string& out) {
   std::vector<nlohmann::json> lines;
@@ -121,8 +121,8 @@ TEST(CarrierMission, BotWinsWithTheFightersStillFlying) {
                 std::to_string(kCarrierMission) +
                 " --dump '/GameController:LevelManager.Objectives,"
                 "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active," +
-                kRoot + "/Air/Flight1/f16a:AIController.enabled," + kRoot +
-                "/Air/Flight2/f16a:AIController.enabled'");
+                kRoot + "/Airborne/Flight1/f16a:AIController.enabled," + kRoot +
+                "/Airborne/Flight2/f16a:AIController.enabled'");
     std::filesystem::remove_all(dir);
     const std::vector<nlohmann::json> lines = Lines(out);
     ASSERT_FALSE(lines.empty()) << out;
@@ -130,8 +130,8 @@ TEST(CarrierMission, BotWinsWithTheFightersStillFlying) {
     EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
     EXPECT_EQ(v["/Panels/FinalComplete:GameObject.active"], true) << "the last mission";
     EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
-    EXPECT_TRUE(v[kRoot + "/Air/Flight1/f16a:AIController.enabled"] == true ||
-                v[kRoot + "/Air/Flight2/f16a:AIController.enabled"] == true);
+    EXPECT_TRUE(v[kRoot + "/Airborne/Flight1/f16a:AIController.enabled"] == true ||
+                v[kRoot + "/Airborne/Flight2/f16a:AIController.enabled"] == true);
   }
 }
 

@@ -214,8 +214,8 @@ TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
 // cycle around the jet - an attack run, straight on past it, a turn on the spot, and again -
 // and the mission is lost, the jet shot down or the clock run out.
 TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
-  const std::string heli = "/Mission6/Air6/Helicopters/HelicopterEnemy:HelicopterBehaviourF";
-  const std::string hp = "/Mission6/Air6/Helicopters/HelicopterEnemy:DamageManager.HP";
+  const std::string heli = "/GunshipStrait/Air/Helicopters/HelicopterEnemy:HelicopterBehaviourF";
+  const std::string hp = "/GunshipStrait/Air/Helicopters/HelicopterEnemy:DamageManager.HP";
   const std::string out =
       RunGame("--data-dir " + dir_.string() +
               " sim --scene 3 --no-ads --mission 7 --frames 12600 --every 30 --input " SW_SOURCE_DIR

@@ -56,7 +56,7 @@ class Replay : public ::testing::Test {
 TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   const std::string dump =
       " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
-      "/Mission1/Brute1:Transform.position --every 300";
+      "/CitySquare/Brute1:Transform.position --every 300";
   const std::string rec = (dir_ / "run.jsonl").string(), again = (dir_ / "again.jsonl").string();
   // The bot plays mission 2 in the window through stick, buttons and taps; frame times come
   // from a script and change as a window's do, so that the game time is the same anywhere.

@@ -82,6 +82,9 @@ float DampingFor(float drag, float dt) {
   return 1.0f - std::pow(keep, 1.0f / dt);
 }
 
+// Ignored pairs kept before those of destroyed colliders are first looked for.
+constexpr size_t kIgnoredPurgeMin = 256;
+
 struct IgnoreKey {
   Handle a, b;  // a.index < b.index
   auto tie() const { return std::tie(a.index, a.generation, b.index, b.generation); }
@@ -253,6 +256,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> reassign;
   uint32_t layerMatrix[32];
   std::vector<IgnoreKey> ignored;  // sorted
+  size_t ignoredPurgeAt = kIgnoredPurgeMin;
 
   std::vector<PairState> pairs, nextPairs;  // touching now, sorted by key
   std::vector<ContactPoint> contacts, flipped;
@@ -1406,6 +1410,14 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   auto& list = impl_->ignored;
+  if (ignore && list.size() >= impl_->ignoredPurgeAt) {
+    // Every shot adds pairs with its shooter, and nothing else takes them out again: those of
+    // colliders that are gone are dropped as the list grows, at twice its live size.
+    std::erase_if(list, [](const IgnoreKey& key) {
+      return !objects::Resolve(key.a) || !objects::Resolve(key.b);
+    });
+    impl_->ignoredPurgeAt = std::max(kIgnoredPurgeMin, list.size() * 2);
+  }
   const IgnoreKey k = MakeIgnoreKey(a, b);
   auto it = std::lower_bound(list.begin(), list.end(), k);
   const bool present = it != list.end() && *it == k;
@@ -1421,6 +1433,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
   return impl_->IsIgnored(a, b);
+}
+
+size_t PhysicsWorld::ignoredPairCount() const {
+  return impl_->ignored.size();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,6 +77,8 @@ class PhysicsWorld : public Subsystem {
   size_t bodyCount() const;
   // Touching pairs followed for contact and trigger events: those some component hears.
   size_t pairCount() const;
+  // Collider pairs told to ignore each other, including some of colliders already gone.
+  size_t ignoredPairCount() const;
 
   // --- component side
   void AddCollider(Collider& c);

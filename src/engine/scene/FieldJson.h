@@ -22,6 +22,11 @@ using ResolvePath = std::function<Object*(std::string_view path, std::string& er
 bool JsonToInt(const nlohmann::json& v, int& out);
 bool JsonToFloat(const nlohmann::json& v, float& out);
 
+// The byte offset of the first '[' or '{' that opens deeper than maxDepth in JSON text (strings
+// and comments skipped), or npos. Copying and printing a parsed value recurse once per level,
+// so text from outside is measured before it is parsed.
+size_t FirstTooDeep(std::string_view text, int maxDepth);
+
 // Reads value into the field at ptr. On failure returns false with error saying what was
 // expected (the caller adds file, object and field).
 bool ReadField(const FieldType& type, void* ptr, const nlohmann::json& value,

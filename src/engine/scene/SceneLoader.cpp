@@ -1,9 +1,12 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -42,10 +45,18 @@ class TemplateCache : public Subsystem {
  public:
   explicit TemplateCache(World&) {}
   std::map<std::string, GameObject*, std::less<>> templates;
+  // Levels of objects in each template, its root included; a copy adds them below its parent.
+  std::map<std::string, int, std::less<>> heights;
   std::set<std::string, std::less<>> loading;
+  // Levels above the root of the template being loaded (the object it goes under is at this
+  // depth), so that a chain of templates counts against the one limit.
+  int above = 0;
 };
 
 std::string ReadFile(const std::string& path) {
+  // A folder opens as an empty stream and would read as a parse error.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw SceneError(path + ": is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ": cannot open the file");
   std::ostringstream s;
@@ -65,29 +76,6 @@ std::string Place(const std::string& text, size_t byte) {
     }
   }
   return std::to_string(line) + ":" + std::to_string(col);
-}
-
-// Where the first bracket deeper than kMaxJsonDepth opens, or npos. Copying and printing JSON
-// recurse, so a hostile file must not get that far.
-size_t TooDeep(const std::string& text) {
-  int depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-      while (i < text.size() && text[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return std::string::npos;
 }
 
 // Finds where the parser gave up when its exception carries no position (a number beyond the
@@ -114,7 +102,7 @@ struct Locator : nlohmann::json_sax<json> {
 };
 
 json Parse(const std::string& text, const std::string& file) {
-  if (size_t at = TooDeep(text); at != std::string::npos)
+  if (size_t at = FirstTooDeep(text, kMaxJsonDepth); at != std::string::npos)
     throw SceneError(file + ":" + Place(text, at) + ": values nest deeper than " +
                      std::to_string(kMaxJsonDepth) + " levels");
   try {
@@ -147,8 +135,8 @@ struct FieldJob {
 
 class Loader {
  public:
-  Loader(World& w, std::string file, bool templateMode)
-      : world_(w), file_(std::move(file)), templateMode_(templateMode) {}
+  Loader(World& w, std::string file, bool templateMode, int above = 0)
+      : world_(w), file_(std::move(file)), templateMode_(templateMode), above_(above) {}
 
   [[noreturn]] void Fail(const std::string& objectPath, const std::string& where,
                          const std::string& what) const {
@@ -163,9 +151,12 @@ class Loader {
   GameObject* Create(const json& d, Transform* parent, const std::string& parentPath,
                      int depth = 1) {
     if (!d.is_object()) Fail(parentPath, "", "expected an object description {...}");
-    if (depth > kMaxObjectDepth)
-      Fail(parentPath, "children",
+    auto tooDeep = [&] {
+      Fail(parentPath, depth > 1 ? "children" : "template",
            "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    };
+    if (above_ + depth > kMaxObjectDepth) tooDeep();
+    height_ = std::max(height_, depth);
     std::string name =
         d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "";
     std::string path = parentPath + "/" + (name.empty() ? "?" : name);
@@ -179,11 +170,20 @@ class Loader {
       if (!d["template"].is_string()) Fail(path, "template", "expected a template name");
       std::string tname = d["template"].get<std::string>();
       GameObject* tmpl = nullptr;
+      auto& cache = world_.Get<TemplateCache>();
+      const int outer = cache.above;
+      cache.above = above_ + depth - 1;
       try {
         tmpl = &LoadTemplate(world_, tname);
       } catch (const SceneError& e) {
+        cache.above = outer;
         Fail(path, "template", std::string("cannot load \"") + tname + "\": " + e.what());
       }
+      cache.above = outer;
+      // Loaded earlier, higher up, it was measured on its own.
+      const int height = cache.heights[tname];
+      if (above_ + depth - 1 + height > kMaxObjectDepth) tooDeep();
+      height_ = std::max(height_, depth - 1 + height);
       go = world_.CloneDeferred(*tmpl, parent, templateMode_ && !parent);
       if (!name.empty()) go->SetName(name);
       path = parentPath + "/" + go->name();
@@ -296,9 +296,15 @@ class Loader {
       return nullptr;
     }
     if (p.front() != '/') {
+      // A template referenced by a field is copied as a top object of its own.
+      auto& cache = world_.Get<TemplateCache>();
+      const int outer = std::exchange(cache.above, 0);
       try {
-        return &LoadTemplate(world_, std::string(p));
+        GameObject& tmpl = LoadTemplate(world_, std::string(p));
+        cache.above = outer;
+        return &tmpl;
       } catch (const SceneError& e) {
+        cache.above = outer;
         error = "no template \"" + std::string(p) + "\" (" + e.what() + ")";
         return nullptr;
       }
@@ -318,11 +324,14 @@ class Loader {
   }
 
   std::vector<GameObject*>& roots() { return roots_; }
+  int height() const { return height_; }
 
  private:
   World& world_;
   std::string file_;
   bool templateMode_;
+  int above_;       // levels above this file's top objects
+  int height_ = 0;  // levels of objects made so far, copies of templates included
   std::vector<GameObject*> roots_;
   std::vector<FieldJob> jobs_;
 };
@@ -360,12 +369,14 @@ LoadedObjects LoadSceneFile(World& world, const std::string& path) {
 GameObject& LoadTemplate(World& world, const std::string& name) {
   auto& cache = world.Get<TemplateCache>();
   if (auto it = cache.templates.find(name); it != cache.templates.end()) return *it->second;
-  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
-    throw SceneError("bad template name \"" + name + "\"");
+  // A NUL would end the file name early.
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
+      name.find('\0') != std::string::npos)
+    throw SceneError("bad template name \"" + Printable(name) + "\"");
   if (cache.loading.count(name)) throw SceneError("template \"" + name + "\" includes itself");
   std::string file = Assets::DataPath("templates/" + name + ".json");
   json doc = Parse(ReadFile(file), file);
-  Loader loader(world, file, true);
+  Loader loader(world, file, true, cache.above);
   cache.loading.insert(name);
   world.BeginBatch();
   try {
@@ -387,6 +398,7 @@ GameObject& LoadTemplate(World& world, const std::string& name) {
   cache.loading.erase(name);
   GameObject* root = loader.roots().front();
   cache.templates[name] = root;
+  cache.heights[name] = loader.height();
   return *root;
 }
 

@@ -3,7 +3,6 @@
 #include "engine/core/Component.h"
 #include "game/aircraft/AirMission.h"
 #include "game/aircraft/BulletCS.h"
-#include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
 #include "game/aircraft/CameraSmoothFollow.h"
 #include "game/aircraft/FireButton.h"
@@ -13,7 +12,6 @@
 #include "game/aircraft/HittedGUI.h"
 #include "game/aircraft/Indicator.h"
 #include "game/aircraft/MissileCS.h"
-#include "game/aircraft/MissileUI.h"
 #include "game/aircraft/MoveForward.h"
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/PlayerHealthManager.h"
@@ -41,6 +39,7 @@ void RegisterAircraftTypes() {
   r.Register<FireButton, Behaviour>("FireButton");
   r.Register<BulletUI, FireButton>("BulletUI");
   r.Register<MissileUI, FireButton>("MissileUI");
+  r.Register<SalvoUI, FireButton>("SalvoUI");
   r.Register<AirMission, Behaviour>("AirMission");
   r.Register<SetFlyFlag, Behaviour>("SetFlyFlag");
   r.Register<SetFlyF16_Carrier, Behaviour>("SetFlyF16_Carrier");

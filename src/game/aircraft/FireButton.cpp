@@ -14,6 +14,40 @@ PlayerControl* FireButton::jet() const {
   return p ? p->GetComponent<PlayerControl>() : nullptr;
 }
 
+void FireButton::Hold(PlayerControl& pc, bool held) const {
+  switch (weapon_) {
+    case Weapon::Gun:
+      held ? pc.EnableShootBullet() : pc.DisableShootBullet();
+      break;
+    case Weapon::Missile:
+      held ? pc.EnableShootMissile() : pc.DisableShootMissile();
+      break;
+    case Weapon::Salvo:
+      held ? pc.EnableShootSalvo() : pc.DisableShootSalvo();
+      break;
+  }
+}
+
+const WeaponLauncher* FireButton::launcher(const PlayerControl& pc) const {
+  switch (weapon_) {
+    case Weapon::Gun:
+      return pc.b_WeaponLauncher.get();
+    case Weapon::Missile:
+      return pc.m_WeaponLauncher.get();
+    case Weapon::Salvo:
+      return pc.salvo_WeaponLauncher.get();
+  }
+  return nullptr;
+}
+
+void FireButton::OnPointerDown(const PointerEvent&) {
+  if (PlayerControl* pc = jet()) Hold(*pc, true);
+}
+
+void FireButton::OnPointerUp(const PointerEvent&) {
+  if (PlayerControl* pc = jet()) Hold(*pc, false);
+}
+
 void FireButton::Update() {
   Text* text = ammoText.get();
   const PlayerControl* pc = jet();

@@ -65,13 +65,25 @@ void PlayerControl::DisableShootMissile() {
   if (ParticleSystem* p = missileshootParticle.get()) p->SetEmission(false);
 }
 
-// Every frame: the launchers ration their own fire rate and magazines.
+void PlayerControl::EnableShootSalvo() {
+  isShootSalvo = true;
+}
+
+void PlayerControl::DisableShootSalvo() {
+  isShootSalvo = false;
+}
+
+// Every frame: the launchers ration their own fire rate and magazines. The gun holds both
+// missile launchers back; they are two weapons of one kind and fire side by side.
 void PlayerControl::Update() {
   if (isShootBullet) {
     if (WeaponLauncher* gun = b_WeaponLauncher.get()) gun->Shoot();
-  } else if (isShootMissile) {
-    if (WeaponLauncher* missiles = m_WeaponLauncher.get()) missiles->Shoot();
+    return;
   }
+  if (isShootMissile)
+    if (WeaponLauncher* missiles = m_WeaponLauncher.get()) missiles->Shoot();
+  if (isShootSalvo)
+    if (WeaponLauncher* salvo = salvo_WeaponLauncher.get()) salvo->Shoot();
 }
 
 float PlayerControl::Axis(const char* name) const {
@@ -86,11 +98,13 @@ void PlayerControl::FireKeys() {
     change = now == was ? 0 : (now ? 1 : -1);
     was = now;
   };
-  int gunKey = 0, gunPad = 0, missileKey = 0, missilePad = 0;
+  int gunKey = 0, gunPad = 0, missileKey = 0, missilePad = 0, salvoKey = 0, salvoPad = 0;
   edge(gunKey_, Input::GetKey("space"), gunKey);
   edge(gunPad_, Input::GetPadButton(PadButton::RightTrigger), gunPad);
   edge(missileKey_, Input::GetKey("m"), missileKey);
   edge(missilePad_, Input::GetPadButton(PadButton::LeftTrigger), missilePad);
+  edge(salvoKey_, Input::GetKey("n"), salvoKey);
+  edge(salvoPad_, Input::GetPadButton(PadButton::LeftShoulder), salvoPad);
   if (gunKey > 0 || gunPad > 0)
     isShootBullet = true;
   else if (gunKey < 0 || gunPad < 0)
@@ -99,6 +113,10 @@ void PlayerControl::FireKeys() {
     isShootMissile = true;
   else if (missileKey < 0 || missilePad < 0)
     DisableShootMissile();
+  if (salvoKey > 0 || salvoPad > 0)
+    isShootSalvo = true;
+  else if (salvoKey < 0 || salvoPad < 0)
+    DisableShootSalvo();
 }
 
 Vector3 PlayerControl::ReadTilt(float step) {
@@ -196,12 +214,14 @@ void PlayerControl::Describe(TypeInfo<PlayerControl>& t) {
       .Field("touchCtrl", &PlayerControl::touchCtrl)
       .Field("b_WeaponLauncher", &PlayerControl::b_WeaponLauncher)
       .Field("m_WeaponLauncher", &PlayerControl::m_WeaponLauncher)
+      .Field("salvo_WeaponLauncher", &PlayerControl::salvo_WeaponLauncher)
       .Field("initAccel", &PlayerControl::initAccel)
       .Field("hittedGUI", &PlayerControl::hittedGUI)
       .Field("deadObj", &PlayerControl::deadObj)
       .Field("camShake", &PlayerControl::camShake)
       .Field("isShootBullet", &PlayerControl::isShootBullet)
       .Field("isShootMissile", &PlayerControl::isShootMissile)
+      .Field("isShootSalvo", &PlayerControl::isShootSalvo)
       .Field("muzzles", &PlayerControl::muzzles)
       .Field("missileshootParticle", &PlayerControl::missileshootParticle)
       .Field("tiltSmoothing", &PlayerControl::tiltSmoothing)
@@ -210,7 +230,9 @@ void PlayerControl::Describe(TypeInfo<PlayerControl>& t) {
       .Method("EnableShootBullet", &PlayerControl::EnableShootBullet)
       .Method("DisableShootBullet", &PlayerControl::DisableShootBullet)
       .Method("EnableShootMissile", &PlayerControl::EnableShootMissile)
-      .Method("DisableShootMissile", &PlayerControl::DisableShootMissile);
+      .Method("DisableShootMissile", &PlayerControl::DisableShootMissile)
+      .Method("EnableShootSalvo", &PlayerControl::EnableShootSalvo)
+      .Method("DisableShootSalvo", &PlayerControl::DisableShootSalvo);
 }
 
 }  // namespace sw::game

@@ -1,7 +1,9 @@
 // The player's jet, an object named "Player" with a rigid body. Once per physics step it turns
 // the touch controls' axes into thrust and pushes and the device's tilt into yaw, roll and pitch,
 // keeps the jet inside the play area (x and z within +-1000, y within 0..200), and every frame
-// it fires the gun, or else the missiles, while their flags are held. Hits from enemy rounds,
+// it fires the gun, or else the missiles, while their flags are held: the homing missile and
+// the salvo (the pair launcher, two missiles that find their own target) fire together when
+// both are held, never while the gun is. Hits from enemy rounds,
 // mini-rockets and buildings go to PlayerHealthManager; a contact that finds the health used up
 // leaves the wreck in the jet's place and hands the chase camera over to it.
 //
@@ -11,8 +13,9 @@
 // zone read as none. While the steering axis (keys, a stick, the on-screen stick) is held it
 // replaces the sideways tilt.
 //
-// Fire: the fire buttons (BulletUI, MissileUI), the Space key for the gun, M for missiles, and a
-// gamepad's right (gun) and left (missiles) triggers.
+// Fire: the fire buttons (BulletUI, MissileUI, SalvoUI), the Space key for the gun, M for the
+// homing missile, N for the salvo, and a gamepad's right (gun) and left (homing missile)
+// triggers and its left shoulder button (salvo).
 #pragma once
 
 #include <vector>
@@ -48,8 +51,9 @@ class PlayerControl : public Behaviour {
   float forwardForce = 1;  // thrust scale
   float sideForce = 1;     // scale of the sideways and vertical pushes
   Ref<kits::TouchController> touchCtrl;
-  Ref<WeaponLauncher> b_WeaponLauncher;  // the gun; looked up at kGunPath when not set
-  Ref<WeaponLauncher> m_WeaponLauncher;  // the missile launcher
+  Ref<WeaponLauncher> b_WeaponLauncher;      // the gun; looked up at kGunPath when not set
+  Ref<WeaponLauncher> m_WeaponLauncher;      // the missile launcher
+  Ref<WeaponLauncher> salvo_WeaponLauncher;  // the pair launcher
   Ref<HittedGUI> hittedGUI;
   Ref<GameObject> deadObj;  // the wreck template
   Ref<CameraShake> camShake;
@@ -67,9 +71,12 @@ class PlayerControl : public Behaviour {
   void DisableShootBullet();
   void EnableShootMissile();
   void DisableShootMissile();
+  void EnableShootSalvo();
+  void DisableShootSalvo();
 
   bool shootingBullet() const { return isShootBullet; }
   bool shootingMissile() const { return isShootMissile; }
+  bool shootingSalvo() const { return isShootSalvo; }
   const Vector3& eulerBuilt() const { return euler; }
   // The tilt measured from the neutral attitude this step, after filter and dead zone [g].
   const Vector3& tilt() const { return tilt_; }
@@ -92,12 +99,14 @@ class PlayerControl : public Behaviour {
   Ref<Transform> myTransform;
   bool isShootBullet = false;
   bool isShootMissile = false;
+  bool isShootSalvo = false;
 
   Ref<PlayerHealthManager> health_;
   Ref<Rigidbody> body_;
   Vector3 filtered_{0, 0, -1};  // [g] low-passed accelerometer
   Vector3 tilt_{0, 0, 0};
-  bool gunKey_ = false, missileKey_ = false, gunPad_ = false, missilePad_ = false;
+  bool gunKey_ = false, missileKey_ = false, salvoKey_ = false;
+  bool gunPad_ = false, missilePad_ = false, salvoPad_ = false;
 };
 
 }  // namespace sw::game

@@ -37,17 +37,45 @@ constexpr int kBlastDepth = 4;
 BlastBuffers gBlast[kBlastDepth];
 int gBlastNesting = 0;
 
+// The colliders of an object and all below it. Spawning a round calls this, so the lists are
+// kept and reused rather than built anew for each shot.
+void Gather(const GameObject& go, std::vector<Collider*>& out, bool clear = true) {
+  if (clear) out.clear();
+  for (const auto& c : go.components())
+    if (auto* col = dynamic_cast<Collider*>(c.get())) out.push_back(col);
+  for (Transform* child : go.transform()->children()) Gather(*child->gameObject(), out, false);
+}
+std::vector<Collider*>& OwnColliders() {
+  static std::vector<Collider*> v;
+  return v;
+}
+std::vector<Collider*>& OwnerColliders() {
+  static std::vector<Collider*> v;
+  return v;
+}
+
 }  // namespace
 
 void DamageShoot::Start() {
   myaudio = GetComponent<AudioSource>();
   timetemp = Time::time();
   if (RandomTimeActive) TimeActive = RandomRange(TimeActive * 0.5f, TimeActive);
-  if (GameObject* owner = Owner.get()) {
-    Collider* mine = GetComponent<Collider>();
-    Collider* theirs = owner->GetComponent<Collider>();
-    if (mine && theirs) Physics::IgnoreCollision(*mine, *theirs);
-  }
+  if (GameObject* owner = Owner.get()) IgnoreOwner(*owner);
+}
+
+// Every collider of the shooter's whole hierarchy, not only the one on its root: a jet's wings,
+// a helicopter's tail and a ship's parts sit on children, and a round born next to one of them
+// would strike it (a missile would burst at its own launcher). Parts switched off for now count
+// too, for when they come back.
+void DamageShoot::IgnoreOwner(GameObject& owner) {
+  auto& mine = OwnColliders();
+  auto& theirs = OwnerColliders();
+  Gather(*gameObject(), mine);
+  if (mine.empty()) return;
+  Gather(owner, theirs);
+  for (Collider* a : mine)
+    for (Collider* b : theirs)
+      if (a != b) Physics::IgnoreCollision(*a, *b);
 }
 
 void DamageShoot::Update() {

@@ -7,7 +7,8 @@
 // DamageControl; the blast goes to a DamageManager on aircraft colliders, to the DamageControl
 // of a ship whose hull part was caught, and to the DamageControl of anything else. An
 // explosive projectile does no direct damage except to the hero: its blast does the rest.
-// Every projectile lives at most 5 s after its first frame.
+// Every projectile lives at most 5 s after its first frame. It never strikes its Owner: from its
+// start, contacts with every collider of the Owner's hierarchy are ignored.
 #pragma once
 
 #include <vector>
@@ -59,6 +60,7 @@ class DamageShoot : public DamageBase {
   static void Describe(TypeInfo<DamageShoot>& t);
 
  private:
+  void IgnoreOwner(GameObject& owner);
   void Spawn(const Ref<GameObject>& effect) const;
   void Finish();
   void Push(Rigidbody* body, const Vector3& centre) const;

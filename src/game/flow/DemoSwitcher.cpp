@@ -38,15 +38,21 @@ void DemoSwitcher::Start() {
   target = camPosTransfroms[0];
 }
 
+// An index the scene set outside the list counts as the first viewpoint, where Start puts the
+// camera.
 void DemoSwitcher::Last() {
-  if (camPosTransfroms.empty()) return;
-  if (--index < 0) index = int(camPosTransfroms.size()) - 1;
+  const int n = int(camPosTransfroms.size());
+  if (n == 0) return;
+  const int at = index >= 0 && index < n ? index : 0;
+  index = at == 0 ? n - 1 : at - 1;
   target = camPosTransfroms[size_t(index)];
 }
 
 void DemoSwitcher::Next() {
-  if (camPosTransfroms.empty()) return;
-  index = (index + 1) % int(camPosTransfroms.size());
+  const int n = int(camPosTransfroms.size());
+  if (n == 0) return;
+  const int at = index >= 0 && index < n ? index : 0;
+  index = (at + 1) % n;
   target = camPosTransfroms[size_t(index)];
 }
 

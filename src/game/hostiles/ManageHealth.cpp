@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/enemies/PatrolMoveController.h"
 #include "game/hostiles/ShootBullet.h"
 
@@ -37,6 +38,8 @@ void ManageHealth::Dead() {
       world().Destroy(fire, kFireTime);
     }
   deadFlag = true;
+  for (const Ref<ParticleSystem>& trail : wake)
+    if (ParticleSystem* p = trail.get()) p->SetEmission(false);
   // Switched off as well as removed: removal waits for the end of the frame, and a vehicle hit
   // in the physics step would otherwise drive and fire once more in this one.
   if (auto* mover = GetComponent<PatrolMoveController>()) {
@@ -65,6 +68,7 @@ void ManageHealth::Describe(TypeInfo<ManageHealth>& t) {
       .Field("enemykind", &ManageHealth::enemykind)
       .Field("explosionEffect", &ManageHealth::explosionEffect)
       .Field("explosionPos", &ManageHealth::explosionPos)
+      .Field("wake", &ManageHealth::wake)
       .Method("Dead", &ManageHealth::Dead)
       .Method("SetDamage", &ManageHealth::SetDamage);
 }

@@ -5,11 +5,18 @@
 // Hits arrive two ways: by contact with a "Bullet"-tagged round, told apart by name, and as the
 // "SetDamage" message that DamageControl passes on for the jet's bullets and blasts. Each hit at
 // or below 0 hit points plays the death again (fresh fires); the sinking goes on regardless.
+//
+// What the vehicle trails only while it drives (a boat's wake) is listed in `wake`: those
+// emitters stop at its death and what they have already put out fades away.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
+
+namespace sw {
+class ParticleSystem;
+}
 
 namespace sw::game {
 
@@ -26,6 +33,7 @@ class ManageHealth : public Behaviour {
   int enemykind = 0;  // kind of vehicle, for the scene's own use
   Ref<GameObject> explosionEffect;
   std::vector<Ref<Transform>> explosionPos;
+  std::vector<Ref<ParticleSystem>> wake;  // stop emitting when the vehicle dies
 
   bool dead() const { return deadFlag; }
 

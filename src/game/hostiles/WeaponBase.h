@@ -12,7 +12,7 @@ namespace sw::game {
 
 class WeaponBase : public Behaviour {
  public:
-  Ref<GameObject> Owner;                        // who fired; its collider is not hit
+  Ref<GameObject> Owner;                        // who fired; its colliders are not hit
   Ref<GameObject> Target;                       // a projectile's target
   std::vector<std::string> TargetTag{"Enemy"};  // what launchers lock on to and seekers hunt
   bool RigidbodyProjectile = false;             // projectiles take the owner's velocity

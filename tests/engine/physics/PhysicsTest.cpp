@@ -504,6 +504,29 @@ TEST_F(PhysicsTest, IgnoredLayersAndPairsFallThrough) {
   }
 }
 
+TEST_F(PhysicsTest, PairsIgnoredWithCollidersThatAreGoneDoNotPileUp) {
+  // A gun that keeps firing: each round ignores the gun, lives a frame and goes. What is kept
+  // stays near the live pairs, and those keep being ignored.
+  auto* gun = StaticBox("gun", {0, 0, 0}, {1, 1, 1})->GetComponent<Collider>();
+  auto* wall = StaticBox("wall", {0, 0, 5}, {1, 1, 1})->GetComponent<Collider>();
+  Physics::IgnoreCollision(*gun, *wall);
+  PhysicsWorld& pw = world.Get<PhysicsWorld>();
+  Collider* last = nullptr;
+  for (int i = 0; i < 3000; ++i) {
+    GameObject* round = Object("round", {0, 0, 0});
+    last = round->AddComponent<SphereCollider>();
+    Physics::IgnoreCollision(*gun, *last);
+    world.Destroy(round);
+    world.Step(kDt);
+  }
+  EXPECT_LT(pw.ignoredPairCount(), 600u);
+  EXPECT_TRUE(pw.GetIgnoreCollision(*gun, *wall));
+  GameObject* round = Object("round", {0, 0, 0});
+  last = round->AddComponent<SphereCollider>();
+  Physics::IgnoreCollision(*gun, *last);
+  EXPECT_TRUE(pw.GetIgnoreCollision(*gun, *last));
+}
+
 TEST_F(PhysicsTest, DebugShapesLastTheirDuration) {
   world.Get<PhysicsWorld>();
   DebugDraw::Clear();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cstdint>
@@ -237,6 +238,65 @@ TEST_F(SceneFileTest, DeepNestingIsRefused) {
       world, R"({"objects":[)" + nested(256, R"({"name":"a","children":[)", "]}") + "]}",
       "ok.json");
   EXPECT_EQ(ok.roots.size(), 1u);
+}
+
+// Templates that include themselves, or that chain past the depth limit between them, are
+// refused like a file nested too deep; every one alone is within it.
+TEST_F(SceneFileTest, TemplatesCountTowardTheNestingLimitAndMayNotIncludeThemselves) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("sw_template_depth_" + std::to_string(getpid()));
+  fs::create_directories(root / "templates");
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(root / "templates" / (name + ".json")) << text;
+  };
+  // levels(n, inner): n objects, each the child of the one before, inner under the last.
+  auto levels = [](int n, const std::string& inner) {
+    std::string s = inner;
+    for (int i = 0; i < n; ++i) s = R"({"name": "n", "children": [)" + s + "]}";
+    return s;
+  };
+  write("self", R"({"name": "S", "children": [{"template": "self"}]})");
+  write("ping", R"({"name": "P", "children": [{"template": "pong"}]})");
+  write("pong", R"({"name": "Q", "children": [{"template": "ping"}]})");
+  for (int i = 0; i < 40; ++i)
+    write("chain" + std::to_string(i),
+          levels(100, i < 39 ? R"({"template": "chain)" + std::to_string(i + 1) + R"("})"
+                             : R"({"name": "end"})"));
+  write("tall", levels(199, R"({"name": "top"})"));  // 200 levels
+  write("holder", R"({"name": "H", "components": [{"type": "Spawner", "prefab": "tall"}]})");
+  Assets::SetDataRoot(root.string());
+
+  struct Case {
+    std::string scene, expected;
+  };
+  const Case cases[] = {
+      {R"({"template": "self"})", "template \"self\" includes itself"},
+      {R"({"template": "ping"})", "template \"ping\" includes itself"},
+      {R"({"template": "chain0"})", "objects nest deeper than 256 levels"},
+      // Loaded by the first object (and kept), then copied again 100 levels down.
+      {R"({"template": "tall"}, )" + levels(100, R"({"template": "tall"})"),
+       "objects nest deeper than 256 levels"},
+  };
+  for (const Case& c : cases) {
+    World w;
+    try {
+      LoadSceneText(w, R"({"objects": [)" + c.scene + "]}", "t.json");
+      ADD_FAILURE() << "loaded " << c.scene.substr(0, 60);
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+  // Within the limit: the template under 56 levels, and one referenced by a field deep down
+  // (its copies are objects of their own).
+  for (const std::string& scene :
+       {levels(56, R"({"template": "tall"})"), levels(200, R"({"template": "holder"})")}) {
+    World w;
+    EXPECT_NO_THROW(LoadSceneText(w, R"({"objects": [)" + scene + "]}", "ok.json"))
+        << scene.substr(0, 60);
+  }
+  fs::remove_all(root);
+  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }
 
 TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {

@@ -1,43 +1,34 @@
-// A small world for the player's jet: the jet with its body, health and flight component, a gun
-// and a missile launcher without projectiles (each shot only spends a round), the touch
-// controls it reads, a chase
-// camera tagged "Jet", a wreck template and a level controller, on a temporary saved store.
+// A small world for the player's jet: the jet with its body, health and flight component, a gun,
+// a missile launcher and a salvo launcher without projectiles (each shot only spends a round),
+// the touch controls it reads, a chase camera tagged "Jet", a wreck template and a level
+// controller, on a temporary saved store.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-
-#include "TempSave.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/aircraft/CameraSmoothFollow.h"
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/PlayerHealthManager.h"
 #include "game/aircraft/WeaponLauncher.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameRun.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelManager.h"
 #include "kits/touch/TouchController.h"
 
 namespace sw::game::testing {
 
-class JetFixture : public ::testing::Test {
+class JetFixture : public WorldFixture {
  protected:
   static constexpr float kFrame = 1.0f / 50.0f;  // one physics step per frame
 
+  JetFixture() : WorldFixture(kFrame) {}
+
   void SetUp() override {
-    RegisterAllTypes();
-    save_.emplace("jet");
-    StartNewRun();
+    UseTempSave("jet");
     GameSettings::Reload();
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
+    WorldFixture::SetUp();
     world_->time().fixedDeltaTime = kFrame;
     Input::Get().Reset();
 
@@ -60,10 +51,12 @@ class JetFixture : public ::testing::Test {
     health_ = jet->AddComponent<PlayerHealthManager>();
     GameObject* weapon = world_->CreateObject("weapon", jet->transform());
     gun_ = Launcher("Bullet", weapon);
-    missiles_ = Launcher("Missile", weapon);
+    missiles_ = Launcher("GuideMissile", weapon);
+    salvo_ = Launcher("Missile", weapon);
     jet_ = jet->AddComponent<PlayerControl>();
     jet_->touchCtrl = touch_;
     jet_->m_WeaponLauncher = missiles_;
+    jet_->salvo_WeaponLauncher = salvo_;
     jet_->deadObj = wreck_;
     jet_->tiltSmoothing = 0;  // raw readings, so a step shows the tilt it was given
     jet_->tiltDeadZone = 0;
@@ -76,10 +69,7 @@ class JetFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Time::SetTimeScale(1);
-    world_.reset();
-    StartNewRun();
-    save_.reset();
+    WorldFixture::TearDown();
     GameSettings::Reload();
   }
 
@@ -93,12 +83,6 @@ class JetFixture : public ::testing::Test {
   static int Shots(const WeaponLauncher* l) { return kRounds - l->Ammo; }
   static constexpr int kRounds = 100000;
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-
-  std::optional<sw::test::TempSave> save_;
-  std::unique_ptr<World> world_;
   LevelManager* level_ = nullptr;
   GameObject* wreck_ = nullptr;
   kits::TouchController* touch_ = nullptr;
@@ -106,6 +90,7 @@ class JetFixture : public ::testing::Test {
   PlayerHealthManager* health_ = nullptr;
   WeaponLauncher* gun_ = nullptr;
   WeaponLauncher* missiles_ = nullptr;
+  WeaponLauncher* salvo_ = nullptr;
   PlayerControl* jet_ = nullptr;
   CameraSmoothFollow* follow_ = nullptr;
 };

@@ -4,13 +4,13 @@
 
 #include "JetFixture.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OverlayTexture.h"
 #include "engine/ui/Text.h"
-#include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
+#include "game/aircraft/FireButton.h"
 #include "game/aircraft/HittedGUI.h"
-#include "game/aircraft/MissileUI.h"
 
 namespace sw::game::testing {
 
@@ -21,17 +21,24 @@ using JetTest = JetFixture;
 TEST_F(JetTest, TheGunWinsOverTheMissilesWhileBothAreHeld) {
   Frames(1);
   jet_->EnableShootMissile();
+  jet_->EnableShootSalvo();
   jet_->EnableShootBullet();
   Frames(10);
   EXPECT_EQ(Shots(gun_), 10);
   EXPECT_EQ(Shots(missiles_), 0);
+  EXPECT_EQ(Shots(salvo_), 0) << "the gun holds the salvo back too";
   jet_->DisableShootBullet();
   Frames(5);
   EXPECT_EQ(Shots(gun_), 10);
   EXPECT_EQ(Shots(missiles_), 5) << "the missile button still held fires once the gun stops";
+  EXPECT_EQ(Shots(salvo_), 5) << "the two missile launchers fire side by side";
   jet_->DisableShootMissile();
   Frames(5);
   EXPECT_EQ(Shots(missiles_), 5);
+  EXPECT_EQ(Shots(salvo_), 10);
+  jet_->DisableShootSalvo();
+  Frames(5);
+  EXPECT_EQ(Shots(salvo_), 10);
 }
 
 TEST_F(JetTest, TheSpaceKeyHoldsTheGunEvenWhenAFrameHasNoPhysicsStep) {
@@ -44,6 +51,37 @@ TEST_F(JetTest, TheSpaceKeyHoldsTheGunEvenWhenAFrameHasNoPhysicsStep) {
   world_->Step(0.001f);
   Frames(1);
   EXPECT_FALSE(jet_->shootingBullet());
+}
+
+TEST_F(JetTest, EachFireKeyAndPadButtonHoldsItsOwnLauncher) {
+  WeaponLauncher* const launchers[] = {gun_, missiles_, salvo_};
+  struct Case {
+    const char* key;
+    PadButton pad;
+    int fires;  // into launchers
+  } cases[] = {{"space", PadButton::RightTrigger, 0},
+               {"m", PadButton::LeftTrigger, 1},
+               {"n", PadButton::LeftShoulder, 2}};
+  Frames(1);
+  for (const Case& c : cases) {
+    for (bool pad : {false, true}) {
+      SCOPED_TRACE(std::string(c.key) + (pad ? " (pad)" : ""));
+      auto hold = [&](bool down) {
+        if (pad)
+          Input::Get().SetPadButton(c.pad, down);
+        else
+          Input::Get().SetKey(c.key, down);
+      };
+      int before[3];
+      for (int i = 0; i < 3; ++i) before[i] = Shots(launchers[i]);
+      hold(true);
+      Frames(4);
+      hold(false);
+      Frames(2);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Shots(launchers[i]) - before[i], i == c.fires ? 4 : 0) << launchers[i]->name();
+    }
+  }
 }
 
 TEST_F(JetTest, ThrottleZeroGivesNoThrustAndReverseIsHalfStrength) {
@@ -423,17 +461,23 @@ TEST_F(JetTest, AShakeLastsItsGameTimeAndHoldsWhileTimeIsFrozen) {
 TEST_F(JetTest, FireButtonsRaiseAndLowerTheFlagsAndAMissileButtonWithoutAJetDoesNothing) {
   auto* gunButton = world_->CreateObject("Gun")->AddComponent<BulletUI>();
   auto* missileButton = world_->CreateObject("Missile")->AddComponent<MissileUI>();
+  auto* salvoButton = world_->CreateObject("Salvo")->AddComponent<SalvoUI>();
   gunButton->player = jet_->gameObject();
   missileButton->player = jet_->gameObject();
+  salvoButton->player = jet_->gameObject();
   Frames(1);
   gunButton->OnPointerDown({});
   missileButton->OnPointerDown({});
+  salvoButton->OnPointerDown({});
   EXPECT_TRUE(jet_->shootingBullet());
   EXPECT_TRUE(jet_->shootingMissile());
+  EXPECT_TRUE(jet_->shootingSalvo());
   gunButton->OnPointerUp({});
   missileButton->OnPointerUp({});
+  salvoButton->OnPointerUp({});
   EXPECT_FALSE(jet_->shootingBullet());
   EXPECT_FALSE(jet_->shootingMissile());
+  EXPECT_FALSE(jet_->shootingSalvo());
 
   // The label under the gun button follows the magazine.
   auto* label = world_->CreateObject("Ammo")->AddComponent<Text>();
@@ -450,6 +494,35 @@ TEST_F(JetTest, FireButtonsRaiseAndLowerTheFlagsAndAMissileButtonWithoutAJetDoes
   orphan->OnPointerDown({});
   orphan->OnPointerUp({});
   EXPECT_FALSE(jet_->shootingMissile());
+}
+
+TEST_F(JetTest, TheJetTemplateGivesEveryLauncherItsButton) {
+  GameObject* jet =
+      world_->Instantiate(LoadTemplate(*world_, "jet_player"), {0, 120, 300}, Identity());
+  ASSERT_NE(jet, nullptr);
+  Frames(50);  // 1 s: more than any launcher's fire rate since the start
+  struct Case {
+    const char* button;
+    const char* launcher;
+  } cases[] = {{"HUD/Gun", "weapon/Bullet"},
+               {"HUD/Missile", "weapon/GuideMissile"},
+               {"HUD/Salvo", "weapon/Missile"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Transform* buttonAt = jet->transform()->Find(c.button);
+    Transform* launcherAt = jet->transform()->Find(c.launcher);
+    ASSERT_TRUE(buttonAt && launcherAt);
+    auto* button = buttonAt->GetComponent<FireButton>();
+    auto* launcher = launcherAt->GetComponent<WeaponLauncher>();
+    ASSERT_TRUE(button && launcher);
+    const int ammo = launcher->Ammo;
+    button->OnPointerDown({});
+    Frames(1);
+    button->OnPointerUp({});
+    Frames(1);
+    EXPECT_EQ(launcher->Ammo, ammo - 1);
+    EXPECT_EQ(button->ammoText->text, std::to_string(ammo - 1));
+  }
 }
 
 TEST_F(JetTest, StartSetsMaxHealthAndFindsTheGunByItsPath) {

@@ -4,35 +4,27 @@
 // launch moves.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/aircraft/Indicator.h"
 #include "game/aircraft/WeaponLauncher.h"
 
 namespace sw::game::testing {
 
-class LauncherFixture : public ::testing::Test {
+class LauncherFixture : public WorldFixture {
  protected:
   // Frames of 1/64 s add up exactly, so time comparisons in the launcher land on known frames.
   static constexpr float kFrame = 1.0f / 64.0f;
 
-  void SetUp() override {
-    RegisterAllTypes();
-    world_ = std::make_unique<World>(11);
-    world_->MakeCurrent();
+  LauncherFixture() : WorldFixture(kFrame, 11) {}
+
+  void NewWorld() override {
+    WorldFixture::NewWorld();
     shell_ = Template("shell", "bullet");
-  }
-  void TearDown() override {
-    Time::SetTimeScale(1);
-    world_.reset();
   }
 
   // A projectile template: a light body without gravity and a small sphere.
@@ -98,16 +90,11 @@ class LauncherFixture : public ::testing::Test {
     return fired;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-
   // The jet of the last JetLauncher, which owns what its launchers fire.
   static GameObject* Jet(const WeaponLauncher& w) {
     return w.transform()->parent()->parent()->gameObject();
   }
 
-  std::unique_ptr<World> world_;
   GameObject* shell_ = nullptr;
   GameObject* mission_ = nullptr;  // holds the jet and what a test puts in the mission
 };

@@ -22,9 +22,7 @@ TEST_F(WeaponLauncherTest, FireRateNeedsStrictlyMoreThanItsSecondsAndTimeToPass)
   } cases[] = {{0.1f, 7, 7}, {0.125f, 9, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
-    world_ = std::make_unique<World>(11);
-    world_->MakeCurrent();
-    shell_ = Template("shell", "bullet");
+    NewWorld();
     WeaponLauncher* w = Gun();
     w->FireRate = c.rate;
     w->Ammo = w->AmmoMax = 1000;

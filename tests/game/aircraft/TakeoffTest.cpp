@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/aircraft/FlightOnHit.h"
 #include "game/aircraft/MoveForward.h"
 #include "game/aircraft/SetFlyF16_Carrier.h"
@@ -26,21 +24,17 @@ class StartProbe : public Behaviour {
   static void Describe(TypeInfo<StartProbe>& t) { t.Method("SetStart", &StartProbe::SetStart); }
 };
 
-class Takeoff : public ::testing::Test {
+class Takeoff : public WorldFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
+  Takeoff() : WorldFixture(kFrame, 3) {}
+
   void SetUp() override {
-    RegisterAllTypes();
+    WorldFixture::SetUp();
     TypeRegistry::Get().Register<StartProbe, Behaviour>("StartProbe");
-    world_ = std::make_unique<World>(3);
-    world_->MakeCurrent();
     player_ = world_->CreateObject("Player");
     player_->transform()->SetPosition({0, 100, 2000});
-  }
-  void TearDown() override {
-    Time::SetTimeScale(1);
-    world_.reset();
   }
 
   // A launch trigger at the origin with `n` parked probes.
@@ -69,13 +63,8 @@ class Takeoff : public ::testing::Test {
     return j;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
   void PlayerAt(float z) { player_->transform()->SetPosition({0, 0, z}); }
 
-  std::unique_ptr<World> world_;
   GameObject* player_ = nullptr;
   std::vector<StartProbe*> probes_;
 };

@@ -25,6 +25,25 @@ TEST_F(Projectiles, BulletHitsItsTargetOnceAndPassesThroughItsShooter) {
   EXPECT_NEAR(Spawned::notes[0].at.z, 3.3f, 0.45f);  // where the round met the box
 }
 
+TEST_F(Projectiles, NoPartOfAShooterStopsItsOwnRoundOrMissile) {
+  // A shooter of two parts: its body around the muzzle, and a wing on a child object just ahead
+  // that the round flies through. Neither may end it; it goes on to the crate 30 m out.
+  for (bool explosive : {false, true}) {
+    SCOPED_TRACE(explosive ? "missile" : "bullet");
+    Restart();
+    Taken* shooter = Target("Gunner", {0, 0, 0});
+    Box("Wing", {0, 0, 1.5f}, shooter->transform());
+    Taken* target = Target("Crate", {0, 0, 30});
+    DamageShoot* round = Round("Bullet", {0, 0, 0}, {0, 0, 60}, explosive);
+    round->Owner = shooter->gameObject();
+    Seconds(1);
+    EXPECT_TRUE(shooter->amounts.empty());
+    EXPECT_EQ(target->amounts, std::vector<int>{7});
+    ASSERT_EQ(Spawned::Count("Boom(Clone)"), 1);
+    EXPECT_GT(Spawned::notes[0].at.z, 28);
+  }
+}
+
 TEST_F(Projectiles, ExplosiveHurtsOnlyByItsBlastExceptTheHero) {
   // The round flies +z into what stands at 3 m; bystanders stand 15 m and 25 m from there.
   struct Case {

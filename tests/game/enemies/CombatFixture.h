@@ -2,15 +2,11 @@
 // with the parts a soldier template has, a level controller to count objectives, physics.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <vector>
 
 #include "engine/anim/Animation.h"
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/enemies/EnemyScript.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -27,17 +23,17 @@ class ShotProbe : public Behaviour {
   static void Describe(TypeInfo<ShotProbe>&) {}
 };
 
-class CombatFixture : public ::testing::Test {
+class CombatFixture : public WorldFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
+  CombatFixture() : WorldFixture(kFrame) {}
+
   void SetUp() override {
-    RegisterAllTypes();
+    WorldFixture::SetUp();
     TypeRegistry::Get().Register<ShotProbe, Behaviour>("ShotProbe");
     ShotProbe::times.clear();
     GameManager::Instance().GameStatus.clear();
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
     GameObject* h = world_->CreateObject("Hero");
     h->SetTag("Player");
     hero_ = h;
@@ -50,8 +46,7 @@ class CombatFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Time::SetTimeScale(1);
-    world_.reset();
+    WorldFixture::TearDown();
     SpawnPrefabs::currentPlayer.Reset();
   }
 
@@ -91,12 +86,6 @@ class CombatFixture : public ::testing::Test {
     return e.enemy->GetComponent<Animation>()->currentState();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-
-  std::unique_ptr<World> world_;
   Ref<GameObject> hero_;
   LevelManager* level_ = nullptr;
   GameObject* shot_ = nullptr;

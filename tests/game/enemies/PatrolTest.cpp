@@ -2,12 +2,10 @@
 // routes, and the level-building operations.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/DebugDraw.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/enemies/FollowTargetPatrol.h"
 #include "game/enemies/PatrolMoveController.h"
 #include "game/enemies/PatrolPoint.h"
@@ -16,18 +14,15 @@
 namespace sw::game {
 namespace {
 
-class PatrolTest : public ::testing::Test {
+class PatrolTest : public testing::WorldFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  void SetUp() override {
-    RegisterAllTypes();
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
-  }
+  PatrolTest() : WorldFixture(kFrame) {}
+
   void TearDown() override {
     DebugDraw::Clear();
-    world_.reset();
+    WorldFixture::TearDown();
   }
 
   PatrolRoute* Route(std::vector<Vector3> points, bool pingPong = false) {
@@ -71,8 +66,6 @@ class PatrolTest : public ::testing::Test {
     }
     return h;
   }
-
-  std::unique_ptr<World> world_;
 };
 
 TEST_F(PatrolTest, ClosestPointHeadsOnWhenPastIt) {

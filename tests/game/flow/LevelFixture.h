@@ -1,24 +1,15 @@
 // The real level scene in a fresh world, on a temporary saved store, one run per test.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <optional>
-
-#include <memory>
 #include <string>
 
-#include "TempSave.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/enemies/EnemyScript.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameRun.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSelect.h"
 #include "game/flow/Preferences.h"
@@ -27,24 +18,16 @@
 
 namespace sw::game::testing {
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public WorldFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  void SetUp() override {
-    RegisterAllTypes();
-    RegisterFlowTypes();
-    save_.emplace("level");
-    StartNewRun();
-    AudioListener::SetPause(false);
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
-  }
+  LevelFixture() : WorldFixture(kFrame) {}
 
-  void TearDown() override {
-    world_.reset();
-    StartNewRun();
-    save_.reset();
+  void SetUp() override {
+    UseTempSave("level");
+    AudioListener::SetPause(false);
+    WorldFixture::SetUp();
   }
 
   // Loads the level scene (build index 3) for a mission and hero and runs its first frame.
@@ -66,16 +49,7 @@ class LevelFixture : public ::testing::Test {
     return *lm;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-  // Runs for this much game time at the current time scale (1 while playing).
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-
   static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
-
-  std::optional<sw::test::TempSave> save_;
-  std::unique_ptr<World> world_;
 };
 
 }  // namespace sw::game::testing

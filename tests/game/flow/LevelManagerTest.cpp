@@ -233,8 +233,7 @@ TEST_F(LevelFlow, ResultFollowsTheStatusAtTheEndOfTheWait) {
     world_.reset();
     StartNewRun();
     Preferences::Instance().SetLevel(3);
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
+    NewWorld();
     LevelManager& lm = Play(3);
     lm.HideInstruction();
     Seconds(3);
@@ -287,8 +286,7 @@ TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
     world_.reset();
     StartNewRun();
     Preferences::Instance().SetLevel(c.unlocked);
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
+    NewWorld();
     LevelManager& lm = Play(c.played);
     lm.HideInstruction();
     Frames(2);  // the training's brute wakes a moment after game time starts

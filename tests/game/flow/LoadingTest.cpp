@@ -99,8 +99,7 @@ TEST_F(Loading, ThePanelIsDrawnBeforeTheSwitchAndNoFrameShowsAHalfBuiltLevel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
+    NewWorld();
     probe();
     LevelSelect* select = nullptr;
     LevelManager* lm = nullptr;
@@ -142,8 +141,7 @@ TEST_F(Loading, ThePanelIsDrawnBeforeTheSwitchAndNoFrameShowsAHalfBuiltLevel) {
 TEST_F(Loading, TheBackKeyDuringTheLevelsLoadingCancelsIt) {
   for (int frame : {0, 1, 2, 3}) {
     SCOPED_TRACE("back key in loading frame " + std::to_string(frame + 1));
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
+    NewWorld();
     LevelSelect& select = OpenSelection();
     probe().Clear();
     select.PlayLevel(1);

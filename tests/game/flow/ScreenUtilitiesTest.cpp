@@ -158,6 +158,17 @@ TEST_F(ScreenUtilities, ViewpointButtonsWrapBothWaysAndTheCameraGlides) {
     EXPECT_EQ(demo->index, c.index);
     EXPECT_EQ(demo->target.get(), demo->camPosTransfroms[size_t(c.index)].get());
   }
+  // A scene may set any index; outside the list it counts as viewpoint 0.
+  struct Outside {
+    int from;
+    bool next;
+    int index;
+  } outside[] = {{5, false, 2}, {-1, true, 1}, {-5, true, 1}, {2147483647, true, 1}};
+  for (const Outside& c : outside) {
+    demo->index = c.from;
+    c.next ? demo->Next() : demo->Last();
+    EXPECT_EQ(demo->index, c.index) << c.from;
+  }
   const float before = Distance(cam->transform()->position(), Vector3(20, 10, 0));
   Frames(60);  // 5 % of the way left each frame at speed 3
   const float after = Distance(cam->transform()->position(), Vector3(20, 10, 0));

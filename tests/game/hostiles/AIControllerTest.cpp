@@ -2,13 +2,13 @@
 
 #include <set>
 
-#include "JetFixture.h"
+#include "EnemyJetFixture.h"
 
 namespace sw::game::testing {
 
 namespace {
 
-using EnemyJetPilot = JetFixture;
+using EnemyJetPilot = EnemyJetFixture;
 
 bool Facing(const Transform& t, Vector3 dir) {
   return Dot(t.forward(), Normalized(dir)) > 0.9999f;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "JetFixture.h"
+#include "EnemyJetFixture.h"
 
 namespace sw::game::testing {
 
 namespace {
 
-using EnemyJetFlight = JetFixture;
+using EnemyJetFlight = EnemyJetFixture;
 
 TEST_F(EnemyJetFlight, TheStraightRunTranslatesAt40WithTheBodyStill) {
   Jet j = MakeJet({0, 100, 0}, {0, 90, 0}, true, false);  // nose along +x

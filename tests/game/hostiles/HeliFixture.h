@@ -3,15 +3,11 @@
 // as walls, ground and projectiles crossing the probe rays.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/hostiles/HelicopterBehaviourF.h"
 #include "game/hostiles/ShootGuideMissile.h"
 
@@ -35,27 +31,22 @@ class HeliShotProbe : public Behaviour {
   static void Describe(TypeInfo<HeliShotProbe>&) {}
 };
 
-class HeliFixture : public ::testing::Test {
+class HeliFixture : public WorldFixture {
  protected:
   using State = HelicopterBehaviourF::HeliState;
   static constexpr float kFrame = 1.0f / 60.0f;
   static constexpr int kHeliLayer = 9;
 
+  HeliFixture() : WorldFixture(kFrame) {}
+
   void SetUp() override {
-    RegisterAllTypes();
+    WorldFixture::SetUp();
     TypeRegistry::Get().Register<HeliShotProbe, Behaviour>("HeliShotProbe");
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
     player_ = world_->CreateObject("Player");
     player_->SetTag("Player");
     missile_ = Projectile("Missile");
     bullet_ = Projectile("Round");
     HeliShotProbe::shots.clear();
-  }
-
-  void TearDown() override {
-    Time::SetTimeScale(1);
-    world_.reset();
   }
 
   GameObject* Projectile(const char* name) {
@@ -101,15 +92,10 @@ class HeliFixture : public ::testing::Test {
     return b;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-
   static bool Shootable(const HelicopterBehaviourF& f) {
     return f.GetComponent<ShootGuideMissile>()->shootable;
   }
 
-  std::unique_ptr<World> world_;
   Ref<GameObject> player_;  // empty once a test has destroyed it
   GameObject* missile_ = nullptr;
   GameObject* bullet_ = nullptr;

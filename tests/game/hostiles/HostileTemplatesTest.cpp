@@ -1,10 +1,11 @@
 // The hostile templates as missions place them: a patrol boat on its route firing at the jet
-// and sunk by a blast, a turret turning toward a tank and shooting, the tracer gun lobbing its
-// first round along its barrel.
+// and sunk by a blast (its wake stops, its fires burn on), a turret turning toward a tank and
+// shooting, the tracer gun lobbing its first round along its barrel.
 #include <string>
 
 #include "HostilesFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/damage/DamageShoot.h"
 #include "game/enemies/PatrolMoveController.h"
@@ -42,6 +43,8 @@ TEST_F(HostileTemplates, PatrolBoatDrivesItsRouteShootsAndSinksUnderABlast) {
   Seconds(4);
   EXPECT_GT(boat->transform()->position().z, 30.0f) << "under way along the route";
   EXPECT_GT(Rounds("bullet_enemy(Clone)"), 0) << "the deck gun fires at the jet";
+  auto* wake = boat->transform()->Find("Wake")->GetComponent<ParticleSystem>();
+  EXPECT_TRUE(wake->isEmitting());
 
   // A missile's blast beside the hull: the hull collider is a ship part, so the boat's
   // DamageControl takes it and its hit points end.
@@ -56,6 +59,11 @@ TEST_F(HostileTemplates, PatrolBoatDrivesItsRouteShootsAndSinksUnderABlast) {
   Frames(1);
   EXPECT_EQ(boat->GetComponent<PatrolMoveController>(), nullptr);
   EXPECT_EQ(boat->GetComponentInChildren<ShootBullet>(), nullptr);
+  EXPECT_FALSE(wake->isEmitting()) << "no wake behind a sinking boat";
+  int fires = 0;
+  for (ParticleSystem* p : boat->GetComponentsInChildren<ParticleSystem>())
+    fires += p->isEmitting();
+  EXPECT_GT(fires, 0) << "its fires burn on";
   Ref<GameObject> sinking = boat;
   Seconds(8);
   EXPECT_EQ(sinking, nullptr) << "gone below -10";

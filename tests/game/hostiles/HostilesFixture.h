@@ -2,14 +2,10 @@
 // probe on every spawned round that notes when it appeared and where it looked.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 
 namespace sw::game::testing {
 
@@ -27,23 +23,17 @@ class RoundProbe : public Behaviour {
   static void Describe(TypeInfo<RoundProbe>&) {}
 };
 
-class HostilesFixture : public ::testing::Test {
+class HostilesFixture : public WorldFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  void SetUp() override {
-    RegisterAllTypes();
-    TypeRegistry::Get().Register<RoundProbe, Behaviour>("RoundProbe");
-    NewWorld();
-  }
-  void TearDown() override { world_.reset(); }
+  HostilesFixture() : WorldFixture(kFrame) {}
 
   // A fresh world, its clock at 0 (the guns' timers count from the start of play).
-  void NewWorld() {
+  void NewWorld() override {
+    TypeRegistry::Get().Register<RoundProbe, Behaviour>("RoundProbe");
     RoundProbe::shots.clear();
-    world_.reset();
-    world_ = std::make_unique<World>();
-    world_->MakeCurrent();
+    WorldFixture::NewWorld();
     round_ = world_->CreateTemplate("round");
     round_->AddComponent<RoundProbe>();
   }
@@ -54,12 +44,6 @@ class HostilesFixture : public ::testing::Test {
     return go;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-
-  std::unique_ptr<World> world_;
   GameObject* round_ = nullptr;
 };
 

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/damage/DamageShoot.h"
 #include "game/hostiles/MoverBullet.h"
 #include "game/hostiles/MoverGuideMissile.h"
@@ -35,17 +33,9 @@ Vector3 AtDot(float c, float dist) {
   return {x0, 0, z0};
 }
 
-class MoverTest : public ::testing::Test {
+class MoverTest : public testing::WorldFixture {
  protected:
-  void SetUp() override {
-    RegisterAllTypes();
-    world_ = std::make_unique<World>(5);
-    world_->MakeCurrent();
-  }
-  void TearDown() override {
-    Time::SetTimeScale(1);
-    world_.reset();
-  }
+  MoverTest() : WorldFixture(kFrame, 5) {}
 
   // A projectile at the origin looking along +z, with a body that only its mover moves.
   GameObject* Body(const char* name) {
@@ -78,11 +68,6 @@ class MoverTest : public ::testing::Test {
     go->transform()->SetPosition(at);
     return go;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-
-  std::unique_ptr<World> world_;
 };
 
 TEST_F(MoverTest, MissileDetonatesHalfASecondBeforeItsLifeTimeEnds) {
@@ -119,7 +104,7 @@ TEST_F(MoverTest, ConeIsCheckedAgainstEachMoversReferencePoint) {
                {false, 0.49f, false},
                {false, 0.9f, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << (c.enemy ? "MoverGuideMissile" : "MoverMYMissile") << " dot " << c.dot);
     MissileMover* m = c.enemy ? static_cast<MissileMover*>(StillMissile<MoverGuideMissile>())
                               : StillMissile<MoverMYMissile>();

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "JetFixture.h"
+#include "EnemyJetFixture.h"
 #include "game/aircraft/WeaponLauncher.h"
 
 namespace sw::game::testing {
 
 namespace {
 
-class EnemyJetWeapons : public JetFixture {
+class EnemyJetWeapons : public EnemyJetFixture {
  protected:
   static constexpr int kRounds = 100000;
 

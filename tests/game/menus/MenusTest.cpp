@@ -65,8 +65,8 @@ TEST_F(MenuTest, RatingPromptComesAtExactCountsPerAnswer) {
     SCOPED_TRACE(c.answer ? c.answer : "no answer stored");
     for (int start = 1; start <= c.gap; ++start) {
       NewRun();
-      RatingRun r = StartRating(*world);
-      Step();
+      RatingRun r = StartRating(*world_);
+      Frames(1);
       ASSERT_EQ(r.prompt->activeSelf(), start == c.gap) << "start " << start;
       if (start == c.gap) {
         EXPECT_EQ(store().GetInt("NO_OF_TIMES_PLAYED", -1), 0);
@@ -81,8 +81,8 @@ TEST_F(MenuTest, RatingPromptComesAtExactCountsPerAnswer) {
 }
 
 TEST_F(MenuTest, RatingYesOpensTheStorePageWithTheEncodedIdentifier) {
-  RatingRun r = StartRating(*world);
-  Step();
+  RatingRun r = StartRating(*world_);
+  Frames(1);
   Application::SetIdentifier("com.storm wing&co");
   r.rating->eventHandler("yes");
   ASSERT_EQ(app().openedUrls.size(), 1u);
@@ -95,16 +95,16 @@ TEST_F(MenuTest, RatingCountPastItsMarkNeverPrompts) {
   store().SetInt("RATING_RESPONSE", RatingDialog::RATING_RESPONSE_NO);
   for (int start = 0; start < 20; ++start) {
     NewRun();
-    RatingRun r = StartRating(*world);
-    Step();
+    RatingRun r = StartRating(*world_);
+    Frames(1);
     ASSERT_FALSE(r.prompt->activeSelf()) << "start " << start;
   }
   EXPECT_EQ(store().GetInt("NO_OF_TIMES_PLAYED", 0), 27);
 }
 
 TEST_F(MenuTest, UnknownRatingTagsDoNothing) {
-  RatingRun r = StartRating(*world);
-  Step();
+  RatingRun r = StartRating(*world_);
+  Frames(1);
   r.rating->showDilaog();
   for (const char* tag : {"", "Yes", "NO", "later ", "rate"}) {
     r.rating->eventHandler(tag);
@@ -155,29 +155,29 @@ std::vector<bool> Interactable(const SelectScreen& s) {
 
 TEST_F(MenuTest, LockedMissionsFollowTheSavedProgress) {
   {
-    SelectScreen s = MakeSelect(*world, true, 4);
-    Step();
+    SelectScreen s = MakeSelect(*world_, true, 4);
+    Frames(1);
     EXPECT_EQ(Interactable(s), (std::vector<bool>{true, false, false, false}));
   }
   NewRun();
   {
-    SelectScreen s = MakeSelect(*world, false, 4);
-    Step();
+    SelectScreen s = MakeSelect(*world_, false, 4);
+    Frames(1);
     EXPECT_EQ(Interactable(s), (std::vector<bool>{true, true, true, true}));
   }
   NewRun();
   Preferences::Instance().SetLevel(3);
   NewRun();
   {
-    SelectScreen s = MakeSelect(*world, true, 4);
-    Step();
+    SelectScreen s = MakeSelect(*world_, true, 4);
+    Frames(1);
     EXPECT_EQ(Interactable(s), (std::vector<bool>{true, true, true, false}));
   }
 }
 
 TEST_F(MenuTest, HeroThenMissionPanels) {
-  SelectScreen s = MakeSelect(*world, true, 2);
-  Step();
+  SelectScreen s = MakeSelect(*world_, true, 2);
+  Frames(1);
   s.select->LevelSelection(2);
   EXPECT_EQ(LevelSelect::selectedCharacter, 2);
   EXPECT_FALSE(s.heroes->activeSelf());
@@ -189,18 +189,18 @@ TEST_F(MenuTest, HeroThenMissionPanels) {
 }
 
 TEST_F(MenuTest, PlayLevelStartsTheLoadAndTheBarJumpsToFullAtNinetyPercent) {
-  SelectScreen s = MakeSelect(*world, false, 3);
-  Step();
+  SelectScreen s = MakeSelect(*world_, false, 3);
+  Frames(1);
   s.select->PlayLevel(2);
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
   EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
   EXPECT_TRUE(s.loading->activeSelf());
-  Step();  // the loading sequence asks for the level scene
+  Frames(1);  // the loading sequence asks for the level scene
   ASSERT_TRUE(s.select->loading());
   s.select->loading()->allowSceneActivation = false;  // hold the load at 90 %
   std::vector<float> bar;
   for (int i = 0; i < 5; ++i) {
-    Step();
+    Frames(1);
     bar.push_back(s.bar->value);
   }
   // The bar reads the progress of the frame before; once it reports 0.9 it shows full.
@@ -211,11 +211,11 @@ TEST_F(MenuTest, PlayLevelStartsTheLoadAndTheBarJumpsToFullAtNinetyPercent) {
 }
 
 TEST_F(MenuTest, SelectionBackKeyAsksForTheMenuWhileHeld) {
-  auto& scenes = world->Get<SceneManager>();
+  auto& scenes = world_->Get<SceneManager>();
   scenes.LoadNow(2);
-  Step();
+  Frames(1);
   Input::Get().SetKey("escape", true);
-  Step(2);  // the frame that asks is drawn, the menu loads as the next one begins
+  Frames(2);  // the frame that asks is drawn, the menu loads as the next one begins
   EXPECT_EQ(scenes.active().buildIndex, 1);
 }
 
@@ -223,22 +223,22 @@ TEST_F(MenuTest, SelectionBackKeyAsksForTheMenuWhileHeld) {
 // menu, and that is all: the menu does not also see it and open its exit dialog. Only a new
 // press does.
 TEST_F(MenuTest, AKeyHeldThroughASceneLoadDoesNotActInTheNewScene) {
-  auto& scenes = world->Get<SceneManager>();
+  auto& scenes = world_->Get<SceneManager>();
   scenes.LoadNow(2);
-  Step();
+  Frames(1);
   Input::Get().SetKey("escape", true);
-  Step(8);
+  Frames(8);
   ASSERT_EQ(scenes.active().buildIndex, 1);
-  auto* menu = world->FindObjectOfType<MainMenu>();
+  auto* menu = world_->FindObjectOfType<MainMenu>();
   ASSERT_NE(menu, nullptr);
   GameObject* dialog = menu->ExitDialog.get();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->activeSelf());
   Input::Get().SetKey("escape", false);
-  Step();
+  Frames(1);
   EXPECT_FALSE(dialog->activeSelf());
   Input::Get().SetKey("escape", true);
-  Step();
+  Frames(1);
   EXPECT_TRUE(dialog->activeSelf());
 }
 
@@ -247,11 +247,11 @@ TEST_F(MenuTest, AKeyHeldThroughASceneLoadDoesNotActInTheNewScene) {
 // later is the player's own and does. Both screens the menus lead through: Play then the first
 // hero card, a hero card then the first mission.
 TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextScreen) {
-  auto& scenes = world->Get<SceneManager>();
+  auto& scenes = world_->Get<SceneManager>();
   // A player who has rated: no rating dialog over the menu on its later starts.
   store().SetInt(RatingDialog::PREF_RATING_RESPONSE, RatingDialog::RATING_RESPONSE_RATEUS);
   auto rectOf = [&](const char* path) {
-    GameObject* go = world->Find(path);
+    GameObject* go = world_->Find(path);
     EXPECT_NE(go, nullptr) << path;
     return go ? go->GetComponent<UIRect>()->screenRect() : Rect();
   };
@@ -261,19 +261,21 @@ TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextScreen) {
     EXPECT_TRUE(x0 < x1 && y0 < y1) << "the next button lies under the first";
     return Vector2{(x0 + x1) / 2, (y0 + y1) / 2};
   };
-  auto missionsPanel = [&] { return world->FindObjectOfType<LevelSelect>()->levelSelection.get(); };
+  auto missionsPanel = [&] {
+    return world_->FindObjectOfType<LevelSelect>()->levelSelection.get();
+  };
 
   // Where the buttons lie: Play on the menu; the first hero card and, with its panel open, the
   // first mission on the selection screen.
   scenes.LoadNow(1);
-  Step(2);
+  Frames(2);
   const Rect play = rectOf("/Canvas/Buttons/Play");
   scenes.LoadNow(2);
-  Step(2);
+  Frames(2);
   const Rect hero = rectOf("/Canvas/Heroes/Hero1");
   missionsPanel()->SetActive(true);
-  Step();
-  const Rect mission = world->FindObjectOfType<LevelSelect>()
+  Frames(1);
+  const Rect mission = world_->FindObjectOfType<LevelSelect>()
                            ->LevelButtons.at(0)
                            ->GetComponent<UIRect>()
                            ->screenRect();
@@ -290,7 +292,7 @@ TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextScreen) {
        [&] { return scenes.active().buildIndex == 2 && missionsPanel()->activeSelf(); }},
       {"hero card 1, then mission 1", 2, overlap(hero, mission),
        [&] { return missionsPanel()->activeSelf(); },
-       [&] { return world->FindObjectOfType<LevelSelect>()->loading() != nullptr; }},
+       [&] { return world_->FindObjectOfType<LevelSelect>()->loading() != nullptr; }},
   };
   struct Case {
     int intervalMs;  // from the first press to the second
@@ -302,15 +304,15 @@ TEST_F(MenuTest, TheSecondTapOfADoubleTapDoesNotClickTheNextScreen) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(screen.what) + ", " + std::to_string(c.intervalMs) + " ms");
       scenes.LoadNow(screen.scene);
-      Step(30);
+      Frames(30);
       Input::Get().SetPointer(screen.finger);
       const int second = c.intervalMs * 60 / 1000;  // frames at 60 per second
       for (int frame = 0; frame < second + kHoldFrames; ++frame) {
         Input::Get().SetMouseButton(0, frame < kHoldFrames || frame >= second);
-        Step();
+        Frames(1);
       }
       Input::Get().SetMouseButton(0, false);
-      Step(2);
+      Frames(2);
       EXPECT_TRUE(screen.firstTookIt());
       EXPECT_EQ(screen.secondTookIt(), c.secondClicks);
     }
@@ -334,21 +336,21 @@ TEST_F(MenuTest, TheBackKeyClosesAShowingAdAndDoesNothingElse) {
     AdService::SetDisabled(false);
     AdService& ads = AdService::Instance();
     ads.settings().fillRate = 1;
-    auto& scenes = world->Get<SceneManager>();
+    auto& scenes = world_->Get<SceneManager>();
     scenes.LoadNow(c.scene);
     ads.Initialize();
-    Step(static_cast<int>(ads.settings().loadTime * 60) + 10);
+    Frames(static_cast<int>(ads.settings().loadTime * 60) + 10);
     ads.ShowInterstitial();
     ASSERT_EQ(ads.showing(), AdService::Showing::Interstitial);
-    Step(c.adShownFor * 60);
+    Frames(c.adShownFor * 60);
     auto screenActed = [&] {
       if (c.scene == 2) return scenes.active().buildIndex != 2;
-      auto* menu = world->FindObjectOfType<MainMenu>();
+      auto* menu = world_->FindObjectOfType<MainMenu>();
       return menu && menu->ExitDialog.get() && menu->ExitDialog->activeSelf();
     };
     auto back = [&](bool down, int frames) {
       Input::Get().SetKey("escape", down);
-      Step(frames);
+      Frames(frames);
     };
     back(true, 10);  // held a while
     EXPECT_EQ(ads.showing() == AdService::Showing::None, c.closes);
@@ -381,7 +383,7 @@ ExitDialog* MakeExitDialog(World& world, int ads) {
 }  // namespace
 
 TEST_F(MenuTest, ExitDialogDrawsAHouseAdEachTimeItOpens) {
-  ExitDialog* exit = MakeExitDialog(*world, 4);
+  ExitDialog* exit = MakeExitDialog(*world_, 4);
   std::set<int> seen;
   for (int open = 0; open < 40; ++open) {
     exit->gameObject()->SetActive(true);
@@ -399,7 +401,7 @@ TEST_F(MenuTest, ExitDialogDrawsAHouseAdEachTimeItOpens) {
 }
 
 TEST_F(MenuTest, ExitDialogWithoutAdsOpensNothing) {
-  ExitDialog* exit = MakeExitDialog(*world, 0);
+  ExitDialog* exit = MakeExitDialog(*world_, 0);
   exit->gameObject()->SetActive(true);
   exit->OnAdsButtonClick();
   EXPECT_TRUE(app().openedUrls.empty());
@@ -408,17 +410,17 @@ TEST_F(MenuTest, ExitDialogWithoutAdsOpensNothing) {
 TEST_F(MenuTest, MainMenuGrantsConsentAndItsBackKeyOpensTheExitDialog) {
   EXPECT_FALSE(kits::AdService::Instance().HasConsentChoice());
   Time::SetTimeScale(0);
-  GameObject* dialog = world->CreateObject("ExitDialog");
+  GameObject* dialog = world_->CreateObject("ExitDialog");
   dialog->SetActive(false);
-  auto* menu = world->CreateObject("Menu")->AddComponent<MainMenu>();
+  auto* menu = world_->CreateObject("Menu")->AddComponent<MainMenu>();
   menu->ExitDialog = dialog;
-  Step();
+  Frames(1);
   EXPECT_TRUE(kits::AdService::Instance().HasConsentChoice());
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(Application::targetFrameRate(), 60);
   EXPECT_FALSE(dialog->activeSelf());
   Input::Get().SetKey("escape", true);
-  Step();
+  Frames(1);
   EXPECT_TRUE(dialog->activeSelf());
   menu->MoreFunBtn();
   ASSERT_EQ(app().openedUrls.size(), 1u);
@@ -430,10 +432,10 @@ TEST_F(MenuTest, MenuMusicPlaysAfterLeavingAPausedLevel) {
   // The level's pause panel leaves game time frozen and the global audio pause on.
   Time::SetTimeScale(0);
   AudioListener::SetPause(true);
-  world->Get<SceneManager>().LoadNow(1);
-  Step();
+  world_->Get<SceneManager>().LoadNow(1);
+  Frames(1);
   AudioSource* music = nullptr;
-  for (AudioSource* s : world->FindObjectsOfType<AudioSource>())
+  for (AudioSource* s : world_->FindObjectsOfType<AudioSource>())
     if (s->category == "music") music = s;
   ASSERT_NE(music, nullptr);
   EXPECT_FALSE(AudioListener::pause());
@@ -446,26 +448,26 @@ TEST_F(MenuTest, AcceptingThePrivacyNoticeStoresItAndLoadsTheNextScene) {
   for (int from : {0, 1}) {
     SCOPED_TRACE(from);
     NewRun();
-    auto& scenes = world->Get<SceneManager>();
+    auto& scenes = world_->Get<SceneManager>();
     scenes.LoadNow(from);
-    auto* pp = world->FindObjectOfType<PrivacyPolicy>();
-    if (!pp) pp = world->CreateObject("Notice")->AddComponent<PrivacyPolicy>();
-    Step();
+    auto* pp = world_->FindObjectOfType<PrivacyPolicy>();
+    if (!pp) pp = world_->CreateObject("Notice")->AddComponent<PrivacyPolicy>();
+    Frames(1);
     pp->onAccept();
     EXPECT_FALSE(pp->gameObject()->activeSelf());
     EXPECT_EQ(store().GetInt(PrivacyPolicy::kAcceptedKey, 0), 1);
-    Step(2);  // asked between frames: one frame is drawn first
+    Frames(2);  // asked between frames: one frame is drawn first
     EXPECT_EQ(scenes.active().buildIndex, from + 1);
   }
 }
 
 TEST_F(MenuTest, DirectLoaderGoesToTheMenuByNameAndHideMouseLocksTheCursor) {
-  auto& scenes = world->Get<SceneManager>();
+  auto& scenes = world_->Get<SceneManager>();
   scenes.LoadNow(2);
-  GameObject* go = world->CreateObject("Start");
+  GameObject* go = world_->CreateObject("Start");
   go->AddComponent<LoadScene>();
   go->AddComponent<HideMouse>();
-  Step(2);
+  Frames(2);
   EXPECT_EQ(scenes.active().buildIndex, 1);
   EXPECT_FALSE(app().cursorVisible);
   EXPECT_TRUE(app().cursorLocked);
@@ -479,7 +481,7 @@ TEST_F(MenuTest, PolicyButtonOpensThePageOnlyForABrand) {
   for (const Case& c : {Case{false, false, false, false}, Case{true, false, false, true},
                         Case{false, true, false, true}, Case{false, false, true, true}}) {
     NewRun();
-    auto* pp = world->CreateObject("Notice")->AddComponent<PrivacyPolicy>();
+    auto* pp = world_->CreateObject("Notice")->AddComponent<PrivacyPolicy>();
     pp->vellam = c.vellam;
     pp->drossik = c.drossik;
     pp->punteo = c.punteo;
@@ -496,8 +498,8 @@ TEST_F(MenuTest, PolicyButtonOpensThePageOnlyForABrand) {
 TEST_F(MenuTest, RewardIsLoggedOnlyWhenTheVideoWasWatched) {
   kits::AdService::SetDisabled(false);
   kits::AdService& service = kits::AdService::Instance();
-  auto* ads = world->CreateObject("Ads")->AddComponent<MyAddScript>();
-  Step();  // consent, then Initialize
+  auto* ads = world_->CreateObject("Ads")->AddComponent<MyAddScript>();
+  Frames(1);  // consent, then Initialize
   ASSERT_TRUE(service.initialized());
   struct Case {
     const char* name;
@@ -638,9 +640,9 @@ TEST_F(MenuTest, MainMenuShowsANoticeWhenTheStoreHasAProblem) {
     Log::Capture quiet;
     c.spoil(dir);
     NewRun();
-    world->Get<SceneManager>().LoadNow(1);
-    Step(2);
-    GameObject* line = FindUnder(world->roots(), "/Canvas/StoreNotice");
+    world_->Get<SceneManager>().LoadNow(1);
+    Frames(2);
+    GameObject* line = FindUnder(world_->roots(), "/Canvas/StoreNotice");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->activeSelf(), *c.notice != 0);
     if (*c.notice) {

@@ -43,15 +43,15 @@ TEST_F(MenuTest, SettingsAreAppliedAtOnceAndKeptForTheNextRun) {
 }
 
 TEST_F(MenuTest, ControlSettingsReachTheTouchControls) {
-  auto* touch = world->CreateObject("Touch")->AddComponent<kits::TouchController>();
-  Step();
+  auto* touch = world_->CreateObject("Touch")->AddComponent<kits::TouchController>();
+  Frames(1);
   GameSettings::SetSensitivity(1.5f);
   GameSettings::SetInvertY(true);
   EXPECT_FLOAT_EQ(touch->sensitivity, 1.5f);
   EXPECT_TRUE(touch->invertY);
   // A controller in the next scene reads the same from its own keys.
-  auto* next = world->CreateObject("Touch2")->AddComponent<kits::TouchController>();
-  Step();
+  auto* next = world_->CreateObject("Touch2")->AddComponent<kits::TouchController>();
+  Frames(1);
   EXPECT_FLOAT_EQ(next->sensitivity, 1.5f);
   EXPECT_TRUE(next->invertY);
 }
@@ -59,18 +59,18 @@ TEST_F(MenuTest, ControlSettingsReachTheTouchControls) {
 TEST_F(MenuTest, SettingsPanelShowsSavedValuesAndWritesThroughItsWidgets) {
   GameSettings::SetMusicVolume(0.25f);
   GameSettings::SetInvertY(true);
-  GameObject* root = world->CreateObject("Settings");
-  GameObject* panel = world->CreateObject("Panel", root->transform());
+  GameObject* root = world_->CreateObject("Settings");
+  GameObject* panel = world_->CreateObject("Panel", root->transform());
   panel->SetActive(false);
-  auto* music = world->CreateObject("Music", panel->transform())->AddComponent<Slider>();
-  auto* invert = world->CreateObject("Invert", panel->transform())->AddComponent<Toggle>();
+  auto* music = world_->CreateObject("Music", panel->transform())->AddComponent<Slider>();
+  auto* invert = world_->CreateObject("Invert", panel->transform())->AddComponent<Toggle>();
   auto* sp = root->AddComponent<SettingsPanel>();
   sp->panel = panel;
   sp->music = music;
   sp->invertY = invert;
   music->onValueChanged.push_back(UICall(root, "SetMusicVolume"));
   Time::SetTimeScale(0);  // a paused level
-  Step();
+  Frames(1);
   sp->Show();
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_FLOAT_EQ(music->value, 0.25f);
@@ -89,11 +89,11 @@ TEST_F(MenuTest, SettingsPanelShowsSavedValuesAndWritesThroughItsWidgets) {
 // does not know falls back to low.
 TEST_F(MenuTest, ShadowQualityStepsOnThePanelAndIsKeptForTheNextRun) {
   EXPECT_EQ(GameSettings::shadows(), ShadowQuality::Low);
-  GameObject* root = world->CreateObject("Settings");
-  auto* label = world->CreateObject("Shadows", root->transform())->AddComponent<Text>();
+  GameObject* root = world_->CreateObject("Settings");
+  auto* label = world_->CreateObject("Shadows", root->transform())->AddComponent<Text>();
   auto* sp = root->AddComponent<SettingsPanel>();
   sp->shadows = label;
-  Step();
+  Frames(1);
   sp->Show();
   EXPECT_EQ(label->text, "LOW");
   const std::pair<ShadowQuality, const char*> steps[] = {{ShadowQuality::High, "HIGH"},
@@ -103,14 +103,14 @@ TEST_F(MenuTest, ShadowQualityStepsOnThePanelAndIsKeptForTheNextRun) {
   for (const auto& [quality, text] : steps) {
     sp->NextShadowQuality();
     EXPECT_EQ(label->text, text);
-    EXPECT_EQ(world->Get<Renderer>().shadowQuality(), quality) << text;
+    EXPECT_EQ(world_->Get<Renderer>().shadowQuality(), quality) << text;
     EXPECT_EQ(store().GetInt(GameSettings::kShadowsKey, -1), static_cast<int>(quality)) << text;
   }
 
   NewRun();
-  world->Get<Renderer>().SetShadowQuality(ShadowQuality::Off);
+  world_->Get<Renderer>().SetShadowQuality(ShadowQuality::Off);
   GameSettings::Apply();
-  EXPECT_EQ(world->Get<Renderer>().shadowQuality(), ShadowQuality::High);
+  EXPECT_EQ(world_->Get<Renderer>().shadowQuality(), ShadowQuality::High);
 
   store().SetInt(GameSettings::kShadowsKey, 7);
   NewRun();

@@ -82,7 +82,7 @@ class KitTest : public ::testing::Test {
   void Seconds(float s) {
     for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world_->Step(kFrame);
   }
-  // The level scene with the first hero mission (mission 2, object Mission1) playing, briefing
+  // The level scene with the first hero mission (mission 2, object CitySquare) playing, briefing
   // closed.
   game::LevelManager& PlayLevel() {
     game::GameManager::Instance().CurrentLevel = 2;
@@ -541,7 +541,7 @@ TEST_F(KitTest, HeroStopsAtTheCratesOfTheLevel) {
   PlayLevel();
   PlayerController& hero = Hero();
   GameObject* crate = nullptr;
-  for (Transform* c : world_->Find("Mission1")->transform()->children())
+  for (Transform* c : world_->Find("CitySquare")->transform()->children())
     if (c->gameObject()->name() == "Crate") crate = c->gameObject();
   ASSERT_NE(crate, nullptr);
   const Vector3 at = crate->transform()->position();

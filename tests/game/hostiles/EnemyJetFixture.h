@@ -3,34 +3,24 @@
 // gravity, collider, flight model, pilot, weapon controller). Frames step at 60 a second.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/GameTypes.h"
+#include "game/WorldFixture.h"
 #include "game/hostiles/AIController.h"
 #include "game/hostiles/FlightSystem.h"
 #include "game/hostiles/WeaponController.h"
 
 namespace sw::game::testing {
 
-class JetFixture : public ::testing::Test {
+class EnemyJetFixture : public WorldFixture {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
+  EnemyJetFixture() : WorldFixture(kFrame, 7) {}
+
   void SetUp() override {
-    RegisterAllTypes();
-    world_ = std::make_unique<World>(7);
-    world_->MakeCurrent();
+    WorldFixture::SetUp();
     player_ = world_->CreateObject("Player");
     player_->SetTag("Player");
-  }
-
-  void TearDown() override {
-    Time::SetTimeScale(1);
-    world_.reset();
   }
 
   struct Jet {
@@ -69,12 +59,6 @@ class JetFixture : public ::testing::Test {
     return b;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Step(kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-
-  std::unique_ptr<World> world_;
   GameObject* player_ = nullptr;
 };
 
