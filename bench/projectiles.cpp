@@ -1,12 +1,18 @@
-// Frames of a busy air battle: N live projectiles of every mover (half of them seeking missiles
-// that search the "Enemy" tag and home) among 200 targets, from the game's own templates.
-// Compare the 1000 and 2000 rows: the cost of a frame should grow no faster than the
-// projectiles do, since a seeker looks only at the tagged objects, never the whole scene.
+// Frames of a busy air battle, held steady: N live projectiles of every mover among 200 cruising
+// helicopter hulls that they strike. Half are seeking missiles that search the "Enemy" tag and
+// home; the enemy's missiles chase the "Player"; the player's cannon rounds fly free on their
+// push and are swept between steps. Whatever ends (a hit, a fuse, the end of a flight) is
+// replaced at once from its template, as busy guns would, so every frame starts with N in the
+// air; the replacing, the impacts, blasts and their effects are timed with the rest.
+// Compare the 1000 and 2000 rows: the cost of a frame should grow no faster than the projectiles
+// do. Counters: live (in the air at the end), ended (projectiles replaced, a frame).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -19,8 +25,11 @@ namespace {
 
 constexpr float kFrame = 1 / 60.0f;
 constexpr int kTargets = 200;
-// Rebuilt before the first projectiles' lives run out (rounds live 3 s, missiles burst at 4.5).
-constexpr int kFramesPerBattle = 150;
+constexpr float kSpread = 1500;     // [m] half the width of the battle
+constexpr float kCruise = 40;       // [m/s] the targets' speed
+constexpr float kRoundSpeed = 400;  // [m/s] the player's rounds, pushed once at launch
+// Before timing: the seekers have searched, locked and begun to strike.
+constexpr int kWarmUpFrames = 90;
 
 // Shares of the projectiles, by template: half are seeking missiles.
 struct Share {
@@ -28,38 +37,99 @@ struct Share {
   int percent;
 };
 constexpr Share kMix[] = {
-    {"missile_player", 30}, {"missile_guided", 20},     // MoverMYMissile, seeking
-    {"missile_enemy", 15},                              // MoverGuideMissile after "Player"
-    {"rocket_player", 15},                              // MoverMissile
-    {"bullet_enemy", 10},   {"bullet_minirocket", 10},  // MoverBullet, driven
+    {"missile_player", 30}, {"missile_guided", 20},    // MoverMYMissile, seeking
+    {"missile_enemy", 10},                             // MoverGuideMissile after "Player"
+    {"rocket_player", 10},                             // MoverMissile
+    {"bullet_player", 15},                             // MoverBullet, free and swept
+    {"bullet_enemy", 10},   {"bullet_minirocket", 5},  // MoverBullet, driven
 };
 
-std::unique_ptr<World> Battle(int projectiles) {
-  auto world = std::make_unique<World>(9);
-  world->MakeCurrent();
-  Random& rnd = world->random();
-  // The targets sit without colliders, so nothing ends and every projectile keeps flying.
-  auto somewhere = [&](float spread) {
-    return Vector3(rnd.Range(-spread, spread), rnd.Range(50.0f, 250.0f),
-                   rnd.Range(-spread, spread));
-  };
-  for (int i = 0; i < kTargets; ++i) {
-    GameObject* t = world->CreateObject("Heli");
-    t->SetTag("Enemy");
-    t->transform()->SetPosition(somewhere(1500));
+// A target's flight: straight on at a steady speed, turned back at the battle's edge. Its body
+// is kinematic, as a helicopter's is, so it is moved by hand every frame.
+class Cruise : public Behaviour {
+ public:
+  void Update() override {
+    Transform* t = transform();
+    Vector3 p = t->position() + t->forward() * (kCruise * Time::deltaTime());
+    if (std::abs(p.x) > kSpread || std::abs(p.z) > kSpread) {
+      t->SetRotation(t->rotation() * Euler(0, 180, 0));
+      p = t->position();
+    }
+    t->SetPosition(p);
   }
-  world->CreateObject("Player")->transform()->SetPosition({0, 150, 0});
-  int made = 0;
-  for (const Share& s : kMix) {
-    const GameObject& tmpl = LoadTemplate(*world, s.tmpl);
-    const int count = projectiles * s.percent / 100;
-    for (int i = 0; i < count && made < projectiles; ++i, ++made)
-      world->Instantiate(tmpl, somewhere(1500),
-                         Euler(rnd.Range(-20.0f, 20.0f), rnd.Range(0.0f, 360.0f), 0));
+  static void Describe(TypeInfo<Cruise>&) {}
+};
+
+struct Battle {
+  std::unique_ptr<World> world = std::make_unique<World>(9);
+  std::vector<const GameObject*> templates;  // of each slot
+  std::vector<Ref<GameObject>> slots;
+  long ended = 0;
+
+  Vector3 Somewhere() {
+    Random& rnd = world->random();
+    return {rnd.Range(-kSpread, kSpread), rnd.Range(50.0f, 250.0f), rnd.Range(-kSpread, kSpread)};
   }
-  for (int i = 0; i < 5; ++i) world->Step(kFrame);
-  return world;
-}
+
+  void Launch(size_t slot) {
+    Random& rnd = world->random();
+    GameObject* p = world->Instantiate(*templates[slot], Somewhere(),
+                                       Euler(rnd.Range(-20.0f, 20.0f), rnd.Range(0.0f, 360.0f), 0));
+    if (templates[slot]->name() == "bullet_player")
+      p->GetComponent<Rigidbody>()->SetVelocity(p->transform()->forward() * kRoundSpeed);
+    slots[slot] = p;
+  }
+
+  // Ended projectiles are gone by the next frame: their slots take fresh ones.
+  void Refill() {
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (!slots[i]) {
+        Launch(i);
+        ++ended;
+      }
+  }
+
+  explicit Battle(int projectiles) {
+    world->MakeCurrent();
+    Random& rnd = world->random();
+    for (int i = 0; i < kTargets; ++i) {
+      // Named as the helicopters' collider objects are, so blasts look them up as aircraft.
+      GameObject* t = world->CreateObject("HelicopterEnemy");
+      t->SetTag("Enemy");
+      t->transform()->SetPosition(Somewhere());
+      t->transform()->SetRotation(Euler(0, rnd.Range(0.0f, 360.0f), 0));
+      t->AddComponent<Rigidbody>()->isKinematic = true;
+      t->AddComponent<BoxCollider>()->size = {3, 3, 10};
+      t->AddComponent<Cruise>();
+    }
+    GameObject* player = world->CreateObject("Player");
+    player->transform()->SetPosition({0, 150, 0});
+    player->AddComponent<Rigidbody>()->isKinematic = true;
+    player->AddComponent<BoxCollider>()->size = {8, 2, 10};
+    for (const Share& s : kMix) {
+      const GameObject& tmpl = LoadTemplate(*world, s.tmpl);
+      const int count = projectiles * s.percent / 100;
+      for (int i = 0; i < count && static_cast<int>(slots.size()) < projectiles; ++i) {
+        templates.push_back(&tmpl);
+        slots.emplace_back();
+      }
+    }
+    Refill();
+    ended = 0;
+    for (int i = 0; i < kWarmUpFrames; ++i) Frame();
+  }
+
+  void Frame() {
+    world->Step(kFrame);
+    Refill();
+  }
+
+  size_t live() const {
+    size_t n = 0;
+    for (const Ref<GameObject>& s : slots) n += s.get() != nullptr;
+    return n;
+  }
+};
 
 void Setup() {
   static bool done = false;
@@ -68,26 +138,17 @@ void Setup() {
   setenv("ALSOFT_DRIVERS", "null", 0);  // headless: no sound device
   Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
   RegisterAllTypes();
+  TypeRegistry::Get().Register<Cruise, Behaviour>("Cruise");
 }
 
 void BM_ProjectileFrame(benchmark::State& state) {
   Setup();
-  const int n = static_cast<int>(state.range(0));
-  std::unique_ptr<World> world = Battle(n);
-  int frame = 0;
-  for (auto _ : state) {
-    if (frame == kFramesPerBattle) {
-      state.PauseTiming();
-      world.reset();
-      world = Battle(n);
-      frame = 0;
-      state.ResumeTiming();
-    }
-    world->Step(kFrame);
-    ++frame;
-  }
-  state.counters["live"] = static_cast<double>(world->FindGameObjectsWithTag("missile").size() +
-                                               world->FindGameObjectsWithTag("bullet").size());
+  Battle battle(static_cast<int>(state.range(0)));
+  const long before = battle.ended;
+  for (auto _ : state) battle.Frame();
+  state.counters["ended"] =
+      static_cast<double>(battle.ended - before) / static_cast<double>(state.iterations());
+  state.counters["live"] = static_cast<double>(battle.live());
 }
 BENCHMARK(BM_ProjectileFrame)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,7 @@ GameObject::~GameObject() = default;
 void GameObject::SetLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  world_->OnLayerChanged();
+  world_->OnLayerChanged(*this);
 }
 
 void GameObject::SetName(std::string name) {

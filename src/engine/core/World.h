@@ -36,6 +36,8 @@ class Subsystem {
   virtual void SceneUnloading() {}          // before the scene's objects go
   virtual void SceneLoaded() {}             // after a scene's objects are created and awake
   virtual void ObjectDestroyed(GameObject& /*go*/) {}
+  // A component was added to or removed from go (a live object), or its layer changed.
+  virtual void ObjectChanged(GameObject& /*go*/) {}
 };
 
 struct TimeState {
@@ -164,7 +166,7 @@ class World {
   // Internal hooks used by GameObject and Component.
   void OnNameChanged(GameObject& go, const std::string& oldName);
   void OnTagChanged(GameObject& go, const std::string& oldTag);
-  void OnLayerChanged() { ++structureVersion_; }
+  void OnLayerChanged(GameObject& go);
   void OnComponentAdded(Component& c);
   void OnActivated(GameObject& go);    // go became active in hierarchy
   void OnDeactivated(GameObject& go);  // go became inactive in hierarchy

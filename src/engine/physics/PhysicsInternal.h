@@ -54,6 +54,14 @@ struct Body {
   // Some component on a collider's object or on the rigidbody's has contact (trigger) hooks;
   // pairs where neither side hears are not gathered at all.
   bool hearsContacts = false, hearsTriggers = false;
+  bool stale = true;  // layers and hearing to be read again before the next step or query
+  // Places in the world's lists of movers, never-moved statics and triggers (-1: not in it).
+  int moverSlot = -1, staticSlot = -1, triggerSlot = -1;
+  // A continuous body: its place among them, where it stood before the step, and how far it
+  // may move in one without being swept (half its least width).
+  int sweepSlot = -1;
+  Vector3 sweepFrom{0, 0, 0};
+  float sweepReach = 0;
   uint64_t chainVersion = 0;  // of the transform and its parents when last synced
   int layer = 0;
   uint32_t layerBits = 0;  // union of the colliders' layers

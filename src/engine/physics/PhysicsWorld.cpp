@@ -70,8 +70,8 @@ bool HoldingFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, in
 
 // Pairs go through our own filter, so Bullet's group on each proxy is free to carry what queries
 // filter on without visiting the body: the colliders' layers (none for a body without colliders).
-// Every mask is open: Bullet's swept (continuous) motion tests group against mask before it asks
-// our filter, and a closed mask would let fast rounds pass through what they should strike.
+// Every mask is open: Bullet tests group against mask in its own sweeps and ray callbacks before
+// it asks ours, and a closed mask would hide bodies from them.
 constexpr int kOpenMask = -1;
 
 // Bullet damps by v *= (1 - d)^dt; this d gives the v *= 1 - drag dt that scenes are tuned for.
@@ -126,6 +126,16 @@ struct Found {
 
 }  // namespace
 
+// Continuous bodies are swept by a ray of ours after the step (SweepContinuous), not by
+// Bullet, whose predictive contacts would integrate every body once more to look for them.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override {}
+};
+
 struct PhysicsWorld::Impl {
   class Dispatcher : public btCollisionDispatcher {
    public:
@@ -157,6 +167,11 @@ struct PhysicsWorld::Impl {
     dyn.setGravity(ToBt(gravity));
     // Sleeping and static bodies keep their boxes; moved ones are updated by hand.
     dyn.setForceUpdateAllAabbs(false);
+    // Pairs found once a step, the whole moving tree against itself and the still one, rather
+    // than each moved body against both as it moves: most bodies here move every step.
+    broadphase.m_deferedcollide = true;
+    // No box spans the last step's motion: continuous bodies are swept by rays of ours.
+    dyn.getDispatchInfo().m_useContinuous = false;
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
     queryObject.setCollisionShape(&querySphere);
     // A busy scene's first crowded step would otherwise grow these mid-play.
@@ -186,7 +201,7 @@ struct PhysicsWorld::Impl {
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   Filter filter;
   Vector3 gravity{0, -9.81f, 0};
   float lastDt = 0.02f;
@@ -205,16 +220,36 @@ struct PhysicsWorld::Impl {
   Ref<PhysicsSettings> settingsSource;
   Settings settings;
 
+  // Bodies that each know their place in it, so that one leaves without a search: a busy
+  // fight makes and ends dozens of bodies a frame among thousands.
+  struct Roster {
+    std::vector<Body*> items;
+    void Add(Body& b, int Body::*slot) {
+      if (b.*slot >= 0) return;
+      b.*slot = static_cast<int>(items.size());
+      items.push_back(&b);
+    }
+    void Remove(Body& b, int Body::*slot) {
+      const int i = b.*slot;
+      if (i < 0) return;
+      Body* last = items.back();
+      items[i] = last;
+      last->*slot = i;
+      items.pop_back();
+      b.*slot = -1;
+    }
+  };
+
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<Body*> dirty;
-  std::vector<Body*> movers;   // synced before every query
-  std::vector<Body*> statics;  // never moved yet: looked at before a query when anything moved
-  bool moversDirty = true;
+  Roster movers;    // synced before every query
+  Roster statics;   // never moved yet: looked at before a query when anything moved
+  Roster triggers;  // follow the nearest rigidbody
+  Roster sweepers;  // continuous dynamic bodies
   uint64_t staticsVersion = ~uint64_t{0};  // Transform::anyVersion() at that last look
-  // Layers and hearing are read again when the world's objects change (components, layers) or
-  // bodies are made, joined or split.
-  bool structureDirty = true;
-  uint64_t seenStructure = 0;
+  // Bodies whose layers and hearing are to be read again: made, joined or split, or an object
+  // of theirs changed its components or layer.
+  std::vector<Body*> stale;
   int hearingBodies = 0;
   uint64_t restVersion = ~uint64_t{0};  // Transform::anyVersion() before the last write-back
   bool anyAwake = true;                 // some body at the step's start could move or wake others
@@ -268,8 +303,30 @@ struct PhysicsWorld::Impl {
     b->index = bodies.size();
     b->world = &dyn;
     bodies.push_back(std::move(b));
-    moversDirty = structureDirty = true;
-    return bodies.back().get();
+    Body& made = *bodies.back();
+    stale.push_back(&made);
+    if (kind == Kind::Trigger) triggers.Add(made, &Body::triggerSlot);
+    Classify(made);
+    return &made;
+  }
+
+  void MarkStale(Body& b) {
+    if (b.stale) return;
+    b.stale = true;
+    stale.push_back(&b);
+  }
+
+  // Which of the query lists the body belongs to, by its kind now.
+  void Classify(Body& b) {
+    const bool mover = b.kind == Kind::Kinematic || b.kind == Kind::Trigger || b.moving;
+    if (mover)
+      movers.Add(b, &Body::moverSlot);
+    else
+      movers.Remove(b, &Body::moverSlot);
+    if (!mover && b.kind == Kind::Static)
+      statics.Add(b, &Body::staticSlot);
+    else
+      statics.Remove(b, &Body::staticSlot);
   }
 
   void MarkDirty(Body& b) {
@@ -299,14 +356,19 @@ struct PhysicsWorld::Impl {
 
   void DestroyBody(Body* b) {
     RemoveFromWorld(*b);
-    std::erase(dirty, b);
+    if (b->dirty) std::erase(dirty, b);
+    if (b->stale) std::erase(stale, b);
+    hearingBodies -= b->hearsContacts || b->hearsTriggers;
+    movers.Remove(*b, &Body::moverSlot);
+    statics.Remove(*b, &Body::staticSlot);
+    triggers.Remove(*b, &Body::triggerSlot);
+    sweepers.Remove(*b, &Body::sweepSlot);
     const size_t i = b->index;
     if (i + 1 != bodies.size()) {
       std::swap(bodies[i], bodies.back());
       bodies[i]->index = i;
     }
     bodies.pop_back();
-    moversDirty = structureDirty = true;
   }
 
   static Rigidbody* NearestRigidbody(const Collider& c) {
@@ -319,14 +381,14 @@ struct PhysicsWorld::Impl {
   void Attach(Collider& c, Body& b) {
     b.colliders.push_back(&c);
     c.body_ = &b;
-    structureDirty = true;
+    MarkStale(b);
     MarkDirty(b);
   }
 
   void Detach(Collider& c) {
     Body* b = c.body_;
     if (!b) return;
-    structureDirty = true;
+    MarkStale(*b);
     std::erase(b->colliders, &c);
     c.body_ = nullptr;
     if (b->isRigid())
@@ -391,6 +453,11 @@ struct PhysicsWorld::Impl {
       body->getCollisionShape()->calculateLocalInertia(m, inertia);
       body->setMassProps(m, inertia);
       body->updateInertiaTensor();
+      // A body that turns alike about every axis (a sphere: every round) feels no gyroscopic
+      // torque; Bullet would still work it out for it every step.
+      const bool even = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+      body->setFlags(even ? body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                          : body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     }
     if (force || rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.dragDt) {
       b.drag = rb.drag;
@@ -404,15 +471,17 @@ struct PhysicsWorld::Impl {
       body->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     }
     if (force || rb.continuous != b.continuous) {
-      // Swept along its path each step with a sphere inside its shape, so that a fast small body
-      // (a round) strikes what lies between two steps instead of passing through it.
+      // Swept along its path after each step (SweepContinuous), so that a fast small body (a
+      // round) strikes what lies between two steps instead of passing through it.
       b.continuous = rb.continuous;
       btVector3 lo, hi;
       body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
       const btVector3 size = hi - lo;
-      const float r = 0.5f * std::min({size.x(), size.y(), size.z()});
-      body->setCcdMotionThreshold(rb.continuous ? r : 0);
-      body->setCcdSweptSphereRadius(rb.continuous ? 0.8f * r : 0);
+      b.sweepReach = 0.5f * std::min({size.x(), size.y(), size.z()});
+      if (rb.continuous)
+        sweepers.Add(b, &Body::sweepSlot);
+      else
+        sweepers.Remove(b, &Body::sweepSlot);
     }
     const int flags = rb.effectiveConstraints();
     if (force || flags != b.constraints) {
@@ -442,7 +511,9 @@ struct PhysicsWorld::Impl {
     b.object.reset();
     b.compound.reset();
     b.shapes.clear();
-    moversDirty = true;
+    if (b.isRigid()) b.kind = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
+    Classify(b);
+    sweepers.Remove(b, &Body::sweepSlot);  // the dynamic settings below put it back
 
     Transform* t = b.transform;
     b.lastPos = t->position();
@@ -552,7 +623,9 @@ struct PhysicsWorld::Impl {
   // ------------------------------------------------------------------------------------------
   // Transforms to Bullet
 
-  void SyncPose(Body& b) {
+  // beforeStep: the step that follows updates the boxes of every body that can move (they are
+  // all awake), so the broadphase need not be told twice.
+  void SyncPose(Body& b, bool beforeStep = false) {
     if (!b.object) return;
     const Transform* t = b.transform;
     const Vector3 p = t->position();
@@ -566,7 +639,7 @@ struct PhysicsWorld::Impl {
         if (!b.moving) {
           // Moved by hand: from now on it is a kinematic obstacle that wakes what it touches.
           b.moving = true;
-          moversDirty = true;
+          Classify(b);
           o->setCollisionFlags((o->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
           o->forceActivationState(DISABLE_DEACTIVATION);
@@ -586,16 +659,15 @@ struct PhysicsWorld::Impl {
         break;
       }
     }
-    if (b.inWorld) dyn.updateSingleAabb(o);
+    if (b.inWorld && !beforeStep) dyn.updateSingleAabb(o);
   }
 
-  // Layers and who hears contacts, for every body: only when the world's objects changed.
+  // Layers and who hears contacts, for the bodies whose objects changed since the last look.
   void RefreshStructure() {
-    structureDirty = false;
-    seenStructure = world.structureVersion();
-    hearingBodies = 0;
-    for (auto& bp : bodies) {
-      Body& b = *bp;
+    for (size_t i = 0; i < stale.size(); ++i) {
+      Body& b = *stale[i];
+      b.stale = false;
+      hearingBodies -= b.hearsContacts || b.hearsTriggers;
       const GameObject* owner = b.isRigid() ? b.rb->gameObject() : b.transform->gameObject();
       b.layer = owner->layer() & 31;
       b.layerBits = 0;
@@ -617,6 +689,7 @@ struct PhysicsWorld::Impl {
       if (btBroadphaseProxy* p = b.inWorld ? b.object->getBroadphaseHandle() : nullptr)
         p->m_collisionFilterGroup = b.colliders.empty() ? 0 : static_cast<int>(b.layerBits);
     }
+    stale.clear();
   }
 
   // ------------------------------------------------------------------------------------------
@@ -730,10 +803,10 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void Sync(Body& b) {
+  void Sync(Body& b, bool beforeStep) {
     // Unmoved since the last sync or write-back: Bullet holds the pose already.
     if (const uint64_t v = ChainVersion(b.transform); v != b.chainVersion) {
-      SyncPose(b);
+      SyncPose(b, beforeStep);
       b.chainVersion = v;
     }
     if (b.kind == Kind::Dynamic && b.object) {
@@ -748,9 +821,9 @@ struct PhysicsWorld::Impl {
 
   // Before a step. A body Bullet has asleep costs one look: settings changed on it apply when
   // it wakes, and a move by hand wakes it.
-  void SyncAll(float dt) {
+  void SyncAll(float dt, bool beforeStep) {
     if (settingsSource) ReadSettings(*settingsSource);
-    if (structureDirty || world.structureVersion() != seenStructure) RefreshStructure();
+    RefreshStructure();
     const bool handMoves = Transform::anyVersion() != restVersion;
     anyAwake = false;
     for (auto& bp : bodies) {
@@ -760,7 +833,7 @@ struct PhysicsWorld::Impl {
         if (!handMoves || ChainVersion(b.transform) == b.chainVersion) continue;
       }
       CheckSettings(b, dt);
-      if (!b.dirty) Sync(b);
+      if (!b.dirty) Sync(b, beforeStep);
     }
     for (Collider* c : reassign) {
       Detach(*c);
@@ -768,7 +841,7 @@ struct PhysicsWorld::Impl {
     }
     reassign.clear();
     RebuildDirty();
-    if (structureDirty) RefreshStructure();
+    RefreshStructure();
   }
 
   // Grows with every change of the transform or of any parent above it.
@@ -780,28 +853,68 @@ struct PhysicsWorld::Impl {
 
   void SyncForQuery() {
     RebuildDirty();
-    if (structureDirty || world.structureVersion() != seenStructure) RefreshStructure();
-    if (moversDirty) {
-      movers.clear();
-      statics.clear();
-      for (auto& b : bodies)
-        if (b->kind == Kind::Kinematic || b->kind == Kind::Trigger || b->moving)
-          movers.push_back(b.get());
-        else if (b->kind == Kind::Static)
-          statics.push_back(b.get());
-      moversDirty = false;
-    }
-    // A static collider moved by hand for the first time (it becomes a mover then).
+    RefreshStructure();
+    // A static collider moved by hand for the first time (it becomes a mover then, and leaves
+    // this list: hence from the back).
     if (Transform::anyVersion() != staticsVersion) {
       staticsVersion = Transform::anyVersion();
-      for (Body* b : statics) {
+      for (size_t i = statics.items.size(); i-- > 0;) {
+        Body* b = statics.items[i];
         const uint64_t v = ChainVersion(b->transform);
         if (v == b->chainVersion) continue;
         b->chainVersion = v;
         SyncPose(*b);
       }
     }
-    for (Body* b : movers) SyncPose(*b);
+    for (Body* b : movers.items) SyncPose(*b);
+  }
+
+  // A continuous body that moved farther than half its width in the step is swept with a ray
+  // along that path. On a hit it is set back to just short of the point struck, sunk in
+  // enough that the next step finds the contact and stops it; what lies behind stays unhit.
+  struct SweepCallback : btCollisionWorld::ClosestRayResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const Impl& m, const Body& self)
+        : ClosestRayResultCallback(from, to), impl(m), body(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const Body* other = BodyOf(o);
+      return o->hasContactResponse() && other && other != &body && impl.ShouldPair(body, *other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+      // Colliders told to ignore this body's are no wall to it.
+      if (!impl.ignored.empty()) {
+        const Body* other = BodyOf(r.m_collisionObject);
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        const Collider* c = other->ColliderAt(other->compound ? child : 0);
+        if (c)
+          for (const Collider* mine : body.colliders)
+            if (impl.IsIgnored(*mine, *c)) return m_closestHitFraction;
+      }
+      return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    const Impl& impl;
+    const Body& body;
+  };
+
+  void SweepContinuous() {
+    for (Body* b : sweepers.items) {
+      btCollisionObject* o = b->object.get();
+      if (!o || !b->inWorld || !o->isActive()) continue;
+      const btVector3 from = ToBt(b->sweepFrom);
+      const btVector3 to = o->getWorldTransform().getOrigin();
+      const btVector3 path = to - from;
+      const float length = path.length();
+      if (!(length > b->sweepReach)) continue;
+      SweepCallback cb(from, to, *this, *b);
+      dyn.rayTest(from, to, cb);
+      if (!cb.hasHit()) continue;
+      const float reach = std::max(0.0f, cb.m_closestHitFraction * length - 0.5f * b->sweepReach);
+      btTransform x = o->getWorldTransform();
+      x.setOrigin(from + path * (reach / length));
+      o->setWorldTransform(x);
+      o->setInterpolationWorldTransform(x);
+      dyn.updateSingleAabb(o);
+    }
   }
 
   // Poses of the bodies Bullet moved. With nothing awake at the start nothing can have moved.
@@ -1054,9 +1167,12 @@ void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
   if (!(dt > 0)) return;
   m.lastDt = dt;
-  m.SyncAll(dt);
+  m.SyncAll(dt, true);
+  for (Body* b : m.sweepers.items)
+    b->sweepFrom = FromBt(b->object->getWorldTransform().getOrigin());
   // maxSubSteps 0: exactly one internal step of dt, forces cleared after it.
   m.dyn.stepSimulation(dt, 0, dt);
+  m.SweepContinuous();
   m.WriteBack();
   m.CollectPairs();
   m.DispatchEvents();
@@ -1086,8 +1202,7 @@ void PhysicsWorld::DropSettings(PhysicsSettings* s) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  impl_->SyncAll(impl_->lastDt);
-  impl_->moversDirty = true;
+  impl_->SyncAll(impl_->lastDt, false);
 }
 
 size_t PhysicsWorld::bodyCount() const {
@@ -1349,7 +1464,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     if (!c->body_ || Impl::NearestRigidbody(*c) != &rb) continue;
     if (c->body_->kind == Kind::Trigger) {
       c->body_->rb = &rb;
-      m.structureDirty = true;
+      m.MarkStale(*c->body_);
       continue;
     }
     m.Detach(*c);
@@ -1367,10 +1482,24 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
   for (Collider* c : cols) c->body_ = nullptr;
   m.DestroyBody(b);
   for (Collider* c : cols) m.Place(*c);
-  for (auto& other : m.bodies)
-    if (other->kind == Kind::Trigger && other->rb == &rb)
+  for (Body* other : m.triggers.items)
+    if (other->rb == &rb) {
       other->rb = Impl::NearestRigidbody(*other->colliders[0]);
-  m.structureDirty = true;
+      m.MarkStale(*other);
+    }
+}
+
+void PhysicsWorld::ObjectChanged(GameObject& go) {
+  Impl& m = *impl_;
+  for (const auto& comp : go.components()) {
+    if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+      if (c->body_) m.MarkStale(*c->body_);
+    } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+      if (rb->body_) m.MarkStale(*rb->body_);
+      for (Body* t : m.triggers.items)
+        if (t->rb == rb) m.MarkStale(*t);
+    }
+  }
 }
 
 }  // namespace sw

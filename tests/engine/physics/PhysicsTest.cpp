@@ -718,28 +718,42 @@ TEST_F(PhysicsTest, WorldTrianglesCoverTheColliders) {
 }
 
 // A round at 500 m/s covers 10 m a step: only the swept motion lets it strike a thin plate, and
-// a trigger in its path is no wall to it.
+// a trigger in its path is no wall to it, nor a plate it is told to ignore (its shooter's hull)
+// or one on a layer it does not meet.
 TEST_F(PhysicsTest, ContinuousRoundStrikesAThinPlateBetweenSteps) {
+  enum class Plate { Solid, Trigger, IgnoredPair, IgnoredLayer };
   struct Case {
     bool continuous;
-    bool trigger;
+    Plate plate;
     bool strikes;
-  } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+  } cases[] = {{false, Plate::Solid, false},
+               {true, Plate::Solid, true},
+               {true, Plate::Trigger, false},
+               {true, Plate::IgnoredPair, false},
+               {true, Plate::IgnoredLayer, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "continuous " << c.continuous << " trigger " << c.trigger);
+    SCOPED_TRACE(::testing::Message()
+                 << "continuous " << c.continuous << " plate " << static_cast<int>(c.plate));
     World w;
     w.MakeCurrent();
     GameObject* plate = w.CreateObject("plate");
     plate->transform()->SetPosition({0, 0, 15});
     auto* box = plate->AddComponent<BoxCollider>();
     box->size = {4, 4, 0.2f};
-    box->isTrigger = c.trigger;
+    box->isTrigger = c.plate == Plate::Trigger;
     GameObject* round = w.CreateObject("round");
-    round->AddComponent<SphereCollider>()->radius = 0.05f;
+    auto* ball = round->AddComponent<SphereCollider>();
+    ball->radius = 0.05f;
     auto* rb = round->AddComponent<Rigidbody>();
     rb->useGravity = false;
     rb->continuous = c.continuous;
     auto* ear = round->AddComponent<Listener>();
+    if (c.plate == Plate::IgnoredPair) Physics::IgnoreCollision(*ball, *box);
+    if (c.plate == Plate::IgnoredLayer) {
+      plate->SetLayer(9);
+      round->SetLayer(8);
+      Physics::IgnoreLayerCollision(8, 9);
+    }
     rb->SetVelocity({0, 0, 500});
     for (int i = 0; i < 4; ++i) w.Step(kDt);
     EXPECT_EQ(ear->enters > 0, c.strikes);
