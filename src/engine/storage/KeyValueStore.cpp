@@ -210,6 +210,11 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     OpenChecked(":memory:", db_, err);
   }
   if (!db_) return;  // out of memory; every call below then does nothing
+  // A file we may read but not write keeps its progress, yet loses every new one: say so now
+  // (as the first failed write would, which then says nothing more).
+  if (persistent_ && sqlite3_db_readonly(db_, "main") == 1)
+    Report("write", "Saved data '" + path_ + "' is read-only; progress will not be saved",
+           "Progress could not be saved");
 
   auto prepare = [&](const char* sql, sqlite3_stmt*& st) {
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)

@@ -1,9 +1,10 @@
 // The saved store: 32-bit integers under case-sensitive string keys, in one SQLite table.
 // Every write is committed at once (WAL, synchronous=FULL); SetInts commits several keys as
 // one. A file that fails its integrity check is moved aside and replaced by an empty store; one
-// that cannot be used at all leaves the store in memory. Each such problem, a failed write and
-// a stored value of the wrong type or range is reported once: in the debug log, as one line to
-// the problem sink (stderr unless set) and as notice(), for the menu.
+// that cannot be used at all leaves the store in memory; one that is read-only is read and
+// reported at once. Each such problem, a failed write and a stored value of the wrong type or
+// range is reported once: in the debug log, as one line to the problem sink (stderr unless
+// set) and as notice(), for the menu.
 #pragma once
 
 #include <cstdint>

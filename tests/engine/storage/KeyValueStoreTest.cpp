@@ -280,6 +280,44 @@ TEST_F(KeyValueStoreTest, ProblemsAreToldOnceWithANotice) {
   KeyValueStore::SetProblemSink(nullptr);
 }
 
+// Progress in a file the game may read but not write is kept and read; that nothing new will
+// be saved is said when the store opens, not after the first mission is lost.
+TEST_F(KeyValueStoreTest, AReadOnlyFileIsReadAndSaidAtOnce) {
+  {
+    KeyValueStore kv(path_);
+    kv.SetInt("level", 3);
+  }
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Root writes whatever the permissions say: be somebody else.
+    const std::string folder = fs::path(path_).parent_path().string();
+    if (geteuid() == 0 &&
+        (chown(folder.c_str(), 65534, 65534) != 0 || chown(path_.c_str(), 65534, 65534) != 0 ||
+         setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(10);
+    std::vector<std::string> told;
+    KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
+    Log::Capture quiet;
+    KeyValueStore kv(path_);
+    if (kv.notice() != "Progress could not be saved" || told.size() != 1 ||
+        told[0].find("read-only") == std::string::npos)
+      _exit(1);
+    if (kv.GetInt("level") != 3) _exit(2);
+    kv.SetInt("level", 4);
+    _exit(told.size() == 1 ? 0 : 3);  // the failed write adds nothing
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said at open, 2: not read, 3: said twice";
+  EXPECT_TRUE(Aside().empty());
+  fs::permissions(path_, fs::perms::owner_all);
+  KeyValueStore kv(path_);
+  EXPECT_EQ(kv.GetInt("level"), 3);
+}
+
 TEST_F(KeyValueStoreTest, ValuesOfAnotherTypeOrRangeReadAsTheDefault) {
   {
     KeyValueStore kv(path_);
