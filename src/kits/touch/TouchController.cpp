@@ -110,6 +110,15 @@ bool TouchController::OverWidget(Vector2 topLeft) const {
   return ui->HitTest({topLeft.x, static_cast<float>(Screen::height()) - topLeft.y}) != nullptr;
 }
 
+bool TouchController::OnButton(Vector2 topLeft) const {
+  if (!isActiveAndEnabled()) return false;
+  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const float scale = LayoutScale();
+  for (const TouchButton& b : buttons)
+    if (glm::length(topLeft - b.center * screen) <= b.radius * scale) return true;
+  return false;
+}
+
 Vector2 TouchController::ZoneValue(const TouchZone& z, const ZoneState& s, float scale) const {
   Vector2 v{0, 0};
   if (z.mode == TouchZoneMode::Stick) {
