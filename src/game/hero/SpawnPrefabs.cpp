@@ -118,7 +118,12 @@ void SpawnPrefabs::Magic(int superHero) {
 void SpawnPrefabs::SetFlight(bool on) {
   GameObject* hero = currentPlayer.get();
   if (!hero) return;
-  if (auto* rb = hero->GetComponent<Rigidbody>()) rb->useGravity = !on;
+  if (auto* rb = hero->GetComponent<Rigidbody>()) {
+    rb->useGravity = !on;
+    // Hovering still, the body falls asleep in the air, and a sleeping body does not see its
+    // gravity come back: wake it, or the hero hangs there until the player moves.
+    if (!on) rb->WakeUp();
+  }
   if (auto* pc = hero->GetComponent<kits::PlayerController>()) pc->SetEnabled(!on);
 }
 

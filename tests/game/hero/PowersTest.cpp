@@ -110,6 +110,18 @@ TEST_F(Powers, FlightRestoresTheHeroAtFiveSecondsAndTheButtonAtSix) {
   }
 }
 
+// Five seconds of hovering put the hero's body to sleep in the air: when the flight ends it
+// must come down by itself, not hang there until the player moves.
+TEST_F(Powers, TheHeroComesDownWhenTheFlightEnds) {
+  flier_->GetComponent<Rigidbody>()->isKinematic = false;
+  flier_->GetComponent<BoxCollider>()->SetEnabled(true);
+  spawner_->Magic(1);
+  Seconds(4.9f);
+  const float up = flier_->transform()->position().y;
+  Seconds(1);
+  EXPECT_LT(flier_->transform()->position().y, up - 0.5f);
+}
+
 // A throw or a speed run inside the flight's first 4 s changes the last power, and the
 // flight's ending is then skipped: the hero stays up with the beam and the button off.
 TEST_F(Powers, APowerUsedDuringAFlightLeavesItUnfinished) {
