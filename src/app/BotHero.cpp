@@ -217,8 +217,9 @@ class HeroMode final : public Mode {
     };
     for (game::EnemyScript* s : world.FindObjectsOfType<game::EnemyScript>())
       if (!s->isdead) consider(s->gameObject(), true);
-    for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>())
-      if (!e->dead()) consider(e->gameObject(), false);
+    // A brute whose AI sleeps (the training's, until his turn) stands there all the same.
+    for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>(true))
+      if (!e->dead() && e->gameObject()->activeInHierarchy()) consider(e->gameObject(), false);
     target_ = best;
   }
 

@@ -154,15 +154,22 @@ int main(int argc, char** argv) {
   if (noAds) sw::kits::AdService::SetDisabled(true);
   if (mission > 0) sw::game::GameManager::Instance().CurrentLevel = mission;
   if (hero >= 0) sw::game::LevelSelect::selectedCharacter = hero;
-  // The level would play its last mission or the first hero instead; say so and stop.
-  sw::Hooks().afterLoad = [mission, hero](sw::World& world, std::string& error) {
+  // The level would play its last mission or the first hero instead; say so and stop. Not
+  // given on the command line, they came from the recording's first line.
+  CLI::App* cmd = *simCmd ? simCmd : playCmd;
+  const std::string recording = *simCmd ? sim.inputFile : play.replay;
+  auto from = [&](const char* option) {
+    return cmd->count(option) || recording.empty() ? std::string(option) : recording;
+  };
+  sw::Hooks().afterLoad = [mission, hero, missionFrom = from("--mission"),
+                           heroFrom = from("--hero")](sw::World& world, std::string& error) {
     for (const auto* levels : world.FindObjectsOfType<sw::game::LevelManager>(true))
       if (const int n = static_cast<int>(levels->Levels.size()); n > 0 && mission > n)
-        error = "--mission: no mission " + std::to_string(mission) + " (the level has 1 to " +
+        error = missionFrom + ": no mission " + std::to_string(mission) + " (the level has 1 to " +
                 std::to_string(n) + ")";
     for (const auto* spawner : world.FindObjectsOfType<sw::game::SpawnPrefabs>(true))
       if (const int n = static_cast<int>(spawner->players.size()); n > 0 && hero >= n)
-        error = "--hero: no hero " + std::to_string(hero) + " (the level has 0 to " +
+        error = heroFrom + ": no hero " + std::to_string(hero) + " (the level has 0 to " +
                 std::to_string(n - 1) + ")";
     return error.empty();
   };

@@ -499,6 +499,18 @@ bool CheckRunOptions(const RunOptions& o, std::string& error) {
             "), got " + std::to_string(o.shotFrame);
   else if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
     error = "--width/--height: expected 1 to 16384 pixels";
+  if (!error.empty() || o.shotFile.empty()) return error.empty();
+  // Said now rather than after the whole run.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path shot(o.shotFile), folder = shot.parent_path();
+  if (o.frames == 0)
+    error = "--shot: no frame to take it of (--frames 0)";
+  else if (fs::is_directory(shot, ec))
+    error = "--shot: " + o.shotFile + " is a folder; expected a PNG file name";
+  else if (!folder.empty() && !fs::is_directory(folder, ec))
+    error =
+        "--shot: no folder " + folder.string() + " to write " + shot.filename().string() + " into";
   return error.empty();
 }
 
@@ -514,10 +526,13 @@ void LoadFirstScene(SceneManager& scenes, const std::string& scene) {
   int index;
   if (!SceneIndex(scene, index)) return scenes.LoadFileNow(scene);
   const int count = scenes.sceneCountInBuildSettings();
-  if (index < 0 || index >= count)
-    throw SceneError("--scene: no scene with build index " + scene + " (the build list has " +
-                     std::to_string(count) + ": 0 to " + std::to_string(count - 1) + ")");
-  scenes.LoadNow(index);
+  if (index >= 0 && index < count) return scenes.LoadNow(index);
+  std::string why = scenes.buildListError();  // a broken list is the likelier cause
+  if (why.empty())
+    why = count == 0 ? "the build list is empty"
+                     : "the build list has " + std::to_string(count) + ": 0 to " +
+                           std::to_string(count - 1);
+  throw SceneError("--scene: no scene with build index " + scene + " (" + why + ")");
 }
 
 int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {

@@ -63,6 +63,7 @@ TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
       // What the level cannot play is said, not swapped for its last mission or first hero.
       {"sim --scene 3 --mission 99 --frames 1", "--mission: no mission 99 (the level has 1 to "},
       {"sim --scene 3 --mission 2 --hero 7 --frames 1", "--hero: no hero 7 (the level has 0 to "},
+      {"sim --input tests/app/far_mission.jsonl", "far_mission.jsonl: no mission 99 (the level"},
   };
   for (const auto& c : cases) {
     const Result r = Stormwing(c[0]);

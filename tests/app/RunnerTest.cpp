@@ -186,6 +186,16 @@ TEST_F(RunnerTest, OptionsOutsideTheirRangeSayWhatIsExpected) {
       {[](RunOptions& o) { o.inputFile = std::filesystem::temp_directory_path().string(); },
        "is a folder"},
       {[](RunOptions& o) { o.every = -2; }, "--every"},
+      // A screenshot that cannot be written is said before the run, not after it.
+      {[](RunOptions& o) {
+         o.frames = 0;
+         o.shotFile = "shot.png";
+       },
+       "--shot: no frame to take it of"},
+      {[](RunOptions& o) { o.shotFile = std::filesystem::temp_directory_path().string(); },
+       "is a folder; expected a PNG file name"},
+      {[](RunOptions& o) { o.shotFile = "/no-such-folder/shot.png"; },
+       "--shot: no folder /no-such-folder to write shot.png into"},
   };
   for (const Case& c : cases) {
     RunOptions o;

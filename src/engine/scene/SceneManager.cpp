@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -18,22 +19,29 @@ const std::vector<std::string>& SceneManager::buildList() {
   std::string path = Assets::DataPath("build.json");
   std::ifstream in(path);
   if (!in) {
-    Log::Error(path + ": cannot open the build list");
+    buildError_ = path + ": cannot open the build list";
+    Log::Error(buildError_);
     return build_;
   }
+  size_t i = 0;
   try {
     auto doc = nlohmann::json::parse(in, nullptr, true, true);
-    for (const auto& s : doc.at("scenes")) {
-      if (s.is_object()) {
-        build_.push_back(s.at("path").get<std::string>());
-        names_.push_back(s.value("name", std::string()));
-      } else {
-        build_.push_back(s.get<std::string>());
-        names_.emplace_back();
-      }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+      throw std::runtime_error("expected {\"scenes\": [...]}");
+    for (const auto& s : doc["scenes"]) {
+      const bool named = s.is_object() && s.contains("path") && s["path"].is_string() &&
+                         (!s.contains("name") || s["name"].is_string());
+      if (!named && !s.is_string())
+        throw std::runtime_error("scenes[" + std::to_string(i) +
+                                 "]: expected a scene file or {\"path\": ..., \"name\": ...}");
+      build_.push_back(named ? s["path"].get<std::string>() : s.get<std::string>());
+      names_.push_back(named ? s.value("name", std::string()) : std::string());
+      ++i;
     }
   } catch (const std::exception& e) {
-    Log::Error(path + ": " + e.what());
+    // The scenes before the mistake stay listed.
+    buildError_ = path + ": " + e.what();
+    Log::Error(buildError_);
   }
   return build_;
 }
@@ -80,7 +88,7 @@ void SceneManager::LoadNow(int buildIndex) {
   const auto& list = buildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
     throw SceneError("no scene with build index " + std::to_string(buildIndex) + " in " +
-                     Assets::DataPath("build.json"));
+                     (buildError_.empty() ? Assets::DataPath("build.json") : buildError_));
   Replace(Assets::DataPath(list[buildIndex]), buildIndex);
 }
 

@@ -1,7 +1,7 @@
 // Scenes by build index (data/build.json) or name, loaded as a frame begins once a frame has
 // been drawn since the request (so a loading panel shown with it is on screen during the load,
-// and the new scene's first drawn frame has run its starts and a first update), or asynchronously with a
-// progress value. One request is pending at a time: a later one replaces it. Objects marked
+// and the new scene's first drawn frame has run its starts and a first update), or asynchronously
+// with a progress value. One request is pending at a time: a later one replaces it. Objects marked
 // DontDestroyOnLoad survive.
 #pragma once
 
@@ -48,6 +48,11 @@ class SceneManager : public Subsystem {
   // The build list from data/build.json: {"scenes": ["scenes/start.json",
   // {"path": "scenes/menu.json", "name": "main menu"}, ...]}.
   const std::vector<std::string>& buildList();
+  // Why the list is short or empty (the file missing or broken), else empty.
+  const std::string& buildListError() {
+    buildList();
+    return buildError_;
+  }
   int sceneCountInBuildSettings() { return static_cast<int>(buildList().size()); }
   int BuildIndexOf(const std::string& nameOrPath);
 
@@ -79,6 +84,7 @@ class SceneManager : public Subsystem {
   std::vector<std::string> build_;
   std::vector<std::string> names_;
   bool buildRead_ = false;
+  std::string buildError_;
   struct Request {
     int buildIndex = -1;
     std::shared_ptr<AsyncOperation> op;  // null for a plain load

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -210,6 +211,11 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     OpenChecked(":memory:", db_, err);
   }
   if (!db_) return;  // out of memory; every call below then does nothing
+  // A file we may read but not write keeps its progress, yet loses every new one: say so now
+  // (as the first failed write would, which then says nothing more).
+  if (persistent_ && sqlite3_db_readonly(db_, "main") == 1)
+    Report("write", "Saved data '" + path_ + "' is read-only; progress will not be saved",
+           "Progress could not be saved");
 
   auto prepare = [&](const char* sql, sqlite3_stmt*& st) {
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
@@ -248,11 +254,21 @@ int Run(sqlite3* db, sqlite3_stmt* st, const std::string& key, int64_t* column0 
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int32_t min,
                               int32_t max) const {
-  if (!get_) return defaultValue;
+  return Read(key, min, max, "using " + std::to_string(defaultValue)).value_or(defaultValue);
+}
+
+std::optional<int32_t> KeyValueStore::FindInt(const std::string& key, int32_t min,
+                                              int32_t max) const {
+  return Read(key, min, max, "not used");
+}
+
+std::optional<int32_t> KeyValueStore::Read(const std::string& key, int32_t min, int32_t max,
+                                           const std::string& instead) const {
+  if (!get_) return std::nullopt;
   sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(get_);
   std::string bad;  // what the stored value is, when it is not usable
-  int64_t v = defaultValue;
+  int64_t v = 0;
   if (rc == SQLITE_ROW) {
     const int type = sqlite3_column_type(get_, 0);
     if (type == SQLITE_INTEGER) {
@@ -262,7 +278,9 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int3
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
       bad = "the text '" + std::string(text ? text : "").substr(0, 40) + "'";
     } else if (type == SQLITE_FLOAT) {
-      bad = "the real number " + std::to_string(sqlite3_column_double(get_, 0));
+      char real[32];  // 1e300 as that, not its 301 digits
+      std::snprintf(real, sizeof real, "%.9g", sqlite3_column_double(get_, 0));
+      bad = std::string("the real number ") + real;
     } else {
       bad = type == SQLITE_BLOB ? "a blob" : "null";
     }
@@ -271,14 +289,13 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int3
   }
   sqlite3_reset(get_);
   sqlite3_clear_bindings(get_);
-  if (rc != SQLITE_ROW) return defaultValue;
+  if (rc != SQLITE_ROW) return std::nullopt;
   if (!bad.empty()) {
     Report("value:" + key,
            "Saved data '" + key + "' holds " + bad + ", not a whole number from " +
-               std::to_string(min) + " to " + std::to_string(max) + "; using " +
-               std::to_string(defaultValue),
+               std::to_string(min) + " to " + std::to_string(max) + "; " + instead,
            "Some saved progress could not be read");
-    return defaultValue;
+    return std::nullopt;
   }
   return static_cast<int32_t>(v);
 }

@@ -90,7 +90,8 @@ bool Button(const Rect& r, std::string_view text) {
   const float H = static_cast<float>(m.screenHeight);
   bool clicked = false, pressed = false, hovered = false;
   for (const auto& ptr : m.pointers) {
-    if (!ptr.active) continue;
+    // A press meant for a widget above (a dialog's button, its dimming) is not this button's.
+    if (!ptr.active || ptr.pressOverWidget || ptr.overWidget) continue;
     const Vector2 now = ToGui(m, {ptr.position.x, H - ptr.position.y});
     const bool startedInside = r.Contains(ToGui(m, ptr.pressTopLeft));
     if (startedInside && r.Contains(now)) {
@@ -100,7 +101,7 @@ bool Button(const Rect& r, std::string_view text) {
         pressed = true;
     }
   }
-  if (m.mouseHover && !pressed) {
+  if (m.mouseHover && !m.mouseOverWidget && !pressed) {
     const Vector2 mp = Input::mousePosition();
     hovered = r.Contains(ToGui(m, {mp.x, H - mp.y}));
   }

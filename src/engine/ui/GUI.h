@@ -29,7 +29,8 @@ inline void DrawTexture(const Rect& rectTopLeft, const AssetRef<Texture>& textur
 void Box(const Rect& rectTopLeft, std::string_view text = {});
 void Label(const Rect& rectTopLeft, std::string_view text, float fontSize = 18,
            TextAnchor anchor = TextAnchor::UpperLeft);
-// True on the frame a click (press and release both inside it) completes.
+// True on the frame a click (press and release both inside it) completes. The pass lies below
+// every canvas: a press or release over one of their widgets is the widget's, not the button's.
 bool Button(const Rect& rectTopLeft, std::string_view text);
 
 const Color& color();

@@ -205,6 +205,8 @@ void UISystem::SceneUnloading() {
   m.hits.clear();
 }
 
+static GameObject* TopHit(const UISystem::Impl& m, Vector2 p);
+
 // ---------------------------------------------------------------------------------------------
 // Frame begin: GL backend, library frame, pointer sampling.
 
@@ -273,7 +275,11 @@ void UISystem::BeginFrameIfNeeded() {
     slot->down = down;
     slot->up = up;
     slot->held = held;
-    if (down) slot->pressTopLeft = {pos.x, static_cast<float>(m.screenHeight) - pos.y};
+    slot->overWidget = TopHit(m, pos) != nullptr;
+    if (down) {
+      slot->pressTopLeft = {pos.x, static_cast<float>(m.screenHeight) - pos.y};
+      slot->pressOverWidget = slot->overWidget;
+    }
   };
   m.mouseHover = false;
   const auto& touches = Input::touches();
@@ -287,6 +293,7 @@ void UISystem::BeginFrameIfNeeded() {
     sample(-1, Input::mousePosition(), down, Input::GetMouseButtonUp(0), Input::GetMouseButton(0));
     m.mouseHover = true;
   }
+  m.mouseOverWidget = m.mouseHover && TopHit(m, Input::mousePosition()) != nullptr;
   for (auto& p : m.pointers)
     if (p.active && !p.seen) {
       p.up = true;

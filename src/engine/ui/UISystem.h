@@ -85,6 +85,7 @@ class UISystem final : public Subsystem {
     reservedTop_ = top;
     reservedBottom_ = bottom;
   }
+  float reservedTop() const { return reservedTop_; }  // [screen px]
   // The panel drawn on top last frame; null when none shows.
   const GameObject* topPanel() const;
 

@@ -29,6 +29,9 @@ struct UISystem::Impl {
     bool cancelled = false;  // vanished without a release: no click
     Vector2 position;        // [screen px, origin bottom-left]
     Vector2 pressTopLeft;    // where the press began [screen px, origin top-left]
+    // A widget lay under the press when it began / lies under the pointer now (last frame's
+    // layout): the GUI pass's buttons, drawn below every canvas, leave such a pointer alone.
+    bool pressOverWidget = false, overWidget = false;
     Ref<GameObject> pressed;
   };
   struct Hit {
@@ -57,7 +60,8 @@ struct UISystem::Impl {
   std::vector<Hit> hits;
   std::array<Pointer, kMaxPointers> pointers;
   Ref<GameObject> hovered;
-  bool mouseHover = false;  // the mouse, not a finger, is the pointer this frame
+  bool mouseHover = false;       // the mouse, not a finger, is the pointer this frame
+  bool mouseOverWidget = false;  // a widget lies under the mouse (last frame's layout)
   int widgetCount = 0;
   int64_t frame = 0;  // the world frame being laid out
   double now = 0;     // its unscaled time [s]

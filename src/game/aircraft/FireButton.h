@@ -1,6 +1,6 @@
-// The jet's on-screen fire buttons (BulletUI, MissileUI, SalvoUI). Held down, it raises one
-// of the jet's fire flags, let go it lowers it; without a jet it does nothing. Its label shows the
-// rounds left in that launcher's magazine, or "RELOAD" while it refills, written only when it
+// What the jet's on-screen fire buttons (BulletUI, MissileUI, SalvoUI) share. Held down, one raises
+// one of the jet's fire flags, let go it lowers it; without a jet it does nothing. Its label shows
+// the rounds left in that launcher's magazine, or "RELOAD" while it refills, written only when it
 // changes. The object needs a widget that takes the pointer (an Image).
 #pragma once
 
@@ -40,27 +40,6 @@ class FireButton : public Behaviour, public PointerHandler {
 
   Weapon weapon_;
   int shown_ = -2;  // rounds on the label; -1 "RELOAD"
-};
-
-// The gun's fire button. Needs `player` set in the scene.
-class BulletUI : public FireButton {
- public:
-  BulletUI() : FireButton(Weapon::Gun) {}
-  static void Describe(TypeInfo<BulletUI>&) {}
-};
-
-// The homing missile's fire button. Without a `player` (the jet already lost) it does nothing.
-class MissileUI : public FireButton {
- public:
-  MissileUI() : FireButton(Weapon::Missile) {}
-  static void Describe(TypeInfo<MissileUI>&) {}
-};
-
-// The salvo's fire button: the pair launcher's two missiles, which find their own target.
-class SalvoUI : public FireButton {
- public:
-  SalvoUI() : FireButton(Weapon::Salvo) {}
-  static void Describe(TypeInfo<SalvoUI>&) {}
 };
 
 }  // namespace sw::game

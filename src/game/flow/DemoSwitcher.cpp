@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/UISystem.h"
 
 namespace sw::game {
 
@@ -57,8 +58,14 @@ void DemoSwitcher::Next() {
 }
 
 void DemoSwitcher::OnGUI() {
-  if (GUI::Button(Rect(10, 10, 100, 30), "Last")) Last();
-  if (GUI::Button(Rect(float(Screen::width()) - 110, 10, 100, 30), "Next")) Next();
+  // Side by side in the top-right corner, over the backdrop they steer: the menu's title holds
+  // the top-left. Below the banner's strip when one shows at the top, where they could be
+  // neither seen nor pressed.
+  const UISystem* ui = world().FindSubsystem<UISystem>();
+  const float y = 10 + (ui ? ui->reservedTop() : 0);
+  const float right = float(Screen::width());
+  if (GUI::Button(Rect(right - 220, y, 100, 30), "Last")) Last();
+  if (GUI::Button(Rect(right - 110, y, 100, 30), "Next")) Next();
 }
 
 void DemoSwitcher::Update() {

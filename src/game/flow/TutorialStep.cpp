@@ -22,6 +22,13 @@ bool Down(const GameObject& enemy) {
 
 void TutorialStep::Update() {
   if (!tutorial) return;
+  const bool awaited = tutorial->waiting() && tutorial->awaited() == count;
+  if (GameObject* m = marker.get(); m && m->activeSelf() != awaited) m->SetActive(awaited);
+  // A sleeper struck before his turn wakes at once: he fights back, and his fall counts.
+  if (!woke_ && wake && (awaited || wake->currentHealth < wake->maxHealth)) {
+    woke_ = true;
+    wake->SetEnabled(true);
+  }
   bool done = !button.empty() && Input::GetButtonDown(button);
   if (target) {
     hadTarget_ = true;
@@ -41,7 +48,9 @@ void TutorialStep::Describe(TypeInfo<TutorialStep>& t) {
   t.Field("tutorial", &TutorialStep::tutorial)
       .Field("count", &TutorialStep::count)
       .Field("button", &TutorialStep::button)
-      .Field("target", &TutorialStep::target);
+      .Field("target", &TutorialStep::target)
+      .Field("marker", &TutorialStep::marker)
+      .Field("wake", &TutorialStep::wake);
 }
 
 }  // namespace sw::game

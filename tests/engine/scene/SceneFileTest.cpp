@@ -362,6 +362,44 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }
 
+// A build list with a mistake keeps the scenes before it and says where it went wrong whenever
+// a scene past it is asked for.
+TEST_F(SceneFileTest, ABrokenBuildListSaysWhy) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("sw_build_list_" + std::to_string(getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes/a.json") << R"({"objects": [{"name": "A"}]})";
+  Assets::SetDataRoot(root.string());
+  struct Case {
+    const char* list;
+    int listed;
+    const char* why;
+  } cases[] = {
+      {R"({"scenes": ["scenes/a.json", 5, "scenes/a.json"]})", 1,
+       "build.json: scenes[1]: expected"},
+      {R"({"scenes": ["scenes/a.json", {"path": "scenes/a.json", "name": 3}]})", 1, "scenes[1]"},
+      {R"({"scenes": ["scenes/a.json",)", 0, "build.json: [json.exception.parse_error"},
+      {R"({"scenes": "scenes/a.json"})", 0, "build.json: expected {\"scenes\": [...]}"},
+      {R"([])", 0, "build.json: expected {\"scenes\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    std::ofstream(root / "build.json") << c.list;
+    World w;
+    auto& sm = w.Get<SceneManager>();
+    EXPECT_EQ(sm.sceneCountInBuildSettings(), c.listed);
+    EXPECT_NE(sm.buildListError().find(c.why), std::string::npos) << sm.buildListError();
+    try {
+      sm.LoadNow(1);
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(root);
+  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
+}
+
 // Whatever stage the first request is at, a later one replaces it: the first scene never
 // loads and its completion never runs.
 TEST_F(SceneFileTest, ALaterRequestReplacesAPendingLoad) {

@@ -280,15 +280,55 @@ TEST_F(KeyValueStoreTest, ProblemsAreToldOnceWithANotice) {
   KeyValueStore::SetProblemSink(nullptr);
 }
 
+// Progress in a file the game may read but not write is kept and read; that nothing new will
+// be saved is said when the store opens, not after the first mission is lost.
+TEST_F(KeyValueStoreTest, AReadOnlyFileIsReadAndSaidAtOnce) {
+  {
+    KeyValueStore kv(path_);
+    kv.SetInt("level", 3);
+  }
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Root writes whatever the permissions say: be somebody else.
+    const std::string folder = fs::path(path_).parent_path().string();
+    if (geteuid() == 0 &&
+        (chown(folder.c_str(), 65534, 65534) != 0 || chown(path_.c_str(), 65534, 65534) != 0 ||
+         setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(10);
+    std::vector<std::string> told;
+    KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
+    Log::Capture quiet;
+    KeyValueStore kv(path_);
+    if (kv.notice() != "Progress could not be saved" || told.size() != 1 ||
+        told[0].find("read-only") == std::string::npos)
+      _exit(1);
+    if (kv.GetInt("level") != 3) _exit(2);
+    kv.SetInt("level", 4);
+    _exit(told.size() == 1 ? 0 : 3);  // the failed write adds nothing
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said at open, 2: not read, 3: said twice";
+  EXPECT_TRUE(Aside().empty());
+  fs::permissions(path_, fs::perms::owner_all);
+  KeyValueStore kv(path_);
+  EXPECT_EQ(kv.GetInt("level"), 3);
+}
+
 TEST_F(KeyValueStoreTest, ValuesOfAnotherTypeOrRangeReadAsTheDefault) {
   {
     KeyValueStore kv(path_);
-    kv.SetInts({{"text", 1}, {"blob", 1}, {"real", 1}, {"null", 1}, {"big", 1}, {"ok", 1}});
+    kv.SetInts(
+        {{"text", 1}, {"blob", 1}, {"real", 1}, {"null", 1}, {"big", 1}, {"ok", 1}, {"huge", 1}});
   }
   Sql(path_,
       "UPDATE kv SET value = 'abc' WHERE key = 'text'; UPDATE kv SET value = x'01' WHERE key = "
       "'blob'; UPDATE kv SET value = 1.5 WHERE key = 'real'; UPDATE kv SET value = 8589934592 "
-      "WHERE key = 'big'; UPDATE kv SET value = 7 WHERE key = 'ok';");
+      "WHERE key = 'big'; UPDATE kv SET value = 7 WHERE key = 'ok'; UPDATE kv SET value = 1e300 "
+      "WHERE key = 'huge';");
   std::vector<std::string> told;
   KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
   Log::Capture quiet;
@@ -301,9 +341,18 @@ TEST_F(KeyValueStoreTest, ValuesOfAnotherTypeOrRangeReadAsTheDefault) {
     EXPECT_EQ(kv.GetInt("ok", -1), 7);
     EXPECT_EQ(kv.GetInt("ok", -1, 0, 5), -1) << "out of the caller's range";
     EXPECT_EQ(kv.GetInt("ok", -1, 7, 7), 7);
+    // Without a default: nothing at all, and the report does not name a value used instead.
+    EXPECT_EQ(kv.FindInt("huge"), std::nullopt);
+    EXPECT_EQ(kv.FindInt("missing"), std::nullopt);
+    EXPECT_EQ(kv.FindInt("ok", 0, 9), 7);
   }
-  EXPECT_EQ(told.size(), 5u) << "once per key, not per read";
+  EXPECT_EQ(told.size(), 6u) << "once per key, not per read";
   EXPECT_NE(told.at(0).find("'text' holds the text 'abc'"), std::string::npos) << told.at(0);
+  EXPECT_NE(told.at(0).find("; using -1"), std::string::npos) << told.at(0);
+  EXPECT_NE(told.back().find("'huge' holds the real number 1e+300, not a whole number from "
+                             "-2147483648 to 2147483647; not used"),
+            std::string::npos)
+      << told.back();
   EXPECT_EQ(kv.notice(), "Some saved progress could not be read");
   KeyValueStore::SetProblemSink(nullptr);
 }

@@ -57,6 +57,37 @@ TEST_F(GuiPass, ButtonIsTrueOnlyOnTheFrameOfAClick) {
   EXPECT_EQ(buttons->clicks, 2) << "the GUI pass runs while game time is frozen";
 }
 
+// A dialog over the pass: its dimming covers the screen and its own button lies where the GUI
+// button is. What is pressed on the dialog is the dialog's alone, also when it shows up or goes
+// away while the pointer is down.
+TEST_F(GuiPass, ADialogAboveTakesThePressesMeantForIt) {
+  GameObject* dim = world.CreateObject("Dim", canvas->transform());
+  dim->AddComponent<UIRect>()->Stretch();
+  dim->AddComponent<Image>()->color = Color(0, 0, 0, 0.5f);
+  MakeButton("Close", kInside, {100, 30}, dim->transform());
+
+  Tap(kInside);
+  EXPECT_EQ(receiver->calls.size(), 1u) << "the dialog's button took the click";
+  Tap({60, 462});  // on the GUI button, off the dialog's (the dimming is still there)
+  EXPECT_EQ(buttons->clicks, 0);
+
+  dim->SetActive(false);
+  Press(kInside);
+  dim->SetActive(true);  // opens while the pointer is down on the GUI button
+  Settle();
+  Release(kInside);
+  EXPECT_EQ(buttons->clicks, 0) << "released over the dialog";
+
+  Press(kInside);
+  dim->SetActive(false);  // closed by the press on its button
+  Settle();
+  Release(kInside);
+  EXPECT_EQ(buttons->clicks, 0) << "the press began on the dialog";
+
+  Tap(kInside);
+  EXPECT_EQ(buttons->clicks, 1) << "with the dialog gone the GUI button works again";
+}
+
 TEST_F(GuiPass, RotationUndoesItselfForHitTests) {
   // Half a turn about the middle of its bottom edge flips the button below that edge.
   class Rotated : public Behaviour {

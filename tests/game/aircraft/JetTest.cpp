@@ -8,9 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/OverlayTexture.h"
 #include "engine/ui/Text.h"
+#include "game/aircraft/BulletUI.h"
 #include "game/aircraft/CameraShake.h"
-#include "game/aircraft/FireButton.h"
 #include "game/aircraft/HittedGUI.h"
+#include "game/aircraft/MissileUI.h"
+#include "game/aircraft/SalvoUI.h"
 
 namespace sw::game::testing {
 

@@ -26,9 +26,10 @@ void Kill(World& world, int n) {
     s->ApplyDamage(static_cast<int>(s->health));
     --n;
   }
-  for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>()) {
+  // Asleep ones too (the training's brute, until his turn).
+  for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>(true)) {
     if (n == 0) return;
-    if (e->dead()) continue;
+    if (e->dead() || !e->gameObject()->activeInHierarchy()) continue;
     e->currentHealth = 0;
     e->SelectTarget();
     --n;
@@ -289,7 +290,6 @@ TEST_F(LevelFlow, WinningTheHighestMissionUnlocksTheNextAndPersists) {
     NewWorld();
     LevelManager& lm = Play(c.played);
     lm.HideInstruction();
-    Frames(2);  // the training's brute wakes a moment after game time starts
     Kill(*world_, lm.Objectives);
     Seconds(2.1f);
     EXPECT_EQ(Preferences::Instance().Level(), c.expected);

@@ -44,28 +44,38 @@ TEST_F(TutorialMission, EveryMessageWaitsForItsOwnActionAndTheBruteEndsIt) {
   GameObject* brute = world_->Find("Brute1");
   ASSERT_NE(brute, nullptr);
   auto* ai = brute->GetComponent<kits::EnemyAI>();
-  EXPECT_FALSE(ai->enabled()) << "asleep until game time runs";
+  GameObject* ring = world_->Find("/Tutorial/MissionTutorial/Ring/Marker");
+  ASSERT_NE(ring, nullptr);
   Tap("space");  // the jump's turn has not come
   Seconds(4);
   EXPECT_EQ(Showing(), 1);
-  EXPECT_TRUE(ai->enabled());
+  EXPECT_TRUE(ring->activeSelf()) << "the ring shows where to run";
 
   Transform* hero = SpawnPrefabs::currentPlayer->transform();
   hero->SetPosition(hero->position() + Vector3(0, 0, 9));  // into the ring
   Frames(3);
   EXPECT_EQ(Showing(), 0);
+  EXPECT_FALSE(ring->activeSelf()) << "reached: it goes";
   Seconds(3);
   EXPECT_EQ(Showing(), 2);
 
   for (const char* key : {"space", "j", "k"}) {
     SCOPED_TRACE(key);
     const int before = Showing();
+    EXPECT_FALSE(ai->enabled()) << "the brute sleeps through the lessons";
     Tap(key);
     EXPECT_EQ(Showing(), 0);
     Seconds(3);
     EXPECT_EQ(Showing(), before + 1);
   }
   EXPECT_EQ(Showing(), 5);
+  Frames(1);
+  EXPECT_TRUE(ai->enabled()) << "the fight's message wakes him";
+  EXPECT_FALSE(ring->activeSelf());
+  hero->SetPosition(brute->transform()->position() + Vector3(0, 0, -6));
+  const Vector3 from = brute->transform()->position();
+  Seconds(2);
+  EXPECT_GT(Magnitude(brute->transform()->position() - from), 1.0f) << "he comes for the hero";
   EXPECT_EQ(lm.Objectives, 1);
 
   ai->ApplyDamage(1000);
@@ -75,6 +85,19 @@ TEST_F(TutorialMission, EveryMessageWaitsForItsOwnActionAndTheBruteEndsIt) {
   Seconds(6);
   EXPECT_EQ(Showing(), 0) << "nothing after the last message";
   EXPECT_TRUE(Shown(lm.Game_Elements.LevelComplete) || Shown(lm.Game_Elements.FinalComplete));
+}
+
+TEST_F(TutorialMission, ABruteStruckBeforeHisTurnWakesAndHisFallCounts) {
+  LevelManager& lm = PlayTutorial();
+  auto* ai = world_->Find("Brute1")->GetComponent<kits::EnemyAI>();
+  Seconds(1);
+  EXPECT_FALSE(ai->enabled());
+  ai->TakeHit(10, SpawnPrefabs::currentPlayer.get());
+  Frames(1);
+  EXPECT_TRUE(ai->enabled());
+  ai->ApplyDamage(1000);
+  Seconds(1);
+  EXPECT_EQ(lm.Objectives, 0);
 }
 
 }  // namespace
