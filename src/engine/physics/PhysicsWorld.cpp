@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -795,7 +796,8 @@ struct PhysicsWorld::Impl {
     Collider::ShapeKey key;
     for (Collider* c : b.colliders) {
       FillKey(*c, b, key);
-      if (key == c->key_) continue;
+      // Bitwise: cheaper than comparing 24 floats one by one, and a NaN field matches itself.
+      if (std::memcmp(key.data(), c->key_.data(), sizeof key) == 0) continue;
       if (c->isTrigger != (b.kind == Kind::Trigger))
         reassign.push_back(c);
       else
