@@ -30,6 +30,7 @@ constexpr float kCruise = 40;       // [m/s] the targets' speed
 constexpr float kRoundSpeed = 400;  // [m/s] the player's rounds, pushed once at launch
 // Before timing: the seekers have searched, locked and begun to strike.
 constexpr int kWarmUpFrames = 90;
+constexpr int kTimedFrames = 300;
 
 // Shares of the projectiles, by template: half are seeking missiles.
 struct Share {
@@ -150,7 +151,12 @@ void BM_ProjectileFrame(benchmark::State& state) {
       static_cast<double>(battle.ended - before) / static_cast<double>(state.iterations());
   state.counters["live"] = static_cast<double>(battle.live());
 }
-BENCHMARK(BM_ProjectileFrame)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+// A fixed run of frames, so that every row and every build times the same stretch of the battle.
+BENCHMARK(BM_ProjectileFrame)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sw::game

@@ -2,7 +2,8 @@
 // and the radar, damage and weapon lists of the game). Removal finds its slot through an index
 // instead of a scan. Removing while a range-for over the list runs empties the slot, which the
 // walk skips, and the list closes the gaps once the last walk ends; components added meanwhile
-// are walked too.
+// are walked too. A list that keeps its order empties slots on every removal, closed by the
+// next walk's end or by an Add that would otherwise grow the list.
 //
 // A component that only needs to be listed while it is enabled derives from Listed<> instead of
 // writing the OnEnable/OnDisable pair:
@@ -121,6 +122,9 @@ class ComponentList {
   // False when the item is listed already.
   bool Add(T* item) {
     if (!item || Contains(item)) return false;
+    // Gaps left by removals that no walk has closed yet close here rather than let the list
+    // grow (and allocate) past them.
+    if (gaps_ && walking_ == 0 && items_.size() == items_.capacity()) CloseGaps();
     index_.Set(item, static_cast<uint32_t>(items_.size()));
     items_.push_back(item);
     return true;
@@ -139,8 +143,10 @@ class ComponentList {
       items_.pop_back();
       if (at < items_.size()) index_.Set(items_[at], at);
     } else {
-      items_.erase(items_.begin() + at);
-      Reindex(at);
+      // Kept: the slot is emptied and the gaps close in one pass later, so that ending many
+      // (a salvo of missiles, each with its light) costs one pass, not one each.
+      items_[at] = nullptr;
+      gaps_ = true;
     }
     return true;
   }
@@ -159,6 +165,7 @@ class ComponentList {
   template <class Less>
   void StableSort(Less less) {
     if (walking_ > 0) return;
+    if (gaps_) CloseGaps();
     bool moved = false;
     for (size_t i = 1; i < items_.size(); ++i)
       for (size_t j = i; j > 0 && less(items_[j], items_[j - 1]); --j) {
@@ -202,6 +209,9 @@ class ComponentList {
   }
   void EndWalk() {
     if (--walking_ > 0 || !gaps_) return;
+    CloseGaps();
+  }
+  void CloseGaps() {
     gaps_ = false;
     std::erase(items_, nullptr);
     Reindex(0);

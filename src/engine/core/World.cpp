@@ -534,6 +534,10 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
         break;
       }
   }
+  // The roots going leave the list in one pass, keeping the others' order: a busy frame ends
+  // dozens of rounds among thousands of roots.
+  if (!objectsToDelete.empty())
+    std::erase_if(roots_, [](const GameObject* go) { return go->destroyed_; });
   for (Handle h : objectsToDelete) {
     auto* go = static_cast<GameObject*>(objects::Resolve(h));
     if (!go) continue;  // went with an ancestor
@@ -543,8 +547,6 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
       else
         continue;  // the ancestor's deletion takes it
       go->transform_->parent_ = nullptr;
-    } else {
-      std::erase(roots_, go);
     }
     DeleteTree(go);
   }

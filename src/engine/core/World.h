@@ -90,6 +90,15 @@ class World {
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // The same objects handed to f one by one, without gathering them first; f must not create,
+  // destroy or retag objects meanwhile.
+  template <class F>
+  void ForEachWithTag(std::string_view tag, F&& f) const {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return;
+    for (GameObject* go : it->second)
+      if (go->activeInHierarchy_ && !go->destroyed_) f(go);
+  }
   Component* FindObjectOfType(const TypeRecord& type, bool includeInactive = false) const;
   void FindObjectsOfType(const TypeRecord& type, std::vector<Component*>& out,
                          bool includeInactive = false) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -131,6 +132,28 @@ struct Found {
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Each moving body keeps its place in the list of moving bodies (in its third user index), so
+  // that leaving it is the swap with the last that Bullet's own removal ends in, without the
+  // search through thousands that comes first there.
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (m_nonStaticRigidBodies.size() > before) body->setUserIndex3(before);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    const int i = body->getUserIndex3();
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    if (i < 0 || i > last || m_nonStaticRigidBodies[i] != body) {
+      btDiscreteDynamicsWorld::removeRigidBody(body);
+      return;
+    }
+    m_nonStaticRigidBodies.swap(i, last);
+    m_nonStaticRigidBodies.pop_back();
+    if (i < last) m_nonStaticRigidBodies[i]->setUserIndex3(i);
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+  }
 
  protected:
   void createPredictiveContacts(btScalar) override {}
@@ -795,7 +818,8 @@ struct PhysicsWorld::Impl {
     Collider::ShapeKey key;
     for (Collider* c : b.colliders) {
       FillKey(*c, b, key);
-      if (key == c->key_) continue;
+      // Bitwise: cheaper than comparing 24 floats one by one, and a NaN field matches itself.
+      if (std::memcmp(key.data(), c->key_.data(), sizeof key) == 0) continue;
       if (c->isTrigger != (b.kind == Kind::Trigger))
         reassign.push_back(c);
       else

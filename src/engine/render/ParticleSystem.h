@@ -44,7 +44,9 @@ class ParticleSystem : public Listed<ParticleSystem, Renderer, &Renderer::partic
   float shapeAngle = 25;       // [deg] half-angle of the emission cone around +z
   float shapeRadius = 0;       // [m] radius of the cone's base
   float gravityModifier = 0;   // times the world's gravity (9.81 m/s^2 down)
-  int maxParticles = 1000;
+  int maxParticles = 1000;     // at most kMaxParticles
+  // Far more than any effect shows; the storage for them is taken when the system plays.
+  static constexpr int kMaxParticles = 1 << 16;
   bool additive = true;       // adds light; off: alpha-blended
   AssetRef<Texture> texture;  // none: "soft_particle"
 

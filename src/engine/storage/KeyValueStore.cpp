@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -253,11 +254,21 @@ int Run(sqlite3* db, sqlite3_stmt* st, const std::string& key, int64_t* column0 
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int32_t min,
                               int32_t max) const {
-  if (!get_) return defaultValue;
+  return Read(key, min, max, "using " + std::to_string(defaultValue)).value_or(defaultValue);
+}
+
+std::optional<int32_t> KeyValueStore::FindInt(const std::string& key, int32_t min,
+                                              int32_t max) const {
+  return Read(key, min, max, "not used");
+}
+
+std::optional<int32_t> KeyValueStore::Read(const std::string& key, int32_t min, int32_t max,
+                                           const std::string& instead) const {
+  if (!get_) return std::nullopt;
   sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(get_);
   std::string bad;  // what the stored value is, when it is not usable
-  int64_t v = defaultValue;
+  int64_t v = 0;
   if (rc == SQLITE_ROW) {
     const int type = sqlite3_column_type(get_, 0);
     if (type == SQLITE_INTEGER) {
@@ -267,7 +278,9 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int3
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
       bad = "the text '" + std::string(text ? text : "").substr(0, 40) + "'";
     } else if (type == SQLITE_FLOAT) {
-      bad = "the real number " + std::to_string(sqlite3_column_double(get_, 0));
+      char real[32];  // 1e300 as that, not its 301 digits
+      std::snprintf(real, sizeof real, "%.9g", sqlite3_column_double(get_, 0));
+      bad = std::string("the real number ") + real;
     } else {
       bad = type == SQLITE_BLOB ? "a blob" : "null";
     }
@@ -276,14 +289,13 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int3
   }
   sqlite3_reset(get_);
   sqlite3_clear_bindings(get_);
-  if (rc != SQLITE_ROW) return defaultValue;
+  if (rc != SQLITE_ROW) return std::nullopt;
   if (!bad.empty()) {
     Report("value:" + key,
            "Saved data '" + key + "' holds " + bad + ", not a whole number from " +
-               std::to_string(min) + " to " + std::to_string(max) + "; using " +
-               std::to_string(defaultValue),
+               std::to_string(min) + " to " + std::to_string(max) + "; " + instead,
            "Some saved progress could not be read");
-    return defaultValue;
+    return std::nullopt;
   }
   return static_cast<int32_t>(v);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +35,10 @@ class KeyValueStore {
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0,
                  int32_t min = std::numeric_limits<int32_t>::min(),
                  int32_t max = std::numeric_limits<int32_t>::max()) const;
+  // The same without a default: nothing for a missing or unusable value (reported as not used).
+  std::optional<int32_t> FindInt(const std::string& key,
+                                 int32_t min = std::numeric_limits<int32_t>::min(),
+                                 int32_t max = std::numeric_limits<int32_t>::max()) const;
   void SetInt(const std::string& key, int32_t value);
   // Writes all pairs in one transaction: after a crash either all of them or none are stored.
   void SetInts(const std::vector<std::pair<std::string, int32_t>>& values);
@@ -59,6 +64,9 @@ class KeyValueStore {
  private:
   // Logs and tells the sink the first time a problem of this kind (and key) comes up.
   void Report(const std::string& kind, const std::string& what, const char* notice) const;
+  // The stored value, or nothing with the problem reported ending in instead ("using 5").
+  std::optional<int32_t> Read(const std::string& key, int32_t min, int32_t max,
+                              const std::string& instead) const;
   std::string path_;
   std::string recoveredFrom_;
   bool persistent_ = true;

@@ -13,7 +13,8 @@ void ThunderControl::Update() {
   const float now = Time::time();
   if (now - lastThunderTime <= thunderInterval) return;
   if (thunderPoses.empty()) return;
-  if (++idx >= int(thunderPoses.size())) idx = 0;
+  // Set from outside (a timeline's "set"), idx may be anywhere: past the list it starts over.
+  idx = idx >= 0 && idx < int(thunderPoses.size()) - 1 ? idx + 1 : 0;
   if (Transform* place = thunderPoses[size_t(idx)].get())
     transform()->SetPosition(place->position());
   lastThunderTime = now;

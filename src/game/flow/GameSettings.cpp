@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -29,7 +28,6 @@ Values& values() {
 }
 
 constexpr int kMaxTilt = 4000;  // [milli-g] more than any phone reports while held
-constexpr int kNoTilt = std::numeric_limits<int>::min();
 
 // Read lazily so that accessors called every frame cost a load and a compare.
 Values& Loaded() {
@@ -44,13 +42,13 @@ Values& Loaded() {
   v.invertY = s.GetInt(GameSettings::kInvertYKey, 0, 0, 1);
   v.shadows = s.GetInt(GameSettings::kShadowsKey, 1, 0, 2);
   // A calibration is one reading: any part of it unusable drops all three.
-  const int x = s.GetInt(GameSettings::kTiltXKey, kNoTilt, -kMaxTilt, kMaxTilt);
-  const int y = s.GetInt(GameSettings::kTiltYKey, kNoTilt, -kMaxTilt, kMaxTilt);
-  const int z = s.GetInt(GameSettings::kTiltZKey, kNoTilt, -kMaxTilt, kMaxTilt);
-  if (x != kNoTilt && y != kNoTilt && z != kNoTilt) {
-    v.tiltX = x;
-    v.tiltY = y;
-    v.tiltZ = z;
+  const auto x = s.FindInt(GameSettings::kTiltXKey, -kMaxTilt, kMaxTilt);
+  const auto y = s.FindInt(GameSettings::kTiltYKey, -kMaxTilt, kMaxTilt);
+  const auto z = s.FindInt(GameSettings::kTiltZKey, -kMaxTilt, kMaxTilt);
+  if (x && y && z) {
+    v.tiltX = *x;
+    v.tiltY = *y;
+    v.tiltZ = *z;
     v.calibrated = true;
   }
   v.loaded = true;

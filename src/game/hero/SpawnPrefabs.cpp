@@ -8,13 +8,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Ray.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/LevelSelect.h"
 #include "game/hero/CloneUnder.h"
 #include "game/hero/DemageEnemy.h"
 #include "kits/ads/AdService.h"
 #include "kits/character/PlayerController.h"
+#include "kits/touch/TouchController.h"
 
 namespace sw::game {
 
@@ -115,7 +118,12 @@ void SpawnPrefabs::Magic(int superHero) {
 void SpawnPrefabs::SetFlight(bool on) {
   GameObject* hero = currentPlayer.get();
   if (!hero) return;
-  if (auto* rb = hero->GetComponent<Rigidbody>()) rb->useGravity = !on;
+  if (auto* rb = hero->GetComponent<Rigidbody>()) {
+    rb->useGravity = !on;
+    // Hovering still, the body falls asleep in the air, and a sleeping body does not see its
+    // gravity come back: wake it, or the hero hangs there until the player moves.
+    if (!on) rb->WakeUp();
+  }
   if (auto* pc = hero->GetComponent<kits::PlayerController>()) pc->SetEnabled(!on);
 }
 
@@ -139,7 +147,16 @@ Routine SpawnPrefabs::DisableButtons(float i) {
 }
 
 void SpawnPrefabs::Update() {
-  if (skyheroAttack && Input::GetButtonDown("Fire1")) FireBeam();
+  if (skyheroAttack && Input::GetButtonDown("Fire1") && !PressOnControls()) FireBeam();
+}
+
+// A tap on a button (pause, a power, the touch kit's punch) is for the button, not a beam at it.
+bool SpawnPrefabs::PressOnControls() const {
+  if (!Input::GetMouseButtonDown(0)) return false;  // the key or the trigger: no pointer to ask
+  const Vector2 p = Input::mousePosition();
+  if (const UISystem* ui = world().FindSubsystem<UISystem>(); ui && ui->HitTest(p)) return true;
+  const auto* touch = world().FindObjectOfType<kits::TouchController>();
+  return touch && touch->OnButton({p.x, static_cast<float>(Screen::height()) - p.y});
 }
 
 void SpawnPrefabs::FireBeam() {

@@ -66,6 +66,7 @@ class SpawnPrefabs : public Behaviour {
   Routine DisableButtons(float i);
   Routine WaitForCollider(float i);
   void FireBeam();
+  bool PressOnControls() const;
   void SetFlight(bool on);
 
   Ref<Transform> magicInstantiationPosition;  // first child of the spawned hero

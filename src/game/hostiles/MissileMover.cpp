@@ -65,21 +65,23 @@ void MissileMover::Seek() {
     const Vector3 fwd = transform()->forward();
     const float range = static_cast<float>(DistanceLock);
     float best = 2147483648.0f;
+    GameObject* nearest = nullptr;
     for (const std::string& tag : TargetTag) {
-      for (GameObject* go : Tagged(world(), tag)) {
+      world().ForEachWithTag(tag, [&](GameObject* go) {
         const Vector3 to = go->transform()->position() - pos;
         // Most objects are far off: only those whose square is within reach need the root.
-        if (SqrMagnitude(to) >= range * range) continue;
+        if (SqrMagnitude(to) >= range * range) return;
         const float r = Magnitude(to);
-        if (r >= range || Dot(Normalized(to), fwd) < TargetLockDirection) continue;
+        if (r >= range || Dot(Normalized(to), fwd) < TargetLockDirection) return;
         // Strictly nearer only: on a tie the object met first keeps the target.
         if (r < best) {
-          Target = go;
+          nearest = go;
           best = r;
         }
         locked = true;
-      }
+      });
     }
+    if (nearest) Target = nearest;
   }
   if (!Target) locked = false;
 }

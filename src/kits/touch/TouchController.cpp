@@ -110,6 +110,15 @@ bool TouchController::OverWidget(Vector2 topLeft) const {
   return ui->HitTest({topLeft.x, static_cast<float>(Screen::height()) - topLeft.y}) != nullptr;
 }
 
+bool TouchController::OnButton(Vector2 topLeft) const {
+  if (!isActiveAndEnabled()) return false;
+  const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const float scale = LayoutScale();
+  for (const TouchButton& b : buttons)
+    if (glm::length(topLeft - b.center * screen) <= b.radius * scale) return true;
+  return false;
+}
+
 Vector2 TouchController::ZoneValue(const TouchZone& z, const ZoneState& s, float scale) const {
   Vector2 v{0, 0};
   if (z.mode == TouchZoneMode::Stick) {
@@ -333,10 +342,9 @@ void TouchController::DrawControls() {
 void TouchController::LoadSettings() {
   KeyValueStore& store = SavedData::Store();
   // Percent, in the ranges the setters keep; a missing or unusable value keeps the scene's.
-  auto read = [&](const char* key, int lo, int hi) { return store.GetInt(key, -1, lo, hi); };
-  if (const int v = read(kDeadZoneKey, 0, 90); v >= 0) deadZone = v / 100.0f;
-  if (const int v = read(kSensitivityKey, 10, 400); v >= 0) sensitivity = v / 100.0f;
-  if (const int v = read(kInvertYKey, 0, 1); v >= 0) invertY = v != 0;
+  if (const auto v = store.FindInt(kDeadZoneKey, 0, 90)) deadZone = *v / 100.0f;
+  if (const auto v = store.FindInt(kSensitivityKey, 10, 400)) sensitivity = *v / 100.0f;
+  if (const auto v = store.FindInt(kInvertYKey, 0, 1)) invertY = *v != 0;
 }
 
 void TouchController::SetDeadZone(float v) {

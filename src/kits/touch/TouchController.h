@@ -83,6 +83,8 @@ class TouchController : public Behaviour {
   bool GetButtonDown(std::string_view name);  // went down since the last frame
   // Draws the sticks and buttons now; a second call in the same frame draws nothing.
   void DrawControls();
+  // The point lies on one of the on-screen buttons [screen px, origin top-left].
+  bool OnButton(Vector2 topLeft) const;
 
   // Settings, saved at once.
   void SetDeadZone(float v);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -48,6 +50,10 @@ TEST_F(Particles, EmissionSwitchAndBurstsAndCap) {
   ps->maxParticles = 12;
   ps->Emit(10);
   EXPECT_EQ(ps->particleCount(), 12);
+  // A scene's absurd cap takes no more storage than the largest one allowed.
+  ps->maxParticles = std::numeric_limits<int>::max();
+  ps->Emit(ParticleSystem::kMaxParticles);
+  EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
 }
 
 TEST_F(Particles, MoveWithGravityAndHoldWhenTimeStops) {

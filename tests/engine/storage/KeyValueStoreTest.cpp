@@ -321,12 +321,14 @@ TEST_F(KeyValueStoreTest, AReadOnlyFileIsReadAndSaidAtOnce) {
 TEST_F(KeyValueStoreTest, ValuesOfAnotherTypeOrRangeReadAsTheDefault) {
   {
     KeyValueStore kv(path_);
-    kv.SetInts({{"text", 1}, {"blob", 1}, {"real", 1}, {"null", 1}, {"big", 1}, {"ok", 1}});
+    kv.SetInts(
+        {{"text", 1}, {"blob", 1}, {"real", 1}, {"null", 1}, {"big", 1}, {"ok", 1}, {"huge", 1}});
   }
   Sql(path_,
       "UPDATE kv SET value = 'abc' WHERE key = 'text'; UPDATE kv SET value = x'01' WHERE key = "
       "'blob'; UPDATE kv SET value = 1.5 WHERE key = 'real'; UPDATE kv SET value = 8589934592 "
-      "WHERE key = 'big'; UPDATE kv SET value = 7 WHERE key = 'ok';");
+      "WHERE key = 'big'; UPDATE kv SET value = 7 WHERE key = 'ok'; UPDATE kv SET value = 1e300 "
+      "WHERE key = 'huge';");
   std::vector<std::string> told;
   KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
   Log::Capture quiet;
@@ -339,9 +341,18 @@ TEST_F(KeyValueStoreTest, ValuesOfAnotherTypeOrRangeReadAsTheDefault) {
     EXPECT_EQ(kv.GetInt("ok", -1), 7);
     EXPECT_EQ(kv.GetInt("ok", -1, 0, 5), -1) << "out of the caller's range";
     EXPECT_EQ(kv.GetInt("ok", -1, 7, 7), 7);
+    // Without a default: nothing at all, and the report does not name a value used instead.
+    EXPECT_EQ(kv.FindInt("huge"), std::nullopt);
+    EXPECT_EQ(kv.FindInt("missing"), std::nullopt);
+    EXPECT_EQ(kv.FindInt("ok", 0, 9), 7);
   }
-  EXPECT_EQ(told.size(), 5u) << "once per key, not per read";
+  EXPECT_EQ(told.size(), 6u) << "once per key, not per read";
   EXPECT_NE(told.at(0).find("'text' holds the text 'abc'"), std::string::npos) << told.at(0);
+  EXPECT_NE(told.at(0).find("; using -1"), std::string::npos) << told.at(0);
+  EXPECT_NE(told.back().find("'huge' holds the real number 1e+300, not a whole number from "
+                             "-2147483648 to 2147483647; not used"),
+            std::string::npos)
+      << told.back();
   EXPECT_EQ(kv.notice(), "Some saved progress could not be read");
   KeyValueStore::SetProblemSink(nullptr);
 }

@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
+#include "engine/scene/FieldJson.h"
 #include "game/GameTypes.h"
 #include "game/ambience/DronePropellerRotate.h"
 #include "game/ambience/LensFlareControl.h"
@@ -75,6 +78,17 @@ TEST_F(Ambience, ThunderVisitsItsPlacesInTurnEveryTenSeconds) {
     }
     world.Destroy(t->gameObject());
     Frames(1);
+  }
+  // An index written from outside, as a timeline's "set" does, jumps to the first place.
+  ThunderControl* t = Thunder({{0, 0, 0}, {10, 0, 0}});
+  Frames(1);
+  for (int outside : {-50, 2, 2147483647}) {
+    std::string error;
+    ASSERT_TRUE(
+        WriteObjectField(*t->gameObject(), "ThunderControl.idx", nlohmann::json(outside), error))
+        << error;
+    Frames(601);
+    EXPECT_EQ(t->index(), 0) << outside;
   }
 }
 

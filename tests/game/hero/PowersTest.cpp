@@ -6,8 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/enemies/CombatFixture.h"
 #include "game/flow/LevelSelect.h"
 #include "game/hero/DemageEnemy.h"
@@ -19,6 +22,7 @@
 #include "game/hero/WebGrabAndSlam.h"
 #include "kits/character/EnemyAI.h"
 #include "kits/character/PlayerController.h"
+#include "kits/touch/TouchController.h"
 
 namespace sw::game::testing {
 namespace {
@@ -106,6 +110,18 @@ TEST_F(Powers, FlightRestoresTheHeroAtFiveSecondsAndTheButtonAtSix) {
   }
 }
 
+// Five seconds of hovering put the hero's body to sleep in the air: when the flight ends it
+// must come down by itself, not hang there until the player moves.
+TEST_F(Powers, TheHeroComesDownWhenTheFlightEnds) {
+  flier_->GetComponent<Rigidbody>()->isKinematic = false;
+  flier_->GetComponent<BoxCollider>()->SetEnabled(true);
+  spawner_->Magic(1);
+  Seconds(4.9f);
+  const float up = flier_->transform()->position().y;
+  Seconds(1);
+  EXPECT_LT(flier_->transform()->position().y, up - 0.5f);
+}
+
 // A throw or a speed run inside the flight's first 4 s changes the last power, and the
 // flight's ending is then skipped: the hero stays up with the beam and the button off.
 TEST_F(Powers, APowerUsedDuringAFlightLeavesItUnfinished) {
@@ -157,16 +173,21 @@ TEST_F(Powers, BeamTapStrikesWhatThePointerShows) {
   GameObject* camGo = world_->CreateObject("Main Camera");
   camGo->SetTag("MainCamera");
   Camera* cam = camGo->AddComponent<Camera>();
+  // What lies over the point on screen: a widget (the pause button), a touch-kit button.
+  enum class Cover { None, Widget, TouchButton };
   struct Case {
     const char* what;
     const char* tag;  // of a box straight ahead; null: no box
     float distance;   // [m]
+    Cover cover;
     bool beam, ground;
-  } cases[] = {{"the ground", "Untagged", 20, true, true},
-               {"the hero", "Player", 20, true, false},
-               {"a weapon", "Weapon", 20, false, false},
-               {"nothing in range", "Untagged", 120, false, false},
-               {"nothing at all", nullptr, 0, false, false}};
+  } cases[] = {{"the ground", "Untagged", 20, Cover::None, true, true},
+               {"the hero", "Player", 20, Cover::None, true, false},
+               {"a weapon", "Weapon", 20, Cover::None, false, false},
+               {"nothing in range", "Untagged", 120, Cover::None, false, false},
+               {"nothing at all", nullptr, 0, Cover::None, false, false},
+               {"a button over the ground", "Untagged", 20, Cover::Widget, false, false},
+               {"a touch button over it", "Untagged", 20, Cover::TouchButton, false, false}};
   spawner_->Magic(1);
   Frames(1);
   for (const Case& c : cases) {
@@ -178,9 +199,23 @@ TEST_F(Powers, BeamTapStrikesWhatThePointerShows) {
       box->transform()->SetPosition({0, 0, c.distance});
       box->AddComponent<BoxCollider>()->size = {4, 4, 1};
     }
+    const Vector3 at = cam->WorldToScreenPoint({0, 0, c.distance > 0 ? c.distance : 10});
+    GameObject* cover = nullptr;
+    if (c.cover == Cover::Widget) {
+      cover = world_->CreateObject("Canvas");
+      cover->AddComponent<Canvas>();
+      GameObject* button = world_->CreateObject("Pause", cover->transform());
+      button->AddComponent<UIRect>()->Stretch();
+      button->AddComponent<Button>();
+    } else if (c.cover == Cover::TouchButton) {
+      cover = world_->CreateObject("TouchControls");
+      auto* touch = cover->AddComponent<kits::TouchController>();
+      touch->loadSettings = false;
+      const float w = float(Screen::width()), h = float(Screen::height());
+      touch->buttons = {kits::TouchButton{"Punch", "PUNCH", {at.x / w, 1 - at.y / h}, 30, ""}};
+    }
     Frames(1);
     const size_t effects = ShotProbe::times.size();
-    const Vector3 at = cam->WorldToScreenPoint({0, 0, c.distance > 0 ? c.distance : 10});
     Input& in = world_->Get<Input>();
     in.SetPointer({at.x, at.y});
     in.SetMouseButton(0, true);
@@ -193,6 +228,7 @@ TEST_F(Powers, BeamTapStrikesWhatThePointerShows) {
     }
     if (GameObject* b = spawner_->lastBeam()) world_->DestroyImmediate(b);
     if (box) world_->DestroyImmediate(box);
+    if (cover) world_->DestroyImmediate(cover);
   }
 }
 
