@@ -5,7 +5,8 @@
 // replaced at once from its template, as busy guns would, so every frame starts with N in the
 // air; the replacing, the impacts, blasts and their effects are timed with the rest.
 // Compare the 1000 and 2000 rows: the cost of a frame should grow no faster than the projectiles
-// do. Counters: live (in the air at the end), ended (projectiles replaced, a frame).
+// do. Counters: live (in the air at the end), ended (projectiles replaced, a frame), bodies
+// (physics bodies at the end: the projectiles, the targets and the debris of their blasts).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,8 +29,9 @@ constexpr int kTargets = 200;
 constexpr float kSpread = 1500;     // [m] half the width of the battle
 constexpr float kCruise = 40;       // [m/s] the targets' speed
 constexpr float kRoundSpeed = 400;  // [m/s] the player's rounds, pushed once at launch
-// Before timing: the seekers have searched, locked and begun to strike.
-constexpr int kWarmUpFrames = 90;
+// Before timing: past the longest life of a projectile (5.4 s) and of what its end leaves (3 s),
+// so the timed frames see the battle steady, every kind ending and replaced at its own rate.
+constexpr int kWarmUpFrames = 330;
 constexpr int kTimedFrames = 300;
 
 // Shares of the projectiles, by template: half are seeking missiles.
@@ -150,6 +152,7 @@ void BM_ProjectileFrame(benchmark::State& state) {
   state.counters["ended"] =
       static_cast<double>(battle.ended - before) / static_cast<double>(state.iterations());
   state.counters["live"] = static_cast<double>(battle.live());
+  state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*battle.world).bodyCount());
 }
 // A fixed run of frames, so that every row and every build times the same stretch of the battle.
 BENCHMARK(BM_ProjectileFrame)
