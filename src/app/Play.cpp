@@ -3,6 +3,7 @@
 #include "app/Replay.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -56,6 +57,13 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
   RunStart start;
   long maxFrames = o.maxFrames;
   uint64_t seed = o.seed;
+  // The recorder starts its file afresh: a run cut short would leave half of the recording.
+  if (std::error_code ec; !o.record.empty() && !o.replay.empty() &&
+                          std::filesystem::equivalent(o.replay, o.record, ec)) {
+    std::cerr << "--record: " << o.record << " is the recording being replayed; record into "
+              << "another file\n";
+    return 2;
+  }
   if (!o.replay.empty()) {
     try {
       std::vector<InputEvent> timeline = ReadInputTimeline(o.replay);

@@ -90,6 +90,21 @@ TEST(CommandLine, AFailedSceneInTheWindowIsNotTakenForNoWindow) {
   }
 }
 
+TEST(CommandLine, ARecordingIsNotReplayedIntoItself) {
+  const fs::path file = fs::temp_directory_path() / ("sw-cli-rec-" + std::to_string(getpid()));
+  const std::string recording =
+      "// kept as written\n{\"frame\": 0, \"seed\": 5, \"scene\": \"0\"}\n{\"frame\": 30, "
+      "\"end\": true}\n";
+  std::ofstream(file) << recording;
+  const Result r =
+      Stormwing("play --frames 5 --replay " + file.string() + " --record " + file.string(),
+                "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("is the recording being replayed"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(file), recording);
+  fs::remove(file);
+}
+
 TEST(CommandLine, GlobalOptionsGoOnEitherSideOfTheCommand) {
   const fs::path dir = fs::temp_directory_path() / ("sw-cli-data-" + std::to_string(getpid()));
   fs::remove_all(dir);

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "game/damage/DamageManager.h"
 #include "game/enemies/EnemyScript.h"
 
 namespace sw::game {
@@ -28,6 +29,9 @@ void DamageControl::ApplyDamage(int amount) {
 void DamageControl::Struck(const GameObject& other, const char* line) {
   Log::Info(line);
   if (!other.CompareTag("bullet")) return;
+  // An aircraft takes what each round carries, handed on by the round itself: the flat ten on
+  // top would count every hit twice and make the gun outshoot the missiles.
+  if (GetComponent<DamageManager>()) return;
   gameObject()->SendMessage("SetDamage", kBulletDamage, true);
   Log::Info(other.name() + " hit me :(");
 }

@@ -1,7 +1,9 @@
-// Sits on the targets that are not aircraft - ships, ground gunners - and hands the damage
-// they take on as the message "SetDamage", which the target's own hit points answer (a
-// gunner's EnemyScript, a ship's ShipHealth). A gunner keeps turning about the vertical
-// toward the player's tank while its EnemyScript lives. Bullets that strike it take 10.
+// Hands the damage a target takes on as the message "SetDamage", which the target's own hit
+// points answer: a gunner's EnemyScript, a ship's ShipHealth or ManageHealth, an aircraft's
+// DamageManager (blasts reach that one by the collider's name, the rounds that strike it
+// through here). A gunner keeps turning about the vertical toward the player's tank while its
+// EnemyScript lives. Each bullet that strikes it deals a flat 10 on top, except on an aircraft,
+// which takes only what each round carries.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,7 +15,7 @@ class EnemyScript;
 class DamageControl : public Behaviour {
  public:
   static constexpr float kTurnRate = 20;    // factor per second of the turn toward Tank
-  static constexpr int kBulletDamage = 10;  // taken from each "bullet" that strikes it
+  static constexpr int kBulletDamage = 10;  // from each "bullet" striking a non-aircraft
 
   Ref<GameObject> Tank;  // what a gunner turns toward
   float damage = 0;      // set by scenes, read by nothing

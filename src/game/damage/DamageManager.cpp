@@ -63,6 +63,7 @@ void DamageManager::Describe(TypeInfo<DamageManager>& t) {
       .Field("Effect", &DamageManager::Effect)
       .Field("HP", &DamageManager::HP)
       .Field("paticle", &DamageManager::paticle)
+      .Method("SetDamage", &DamageManager::SetDamage)
       .Method("Dead", &DamageManager::Dead);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/damage/ShipHealth.h"
+#include "game/enemies/EnemyScript.h"
 
 namespace sw::game::testing {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(Targets, HelicopterGoesDownOnTheFourthBlastAndItsWreckFliesOn) {
 
 TEST_F(Targets, TheKillerDecidesTheWreck) {
   struct Case {
-    const char* killerTag;
+    const char* killerTag;  // none: a round's hit, handed on as "SetDamage"
     const char* wreck;
     const char* shown;  // besides the hit sparks
     float lift;         // [m] of the wreck above the vehicle
@@ -73,21 +74,31 @@ TEST_F(Targets, TheKillerDecidesTheWreck) {
       {"missile", "f16a_Dead_off", "f16a_Dead_off(Clone)", 2},
       {"water", "f16a_Dead_off", "Splash(Clone)", 0},
       {"Terrain", "f16a_Dead_off", "Dust(Clone)", 0},
+      {nullptr, "f16a_Dead_off", "f16a_Dead_off(Clone)", 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.killerTag + std::string(" ") + c.wreck);
+    SCOPED_TRACE((c.killerTag ? c.killerTag : "a round") + std::string(" ") + c.wreck);
     Restart();
     DamageManager* jet = Vehicle("f16a", {5, 30, 5}, {0, 0, 0}, c.wreck);
-    GameObject* killer = world_->CreateObject("Killer");
-    killer->SetTag(c.killerTag);
+    GameObject* killer = nullptr;
+    if (c.killerTag) {
+      killer = world_->CreateObject("Killer");
+      killer->SetTag(c.killerTag);
+    }
+    auto hit = [&] {
+      if (killer)
+        jet->ApplyDamage(100, killer);
+      else
+        jet->gameObject()->SendMessage("SetDamage", 100, true);
+    };
     Frames(1);
-    jet->ApplyDamage(100, killer);
+    hit();
     ASSERT_EQ(Spawned::notes.size(), 2u);
     EXPECT_EQ(Spawned::notes[0].name, "Sparks(Clone)");
     EXPECT_EQ(Spawned::notes[1].name, c.shown);
     EXPECT_NEAR(Spawned::notes[1].at.y, 30 + c.lift, 1e-4f);
     // Hits in the same frame, after the end, show but bring no second wreck.
-    jet->ApplyDamage(100, killer);
+    hit();
     EXPECT_EQ(Spawned::notes.size(), 3u);
     Frames(1);
     EXPECT_EQ(world_->Find("f16a"), nullptr);
@@ -180,6 +191,62 @@ TEST_F(Targets, ShipGoesDownAtZeroAndIsRemovedDeepBelow) {
   EXPECT_LT(alive->transform()->position().y, -hp->sinkDepth + 0.5f);
   Seconds(0.4f);
   EXPECT_FALSE(alive);
+}
+
+// The game's own aircraft and shots, as the missions have them. A round hands an aircraft what it
+// carries, no more (no flat ten for a bullet on top); a missile strikes by its blast alone, once;
+// a ground gun still takes the flat ten besides the round.
+TEST_F(Targets, EachShotOfTheGameCountsOnceOnWhatItStrikes) {
+  struct Case {
+    const char* target;  // a template, or "parked": the first jet on the carrier's deck
+    const char* shot;
+    int besides;  // taken on top of the shot's Damage
+  } cases[] = {
+      {"heli_attack", "bullet_player", 0},
+      {"enemy_jet", "bullet_player", 0},
+      {"parked", "bullet_player", 0},
+      {"heli_attack", "missile_player", 0},
+      {"enemy_jet", "missile_player", 0},
+      {"parked", "missile_player", 0},
+      {"heli_attack", "bullet_enemy", 0},      // a turret's round
+      {"heli_attack", "bullet_enemy air", 0},  // another helicopter's, an enemy jet's
+      {"gunner", "bullet_player", DamageControl::kBulletDamage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shot) + " on " + c.target);
+    Restart();
+    GameObject* t = nullptr;
+    if (std::string_view(c.target) == "parked") {
+      GameObject* carrier =
+          world_->Instantiate(LoadTemplate(*world_, "carrier"), {0, 0, 300}, Identity());
+      t = carrier->transform()->Find("Spot1/f16a_carrier")->gameObject();
+    } else {
+      GameObject& tmpl = LoadTemplate(*world_, c.target);
+      t = world_->Instantiate(tmpl, {0, 40, 300}, Identity());
+      t->SetName(tmpl.name());  // as a mission places it: blasts go by this name
+    }
+    // It holds still and holds its fire.
+    for (const auto& comp : t->components())
+      for (const char* type : {"HelicopterBehaviourF", "ShootGuideMissile", "FlightSystem",
+                               "AIController", "WeaponController"})
+        if (comp->type()->name == type) static_cast<Behaviour*>(comp.get())->SetEnabled(false);
+    auto hitPoints = [&] {
+      if (auto* dm = t->GetComponent<DamageManager>()) return float(dm->HP);
+      return t->GetComponent<EnemyScript>()->health;
+    };
+    Frames(1);
+    const float before = hitPoints();
+    // From 25 m off its left side, at the middle of its collider.
+    const Vector3 aim = t->GetComponent<Collider>()->worldBounds().center();
+    const Vector3 from = aim - Vector3(25, 0, 0);
+    GameObject& tmpl = LoadTemplate(*world_, c.shot);
+    GameObject* shot = world_->Instantiate(tmpl, from, LookRotation(vec::right));
+    shot->GetComponent<Rigidbody>()->SetVelocity(vec::right * 200.0f);
+    Ref<GameObject> flying = shot;
+    Seconds(1);
+    EXPECT_FALSE(flying) << "it struck";
+    EXPECT_EQ(before - hitPoints(), tmpl.GetComponent<DamageShoot>()->Damage + c.besides);
+  }
 }
 
 // The same as a level would have it: a helicopter and missiles written in a scene file, with the
