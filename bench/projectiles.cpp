@@ -3,9 +3,12 @@
 // home; the enemy's missiles chase the "Player"; the player's cannon rounds fly free on their
 // push and are swept between steps. Whatever ends (a hit, a fuse, the end of a flight) is
 // replaced at once from its template, as busy guns would, so every frame starts with N in the
-// air; the replacing, the impacts, blasts and their effects are timed with the rest.
+// air; the replacing, the impacts and the blasts (damage, push) are timed with the rest.
+// Rows: effects:0 leaves out what an ending spawns (impact and explosion effects, the blasts'
+// debris), so the projectiles' own cost shows; effects:1 spawns it all, as the game does.
 // Compare the 1000 and 2000 rows: the cost of a frame should grow no faster than the projectiles
-// do. Counters: live (in the air at the end), ended (projectiles replaced, a frame).
+// do. Counters: live (in the air at the end), ended (projectiles replaced, a frame), bodies
+// (physics bodies at the end: the projectiles, the targets and the debris of their blasts).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +22,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
+#include "game/damage/DamageShoot.h"
 
 namespace sw::game {
 namespace {
@@ -28,8 +32,9 @@ constexpr int kTargets = 200;
 constexpr float kSpread = 1500;     // [m] half the width of the battle
 constexpr float kCruise = 40;       // [m/s] the targets' speed
 constexpr float kRoundSpeed = 400;  // [m/s] the player's rounds, pushed once at launch
-// Before timing: the seekers have searched, locked and begun to strike.
-constexpr int kWarmUpFrames = 90;
+// Before timing: past the longest life of a projectile (5.4 s) and of what its end leaves (3 s),
+// so the timed frames see the battle steady, every kind ending and replaced at its own rate.
+constexpr int kWarmUpFrames = 330;
 constexpr int kTimedFrames = 300;
 
 // Shares of the projectiles, by template: half are seeking missiles.
@@ -90,7 +95,7 @@ struct Battle {
       }
   }
 
-  explicit Battle(int projectiles) {
+  Battle(int projectiles, bool effects) {
     world->MakeCurrent();
     Random& rnd = world->random();
     for (int i = 0; i < kTargets; ++i) {
@@ -108,7 +113,12 @@ struct Battle {
     player->AddComponent<Rigidbody>()->isKinematic = true;
     player->AddComponent<BoxCollider>()->size = {8, 2, 10};
     for (const Share& s : kMix) {
-      const GameObject& tmpl = LoadTemplate(*world, s.tmpl);
+      GameObject& tmpl = LoadTemplate(*world, s.tmpl);
+      if (!effects)
+        if (auto* d = tmpl.GetComponent<DamageShoot>()) {
+          d->Effect.Reset();
+          d->waterEffecet.Reset();
+        }
       const int count = projectiles * s.percent / 100;
       for (int i = 0; i < count && static_cast<int>(slots.size()) < projectiles; ++i) {
         templates.push_back(&tmpl);
@@ -144,17 +154,18 @@ void Setup() {
 
 void BM_ProjectileFrame(benchmark::State& state) {
   Setup();
-  Battle battle(static_cast<int>(state.range(0)));
+  Battle battle(static_cast<int>(state.range(0)), state.range(1) != 0);
   const long before = battle.ended;
   for (auto _ : state) battle.Frame();
   state.counters["ended"] =
       static_cast<double>(battle.ended - before) / static_cast<double>(state.iterations());
   state.counters["live"] = static_cast<double>(battle.live());
+  state.counters["bodies"] = static_cast<double>(PhysicsWorld::Of(*battle.world).bodyCount());
 }
 // A fixed run of frames, so that every row and every build times the same stretch of the battle.
 BENCHMARK(BM_ProjectileFrame)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->ArgsProduct({{1000, 2000}, {0, 1}})
+    ->ArgNames({"", "effects"})
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
 
