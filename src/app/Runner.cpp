@@ -1,10 +1,14 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -511,6 +515,9 @@ bool CheckRunOptions(const RunOptions& o, std::string& error) {
   else if (!folder.empty() && !fs::is_directory(folder, ec))
     error =
         "--shot: no folder " + folder.string() + " to write " + shot.filename().string() + " into";
+  else if (const fs::path into = folder.empty() ? fs::path(".") : folder;
+           access(into.c_str(), W_OK) != 0)
+    error = "--shot: cannot write into " + into.string() + ": " + std::strerror(errno);
   return error.empty();
 }
 

@@ -33,8 +33,10 @@ void LevelSelect::Start() {
 }
 
 void LevelSelect::Update() {
-  // Held, the back key asks for the menu again every frame until the scene changes.
-  if (Input::GetButton("Cancel")) SceneManager::LoadScene(scenes::kMainMenu);
+  // Held, the back key asks for the menu again every frame until the scene changes; a tap
+  // quicker than a frame asks once.
+  if (Input::GetButton("Cancel") || Input::BackPressed())
+    SceneManager::LoadScene(scenes::kMainMenu);
   if (async) {
     Slider* bar = FillBar.get();
     if (bar) bar->value = async->progress;

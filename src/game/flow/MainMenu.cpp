@@ -29,8 +29,9 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
-  // Escape is the back key on the desktop; held, it keeps the dialog up.
-  if (Input::GetButton("Cancel"))
+  // Escape is the back key on the desktop; held, it keeps the dialog up. A tap quicker than a
+  // frame is a press too.
+  if (Input::GetButton("Cancel") || Input::BackPressed())
     if (GameObject* dialog = ExitDialog.get()) dialog->SetActive(true);
 }
 

@@ -155,7 +155,8 @@ void TouchController::Poll() {
   for (const Touch& t : Input::touches())
     if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
       pointers_.push_back({t.fingerId, {t.position.x, screenH - t.position.y}});
-  if (pointers_.empty() && useMouse && Input::GetMouseButton(0)) {
+  // A click that went down and up since the last poll (a slow frame) is a finger for this one.
+  if (pointers_.empty() && useMouse && (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0))) {
     const Vector2 m = Input::mousePosition();
     pointers_.push_back({kMouseId, {m.x, screenH - m.y}});
   }

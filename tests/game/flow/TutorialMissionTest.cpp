@@ -52,7 +52,8 @@ TEST_F(TutorialMission, EveryMessageWaitsForItsOwnActionAndTheBruteEndsIt) {
   EXPECT_TRUE(ring->activeSelf()) << "the ring shows where to run";
 
   Transform* hero = SpawnPrefabs::currentPlayer->transform();
-  hero->SetPosition(hero->position() + Vector3(0, 0, 9));  // into the ring
+  // Onto the near edge of the ring's disc (radius 1.6 m, 9 m ahead): on it is in it.
+  hero->SetPosition(hero->position() + Vector3(0, 0, 7.4f));
   Frames(3);
   EXPECT_EQ(Showing(), 0);
   EXPECT_FALSE(ring->activeSelf()) << "reached: it goes";

@@ -219,6 +219,27 @@ TEST_F(MenuTest, SelectionBackKeyAsksForTheMenuWhileHeld) {
   EXPECT_EQ(scenes.active().buildIndex, 1);
 }
 
+// A tap of the back key quicker than a frame (down and up between two polls) still acts.
+TEST_F(MenuTest, ABackKeyTapWithinOneFrameActs) {
+  auto& scenes = world_->Get<SceneManager>();
+  auto tap = [] {
+    Input::Get().SetKey("escape", true);
+    Input::Get().SetKey("escape", false);
+  };
+  scenes.LoadNow(1);
+  Frames(1);
+  auto* menu = world_->FindObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  tap();
+  Frames(1);
+  EXPECT_TRUE(menu->ExitDialog->activeSelf()) << "the main menu's exit dialog";
+  scenes.LoadNow(2);
+  Frames(1);
+  tap();
+  Frames(2);
+  EXPECT_EQ(scenes.active().buildIndex, 1) << "the selection screen goes back";
+}
+
 // Escape held a little too long on the selection screen takes the player back to the main
 // menu, and that is all: the menu does not also see it and open its exit dialog. Only a new
 // press does.

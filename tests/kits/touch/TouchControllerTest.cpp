@@ -130,6 +130,18 @@ TEST_F(TouchTest, TwoFingersDriveStickAndButtonTogether) {
   EXPECT_FALSE(ctrl_->GetButton("Punch"));
 }
 
+// A mouse click quicker than a frame (down and up between two polls, as on a slow frame)
+// still presses the button it lands on, for that frame.
+TEST_F(TouchTest, AClickWithinOneFramePressesTheButtonOnce) {
+  const Vector2 punch{0.9f * 800, 0.8f * 480};
+  Mouse(punch, true);
+  Mouse(punch, false);
+  Frame();
+  EXPECT_TRUE(ctrl_->GetButtonDown("Punch"));
+  Frame();
+  EXPECT_FALSE(ctrl_->GetButton("Punch"));
+}
+
 TEST_F(TouchTest, KeysAndScriptedAxesCountOnDesktop) {
   Input::Get().SetKey("w", true);
   Input::Get().SetKey("a", true);
