@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/SoldierBullet.h"
+#include "game/enemies/enemyHealthBar.h"
 #include "game/flow/LevelManager.h"
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/character/HitFeedback.h"
@@ -34,6 +35,7 @@ void EnemyScript::Start() {
   if (GameObject* hero = SpawnPrefabs::currentPlayer.get()) players[0] = hero->transform();
   Play("idle_2");
   if (bullet) SoldierBullet::Reserve(world(), *bullet, kRoundsReady);
+  if (auto* bar = GetComponent<enemyHealthBar>()) bar->InitHealth(health);
 }
 
 void EnemyScript::Update() {
@@ -114,6 +116,7 @@ void EnemyScript::ApplyDamage(int damage) {
   health -= static_cast<float>(damage);
   for (const Ref<Transform>& sprite : enemyhealtsprite)
     if (Transform* s = sprite.get()) s->SetLocalScale({health / kFullHealth, 0.95f, 1});
+  if (auto* bar = GetComponent<enemyHealthBar>()) bar->RecvHealthVal(health);
   // The blows come from the hero, or from ahead when there is none.
   if (auto* fb = GetComponent<kits::HitFeedback>()) {
     const Vector3 from = currentPlayer ? currentPlayer->position()

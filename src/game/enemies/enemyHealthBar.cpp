@@ -26,6 +26,20 @@ void enemyHealthBar::RecvHealthVal(float hVal) {
   health = std::max(hVal, 0.0f);
 }
 
+void enemyHealthBar::FollowCamera() {
+  Camera* cam = myCamera.get();
+  const bool camLive = cam && cam->isActiveAndEnabled();
+  if (camLive && myCam && myCam->activeInHierarchy()) return;
+  // The air missions put the level's "Main Camera" away and fly the jet's chase camera
+  // instead: project through whichever camera now shows the world, and measure from it too
+  // while the named one is gone.
+  if (!camLive) myCamera = cam = Camera::main();
+  if (!myCam || !myCam->activeInHierarchy()) {
+    GameObject* named = world().Find("Main Camera");
+    myCam = named ? named : cam ? cam->gameObject() : nullptr;
+  }
+}
+
 void enemyHealthBar::Update() {
   if (Time::timeScale() == 0) {
     flag = false;
@@ -33,6 +47,7 @@ void enemyHealthBar::Update() {
   }
   if (++interval < kWarmupFrames) return;
   flag = false;
+  FollowCamera();
   Camera* cam = myCamera.get();
   Transform* target = myTransform.get();
   if (!cam || !myCam || !target) return;

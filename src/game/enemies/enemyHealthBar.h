@@ -1,7 +1,8 @@
 // A small on-screen health bar over a target near the middle of the screen. The damage code
 // of the targets feeds it (InitHealth at start, RecvHealthVal after each hit); it waits three
 // frames before drawing, draws nothing while the game is paused, and only for targets within
-// 400 m of the "Main Camera" object and in front of the camera.
+// 400 m of the "Main Camera" object and in front of the camera. When that camera is put away
+// (the air missions fly the jet's chase camera), the bar follows the main camera of the moment.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -36,6 +37,8 @@ class enemyHealthBar : public Behaviour {
   static void Describe(TypeInfo<enemyHealthBar>& t);
 
  private:
+  void FollowCamera();
+
   float health = 100;
   float maxHealth = 100;
   Vector3 worldPosition{0, 0, 0};

@@ -263,6 +263,35 @@ TEST_F(HealthBar, OnlyForTargetsAheadNearAndNearTheMiddle) {
   }
 }
 
+// The air missions put the level's "Main Camera" away and show the world through the jet's
+// chase camera: a target beside that camera, far from the hidden one, still gets its bar.
+TEST_F(HealthBar, FollowsTheCameraThatTakesOverWhenMainCameraIsPutAway) {
+  GameObject* chase = world_->CreateObject("JetCamera");
+  chase->SetTag("Jet");
+  chase->transform()->SetPosition({0, 0, 1000});
+  chase->AddComponent<Camera>();
+  target_->transform()->SetPosition({0, 0, 1010});
+  Frames(4);
+  Rect back, fill;
+  EXPECT_FALSE(bar_->BarRects(back, fill)) << "1010 m from the main camera";
+  world_->Find("Main Camera")->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(bar_->BarRects(back, fill));
+}
+
+// Soldiers and gunners keep their hit points in EnemyScript, which hands them to the bar.
+TEST_F(SoldierTest, HitsShowOnTheSoldiersBar) {
+  EnemyScript* s = Soldier({0, 0, 0});
+  auto* bar = s->gameObject()->AddComponent<enemyHealthBar>();
+  s->health = 80;
+  Frames(1);
+  EXPECT_EQ(bar->shownHealth(), 80);
+  s->ApplyDamage(30);
+  EXPECT_EQ(bar->shownHealth(), 50);
+  s->ApplyDamage(70);
+  EXPECT_EQ(bar->shownHealth(), 0);
+}
+
 TEST(EnemyDead, PitchesTowardSixtyWhileFlyingOn) {
   RegisterAllTypes();
   World world;
