@@ -138,6 +138,8 @@ void EnemyScript::OnDeath() {
   if (AudioSource* a = myaudio.get()) a->Play();
   if (!enemyhealtsprite.empty() && enemyhealtsprite[0])
     if (Transform* bar = enemyhealtsprite[0]->parent()) bar->gameObject()->SetActive(false);
+  // The body stays where it fell: an empty bar over it would only clutter the view.
+  if (auto* bar = GetComponent<enemyHealthBar>()) bar->SetEnabled(false);
   Play("die_knees");
   StartCoroutine(DestroyGameObjectWait());
 }

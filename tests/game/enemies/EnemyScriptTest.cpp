@@ -280,7 +280,7 @@ TEST_F(HealthBar, FollowsTheCameraThatTakesOverWhenMainCameraIsPutAway) {
 }
 
 // Soldiers and gunners keep their hit points in EnemyScript, which hands them to the bar.
-TEST_F(SoldierTest, HitsShowOnTheSoldiersBar) {
+TEST_F(SoldierTest, HitsShowOnTheSoldiersBarUntilItDies) {
   EnemyScript* s = Soldier({0, 0, 0});
   auto* bar = s->gameObject()->AddComponent<enemyHealthBar>();
   s->health = 80;
@@ -290,6 +290,7 @@ TEST_F(SoldierTest, HitsShowOnTheSoldiersBar) {
   EXPECT_EQ(bar->shownHealth(), 50);
   s->ApplyDamage(70);
   EXPECT_EQ(bar->shownHealth(), 0);
+  EXPECT_FALSE(bar->enabled()) << "the body stays; its bar goes";
 }
 
 TEST(EnemyDead, PitchesTowardSixtyWhileFlyingOn) {
