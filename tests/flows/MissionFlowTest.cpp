@@ -188,18 +188,28 @@ const char* kAirOutcome =
     "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
     "/Panels/LevelFailed/Card/Reason:Text.text'";
 
-// A jet nobody flies hangs where it started until the clock runs out.
+// A jet nobody flies hangs where it started until the clock runs out. The carrier group's two
+// fighters in the air fire at it all the while, and neither is brought down by the other's
+// stray rounds (seed 3 is a run in which some strike). The strait's mission is below, with its
+// helicopters.
 TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
+  const std::string fighter = "/CarrierGroup/Air/Airborne/Flight";
   struct Case {
-    int mission, frames;
-  } cases[] = {{5, 9400}, {6, 11200}};
+    int mission, frames, seed;
+    std::vector<std::string> flying;  // hit points still above 0 at the end
+  } cases[] = {
+      {5, 9400, 1, {}},
+      {6, 11200, 1, {}},
+      {8, 12800, 3, {fighter + "1/f16a:DamageManager.HP", fighter + "2/f16a:DamageManager.HP"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
+    std::string dump = kAirOutcome;
+    for (const std::string& f : c.flying) dump += " --dump '" + f + "'";
     const std::string out = RunGame(
         "--data-dir " + dir_.string() +
         " sim --scene 3 --no-ads --input " SW_SOURCE_DIR "/tests/flows/start_only.jsonl --frames " +
-        std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --mission " +
-        std::to_string(c.mission) + kAirOutcome);
+        std::to_string(c.frames) + " --every " + std::to_string(c.frames) + " --seed " +
+        std::to_string(c.seed) + " --mission " + std::to_string(c.mission) + dump);
     nlohmann::json last = LastLine(out);
     ASSERT_TRUE(last.is_object()) << out;
     const auto& v = last["values"];
@@ -207,6 +217,10 @@ TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
     EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
     EXPECT_EQ(v["/Panels/LevelFailed/Card/Reason:Text.text"],
               "Time ran out before the enemies fell.");
+    for (const std::string& f : c.flying) {
+      ASSERT_TRUE(v[f].is_number()) << f << " was shot down";
+      EXPECT_GT(v[f].get<int>(), 0) << f;
+    }
   }
 }
 

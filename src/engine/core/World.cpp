@@ -241,14 +241,14 @@ void World::AwakeComponent(Component& c) {
 void World::OnLayerChanged(GameObject& go) {
   ++structureVersion_;
   if (!go.isTemplate_)
-    for (Subsystem* s : subsystemOrder_) s->ObjectChanged(go);
+    for (Subsystem* s : subsystemOrder_) s->ObjectChanged(go, nullptr);
 }
 
 void World::OnComponentAdded(Component& c) {
   GameObject& go = *c.gameObject_;
   if (go.isTemplate_) return;
   ++structureVersion_;
-  for (Subsystem* s : subsystemOrder_) s->ObjectChanged(go);
+  for (Subsystem* s : subsystemOrder_) s->ObjectChanged(go, &c);
   uint32_t id = c.type_->id;
   if (byType_.size() <= id) byType_.resize(id + 1);
   c.typeSlot_ = static_cast<uint32_t>(byType_[id].size());
@@ -344,7 +344,7 @@ void World::RemoveType(Component& c) {
   ++structureVersion_;
   // An object going as a whole has told its subsystems already.
   if (GameObject* go = c.gameObject_; go && !go->destroyed_ && !go->isTemplate_)
-    for (Subsystem* s : subsystemOrder_) s->ObjectChanged(*go);
+    for (Subsystem* s : subsystemOrder_) s->ObjectChanged(*go, &c);
   if (!c.type_ || c.type_->id >= byType_.size()) return;
   auto& bucket = byType_[c.type_->id];
   if (c.typeSlot_ >= bucket.size() || bucket[c.typeSlot_] != &c) return;

@@ -36,8 +36,9 @@ class Subsystem {
   virtual void SceneUnloading() {}          // before the scene's objects go
   virtual void SceneLoaded() {}             // after a scene's objects are created and awake
   virtual void ObjectDestroyed(GameObject& /*go*/) {}
-  // A component was added to or removed from go (a live object), or its layer changed.
-  virtual void ObjectChanged(GameObject& /*go*/) {}
+  // A component (changed) was added to or removed from go, a live object; or go's layer
+  // changed (changed is null).
+  virtual void ObjectChanged(GameObject& /*go*/, const Component* /*changed*/) {}
 };
 
 struct TimeState {

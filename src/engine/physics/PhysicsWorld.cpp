@@ -1513,8 +1513,14 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     }
 }
 
-void PhysicsWorld::ObjectChanged(GameObject& go) {
+void PhysicsWorld::ObjectChanged(GameObject& go, const Component* changed) {
   Impl& m = *impl_;
+  // Only a layer or a component that hears contacts or triggers changes what a body is; the
+  // colliders and rigidbodies themselves tell the world as they come and go.
+  if (changed) {
+    const TypeRecord* type = changed->type();
+    if (!type || !(type->hooks.collision || type->hooks.trigger)) return;
+  }
   for (const auto& comp : go.components()) {
     if (auto* c = dynamic_cast<Collider*>(comp.get())) {
       if (c->body_) m.MarkStale(*c->body_);

@@ -44,7 +44,7 @@ class PhysicsWorld : public Subsystem {
   int order() const override { return -100; }
   void FixedStep(float dt) override;
   void EndFrame() override;
-  void ObjectChanged(GameObject& go) override;
+  void ObjectChanged(GameObject& go, const Component* changed) override;
 
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
