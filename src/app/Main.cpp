@@ -110,16 +110,19 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
   // A recording starts where it was made (seed, scene, mission, hero) and runs its frames;
-  // what the command line says wins.
-  auto startFrom = [&](CLI::App* cmd, const std::string& file, uint64_t& seed, std::string& scene,
-                       int* width, int* height) -> std::optional<sw::RunStart> {
+  // what the command line says wins. The file is read once, here: it may be a pipe.
+  std::string inputError;
+  auto startFrom = [&](CLI::App* cmd, const std::string& file,
+                       std::optional<std::vector<sw::InputEvent>>& timeline, uint64_t& seed,
+                       std::string& scene, int* width, int* height) -> std::optional<sw::RunStart> {
     if (file.empty()) return std::nullopt;
-    sw::RunStart start;
     try {
-      start = sw::ReadRunStart(sw::ReadInputTimeline(file));
-    } catch (const std::exception&) {
-      return std::nullopt;  // the run itself reports the file's mistake
+      timeline = sw::ReadInputTimeline(file);
+    } catch (const std::exception& e) {
+      inputError = e.what();
+      return std::nullopt;
     }
+    const sw::RunStart start = sw::ReadRunStart(*timeline);
     if (!start.found) return std::nullopt;
     if (cmd->count("--seed") == 0) seed = start.seed;
     if (cmd->count("--scene") == 0) scene = start.scene;
@@ -130,12 +133,17 @@ int main(int argc, char** argv) {
     return start;
   };
   if (*simCmd)
-    if (auto start = startFrom(simCmd, sim.inputFile, sim.seed, sim.scene, &sim.width, &sim.height);
+    if (auto start = startFrom(simCmd, sim.inputFile, sim.timeline, sim.seed, sim.scene, &sim.width,
+                               &sim.height);
         start && start->frames >= 0 && simCmd->count("--frames") == 0)
       sim.frames = start->frames;
-  const bool fromRecording =
-      *playCmd &&
-      startFrom(playCmd, play.replay, play.seed, play.scene, &play.width, &play.height).has_value();
+  const bool fromRecording = *playCmd && startFrom(playCmd, play.replay, play.replayTimeline,
+                                                   play.seed, play.scene, &play.width, &play.height)
+                                             .has_value();
+  if (!inputError.empty()) {
+    std::cerr << inputError << "\n";
+    return 2;
+  }
   play.mission = mission;
   play.hero = hero;
   if (!dataDir.empty()) sw::SavedData::SetDirectory(dataDir);

@@ -66,7 +66,8 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
   }
   if (!o.replay.empty()) {
     try {
-      std::vector<InputEvent> timeline = ReadInputTimeline(o.replay);
+      std::vector<InputEvent> timeline =
+          o.replayTimeline ? *o.replayTimeline : ReadInputTimeline(o.replay);
       start = ReadRunStart(timeline);
       player = std::make_unique<TimelinePlayer>(std::move(timeline), o.replay);
     } catch (const std::exception& e) {

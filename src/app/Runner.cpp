@@ -548,7 +548,10 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   try {
     std::string error;
     if (!CheckRunOptions(o, error)) throw std::runtime_error(error);
-    if (!o.inputFile.empty()) timeline = ReadInputTimeline(o.inputFile);
+    if (o.timeline)
+      timeline = *o.timeline;
+    else if (!o.inputFile.empty())
+      timeline = ReadInputTimeline(o.inputFile);
   } catch (const std::exception& e) {
     err << e.what() << "\n";
     return 2;

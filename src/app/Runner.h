@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,21 @@ namespace sw {
 class World;
 class GameObject;
 
+// One timeline event; see ReadInputTimeline for the format.
+struct InputEvent {
+  int frame = 0;
+  std::string line;  // the JSON text, applied when the frame comes
+  int lineNo = 0;    // in the file, for messages
+};
+
 struct RunOptions {
   std::string scene = "0";  // build index or a file path
   uint64_t seed = 1;
   float dt = 1.0f / 60.0f;
   int frames = 600;
-  std::string inputFile;          // JSON lines
+  std::string inputFile;  // JSON lines
+  // inputFile as already read (it may be a pipe, read only once); else the run reads it.
+  std::optional<std::vector<InputEvent>> timeline;
   std::vector<std::string> dump;  // "PATH:Component.field"
   int every = 1;
   bool log = false;
@@ -31,13 +41,6 @@ struct RunOptions {
   // {"stats": {...}} (draw calls and triangles per frame, the CPU time of the step and of
   // building the 3D frame, and the time the software GL takes to finish drawing it).
   bool stats = false;
-};
-
-// One timeline event; see ReadInputTimeline for the format.
-struct InputEvent {
-  int frame = 0;
-  std::string line;  // the JSON text, applied when the frame comes
-  int lineNo = 0;    // in the file, for messages
 };
 
 // Reads JSON lines: {"frame": 10, "key": "w", "down": true}, {"frame": 12, "pointer": [400, 240],

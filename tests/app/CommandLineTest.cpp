@@ -25,13 +25,16 @@ std::string Slurp(const fs::path& p) {
 }
 
 // Runs `stormwing ARGS` from the source tree with the test environment (and env, VAR=value
-// words, on top).
-Result Stormwing(const std::string& args, const std::string& env = "") {
+// words, on top); piped, unless empty, is written into its standard input through a pipe.
+Result Stormwing(const std::string& args, const std::string& env = "",
+                 const std::string& piped = "") {
   const fs::path dir = fs::temp_directory_path() / ("sw-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string cmd = "cd " SW_SOURCE_DIR " && env SDL_VIDEODRIVER=offscreen " + env +
-                          " " SW_BINARY_DIR "/stormwing " + args + " >" + (dir / "out").string() +
-                          " 2>" + (dir / "err").string();
+  if (!piped.empty()) std::ofstream(dir / "in") << piped;
+  const std::string cmd = "cd " SW_SOURCE_DIR " && " +
+                          (piped.empty() ? "" : "cat " + (dir / "in").string() + " | ") +
+                          "env SDL_VIDEODRIVER=offscreen " + env + " " SW_BINARY_DIR "/stormwing " +
+                          args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   Result r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -88,6 +91,16 @@ TEST(CommandLine, AFailedSceneInTheWindowIsNotTakenForNoWindow) {
     EXPECT_NE(first, std::string::npos) << args << ": " << r.err;
     EXPECT_EQ(r.err.find(said, first + 1), std::string::npos) << args << ": said twice";
   }
+}
+
+// Read once: the recording's head and the run both come from the same reading of the file.
+TEST(CommandLine, AnInputTimelineMayComeFromAPipe) {
+  const Result r =
+      Stormwing("sim --frames 3 --every 0 --dump /Piped:GameObject.name --input /dev/stdin", "",
+                R"({"frame": 1, "set": "/Canvas:GameObject.name", "value": "Piped"})"
+                "\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("/Piped:GameObject.name":"Piped")"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, ARecordingIsNotReplayedIntoItself) {
