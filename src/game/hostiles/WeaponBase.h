@@ -29,6 +29,9 @@ class WeaponBase : public Behaviour {
   // The live objects with the tag, in the engine's order, from the world's tag index. One
   // buffer serves every caller: use it before asking again.
   static const std::vector<GameObject*>& Tagged(World& world, std::string_view tag);
+  // `forward` knocked off line by a random amount up to `spread` on each axis, in hundredths
+  // of a 0.2 swing.
+  static Vector3 Scattered(const Vector3& forward, float spread, Random& rnd);
 
   static void Describe(TypeInfo<WeaponBase>& t);
 };
