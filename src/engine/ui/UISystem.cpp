@@ -250,7 +250,10 @@ void UISystem::BeginFrameIfNeeded() {
   for (auto& p : m.pointers) {
     p.seen = p.down = p.up = p.cancelled = false;
   }
+  m.mouseOverWidget = false;
   auto sample = [&](int id, Vector2 pos, bool down, bool up, bool held) {
+    const bool over = TopHit(m, pos) != nullptr;
+    if (id == -1) m.mouseOverWidget = over;
     Impl::Pointer* slot = nullptr;
     for (auto& p : m.pointers)
       if (p.active && p.id == id) slot = &p;
@@ -275,7 +278,7 @@ void UISystem::BeginFrameIfNeeded() {
     slot->down = down;
     slot->up = up;
     slot->held = held;
-    slot->overWidget = TopHit(m, pos) != nullptr;
+    slot->overWidget = over;
     if (down) {
       slot->pressTopLeft = {pos.x, static_cast<float>(m.screenHeight) - pos.y};
       slot->pressOverWidget = slot->overWidget;
@@ -293,7 +296,6 @@ void UISystem::BeginFrameIfNeeded() {
     sample(-1, Input::mousePosition(), down, Input::GetMouseButtonUp(0), Input::GetMouseButton(0));
     m.mouseHover = true;
   }
-  m.mouseOverWidget = m.mouseHover && TopHit(m, Input::mousePosition()) != nullptr;
   for (auto& p : m.pointers)
     if (p.active && !p.seen) {
       p.up = true;
