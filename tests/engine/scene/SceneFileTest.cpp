@@ -64,7 +64,22 @@ class SceneFileTest : public ::testing::Test {
     TypeRegistry::Get().Register<Spawner, Behaviour>("Spawner");
     Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
   }
+  void TearDown() override {
+    if (!ownRoot_.empty()) std::filesystem::remove_all(ownRoot_);
+    Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
+  }
+  // A data folder of the test's own, made empty and the data root; it goes with the test.
+  std::filesystem::path OwnDataRoot(const std::string& name) {
+    ownRoot_ = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(ownRoot_);
+    std::filesystem::create_directories(ownRoot_);
+    Assets::SetDataRoot(ownRoot_.string());
+    return ownRoot_;
+  }
   World world;
+
+ private:
+  std::filesystem::path ownRoot_;
 };
 
 TEST_F(SceneFileTest, ReadsFieldsReferencesRecordsAndTemplates) {
@@ -244,8 +259,7 @@ TEST_F(SceneFileTest, DeepNestingIsRefused) {
 // refused like a file nested too deep; every one alone is within it.
 TEST_F(SceneFileTest, TemplatesCountTowardTheNestingLimitAndMayNotIncludeThemselves) {
   namespace fs = std::filesystem;
-  const fs::path root =
-      fs::temp_directory_path() / ("sw_template_depth_" + std::to_string(getpid()));
+  const fs::path root = OwnDataRoot("sw_template_depth");
   fs::create_directories(root / "templates");
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(root / "templates" / (name + ".json")) << text;
@@ -265,7 +279,6 @@ TEST_F(SceneFileTest, TemplatesCountTowardTheNestingLimitAndMayNotIncludeThemsel
                              : R"({"name": "end"})"));
   write("tall", levels(199, R"({"name": "top"})"));  // 200 levels
   write("holder", R"({"name": "H", "components": [{"type": "Spawner", "prefab": "tall"}]})");
-  Assets::SetDataRoot(root.string());
 
   struct Case {
     std::string scene, expected;
@@ -295,21 +308,18 @@ TEST_F(SceneFileTest, TemplatesCountTowardTheNestingLimitAndMayNotIncludeThemsel
     EXPECT_NO_THROW(LoadSceneText(w, R"({"objects": [)" + scene + "]}", "ok.json"))
         << scene.substr(0, 60);
   }
-  fs::remove_all(root);
-  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }
 
 TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   // A data folder of its own: a build list of two scenes.
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "sw_scene_manager_test";
+  const fs::path root = OwnDataRoot("sw_scene_manager_test");
   fs::create_directories(root / "scenes");
   std::ofstream(root / "build.json")
       << R"({"scenes": ["scenes/first.json", {"path": "scenes/second.json", "name": "the second"}]})";
   std::ofstream(root / "scenes/first.json") << R"({"objects": [{"name": "Spinner"}]})";
   std::ofstream(root / "scenes/second.json") << R"({"objects": [{"name": "Other"}]})";
   std::ofstream(root / "broken.json") << R"({ "objects": [ { "name": )";
-  Assets::SetDataRoot(root.string());
 
   auto& sm = world.Get<SceneManager>();
   sm.LoadNow(0);
@@ -358,18 +368,15 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   EXPECT_THROW(sm.LoadFileNow((root / "broken.json").string()), SceneError);
   EXPECT_NE(world.Find("Spinner"), nullptr);
   EXPECT_EQ(sm.active().name, "first");
-  fs::remove_all(root);
-  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }
 
 // A build list with a mistake keeps the scenes before it and says where it went wrong whenever
 // a scene past it is asked for.
 TEST_F(SceneFileTest, ABrokenBuildListSaysWhy) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("sw_build_list_" + std::to_string(getpid()));
+  const fs::path root = OwnDataRoot("sw_build_list");
   fs::create_directories(root / "scenes");
   std::ofstream(root / "scenes/a.json") << R"({"objects": [{"name": "A"}]})";
-  Assets::SetDataRoot(root.string());
   struct Case {
     const char* list;
     int listed;
@@ -396,22 +403,19 @@ TEST_F(SceneFileTest, ABrokenBuildListSaysWhy) {
       EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
     }
   }
-  fs::remove_all(root);
-  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }
 
 // Whatever stage the first request is at, a later one replaces it: the first scene never
 // loads and its completion never runs.
 TEST_F(SceneFileTest, ALaterRequestReplacesAPendingLoad) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "sw_scene_replace_test";
+  const fs::path root = OwnDataRoot("sw_scene_replace_test");
   fs::create_directories(root / "scenes");
   std::ofstream(root / "build.json")
       << R"({"scenes": ["scenes/start.json", "scenes/level.json", "scenes/menu.json"]})";
   for (const char* name : {"start", "level", "menu"})
     std::ofstream(root / "scenes" / (std::string(name) + ".json"))
         << R"({"objects": [{"name": ")" << name << R"("}]})";
-  Assets::SetDataRoot(root.string());
 
   const struct {
     const char* what;
@@ -454,8 +458,6 @@ TEST_F(SceneFileTest, ALaterRequestReplacesAPendingLoad) {
     }
   }
   world.MakeCurrent();
-  fs::remove_all(root);
-  Assets::SetDataRoot(std::string(SW_SOURCE_DIR) + "/data");
 }
 
 }  // namespace
