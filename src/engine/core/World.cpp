@@ -413,10 +413,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
   out.clear();
-  auto it = byTag_.find(tag);
-  if (it == byTag_.end()) return;
-  for (GameObject* go : it->second)
-    if (go->activeInHierarchy_ && !go->destroyed_) out.push_back(go);
+  ForEachWithTag(tag, [&out](GameObject* go) { out.push_back(go); });
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
