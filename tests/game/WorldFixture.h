@@ -55,6 +55,18 @@ class WorldFixture : public ::testing::Test {
   }
   // Runs for this much game time at the current time scale (1 while playing).
   void Seconds(float s) { Frames(static_cast<int>(s / frame_ + 0.5f)); }
+  // Runs on to each of the moments in turn (their `at`, seconds from now, ascending) and checks
+  // what should hold there.
+  template <class Moments, class Check>
+  void AtMoments(const Moments& moments, Check check) {
+    float now = 0;
+    for (const auto& m : moments) {
+      SCOPED_TRACE(m.at);
+      Seconds(m.at - now);
+      now = m.at;
+      check(m);
+    }
+  }
 
   std::optional<sw::test::TempSave> save_;
   std::unique_ptr<World> world_;

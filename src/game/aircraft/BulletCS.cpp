@@ -9,10 +9,7 @@ namespace sw::game {
 void BulletCS::Spawn() {
   const GameObject* tmpl = bullet.get();
   if (!tmpl) return;
-  Random& rnd = world().random();
-  const float sx = rnd.Range(-spread, spread), sy = rnd.Range(-spread, spread),
-              sz = rnd.Range(-spread, spread);
-  const Vector3 dir = transform()->forward() + Vector3(sx, sy, sz) / 100.0f * 0.2f;
+  const Vector3 dir = WeaponBase::Scattered(transform()->forward(), spread, world().random());
   GameObject* carrier = WeaponBase::Carrier(*transform());
   const Rigidbody* carrierBody = carrier->GetComponent<Rigidbody>();
   for (size_t i = 0; i < 2 && i < bulletpos.size(); ++i) {

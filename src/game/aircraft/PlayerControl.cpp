@@ -94,29 +94,27 @@ float PlayerControl::Axis(const char* name) const {
 // Edges are taken between physics steps, from what is held, so a press or release that falls in
 // a frame without a step is not lost.
 void PlayerControl::FireKeys() {
-  auto edge = [](bool& was, bool now, int& change) {
-    change = now == was ? 0 : (now ? 1 : -1);
+  auto edge = [](bool& was, bool now) {
+    const int change = now == was ? 0 : (now ? 1 : -1);
     was = now;
+    return change;
   };
-  int gunKey = 0, gunPad = 0, missileKey = 0, missilePad = 0, salvoKey = 0, salvoPad = 0;
-  edge(gunKey_, Input::GetKey("space"), gunKey);
-  edge(gunPad_, Input::GetPadButton(PadButton::RightTrigger), gunPad);
-  edge(missileKey_, Input::GetKey("m"), missileKey);
-  edge(missilePad_, Input::GetPadButton(PadButton::LeftTrigger), missilePad);
-  edge(salvoKey_, Input::GetKey("n"), salvoKey);
-  edge(salvoPad_, Input::GetPadButton(PadButton::LeftShoulder), salvoPad);
-  if (gunKey > 0 || gunPad > 0)
-    isShootBullet = true;
-  else if (gunKey < 0 || gunPad < 0)
-    DisableShootBullet();
-  if (missileKey > 0 || missilePad > 0)
-    isShootMissile = true;
-  else if (missileKey < 0 || missilePad < 0)
-    DisableShootMissile();
-  if (salvoKey > 0 || salvoPad > 0)
-    isShootSalvo = true;
-  else if (salvoKey < 0 || salvoPad < 0)
-    DisableShootSalvo();
+  // A press of the key or the pad's button raises the flag, a release of either lowers it.
+  using Flag = void (PlayerControl::*)();
+  auto fire = [&](bool& keyWas, const char* key, bool& padWas, PadButton pad, Flag on, Flag off) {
+    const int k = edge(keyWas, Input::GetKey(key));
+    const int p = edge(padWas, Input::GetPadButton(pad));
+    if (k > 0 || p > 0)
+      (this->*on)();
+    else if (k < 0 || p < 0)
+      (this->*off)();
+  };
+  fire(gunKey_, "space", gunPad_, PadButton::RightTrigger, &PlayerControl::EnableShootBullet,
+       &PlayerControl::DisableShootBullet);
+  fire(missileKey_, "m", missilePad_, PadButton::LeftTrigger, &PlayerControl::EnableShootMissile,
+       &PlayerControl::DisableShootMissile);
+  fire(salvoKey_, "n", salvoPad_, PadButton::LeftShoulder, &PlayerControl::EnableShootSalvo,
+       &PlayerControl::DisableShootSalvo);
 }
 
 Vector3 PlayerControl::ReadTilt(float step) {

@@ -155,10 +155,7 @@ void WeaponLauncher::Shoot() {
     for (int n = 0; n < NumBullet; ++n) {
       const GameObject* tmpl = Missile.get();
       if (!tmpl) continue;
-      Random& rnd = world().random();
-      const float sx = rnd.Range(-Spread, Spread), sy = rnd.Range(-Spread, Spread),
-                  sz = rnd.Range(-Spread, Spread);
-      const Vector3 dir = transform()->forward() + Vector3(sx, sy, sz) / 100.0f * 0.2f;
+      const Vector3 dir = Scattered(transform()->forward(), Spread, world().random());
       for (size_t i = 0; i < 2 && i < MissileOuter.size(); ++i) {
         const Transform* o = MissileOuter[i].get();
         if (!o) continue;

@@ -29,13 +29,12 @@ void TutorialStep::Update() {
     woke_ = true;
     wake->SetEnabled(true);
   }
-  bool done = !button.empty() && Input::GetButtonDown(button);
-  if (target) {
-    hadTarget_ = true;
-    done = done || Down(*target);
-  } else if (hadTarget_) {
-    done = true;  // removed after its death
-  }
+  if (target) hadTarget_ = true;
+  // The tutorial takes only the awaited message's action: the others need not be asked.
+  if (!awaited) return;
+  // A target gone from the scene was removed after its death.
+  const bool done =
+      (!button.empty() && Input::GetButtonDown(button)) || (target ? Down(*target) : hadTarget_);
   if (done) tutorial->ShowInstruction(count);
 }
 

@@ -6,6 +6,12 @@
 
 namespace sw::game {
 
+Vector3 WeaponBase::Scattered(const Vector3& forward, float spread, Random& rnd) {
+  const float sx = rnd.Range(-spread, spread), sy = rnd.Range(-spread, spread),
+              sz = rnd.Range(-spread, spread);
+  return forward + Vector3(sx, sy, sz) / 100.0f * 0.2f;
+}
+
 GameObject* WeaponBase::Carrier(Transform& weapon) {
   for (Transform* t = &weapon; t; t = t->parent())
     if (t->GetComponent<Rigidbody>()) return t->gameObject();

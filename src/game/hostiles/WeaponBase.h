@@ -26,6 +26,9 @@ class WeaponBase : public Behaviour {
   // with a rigid body, else the root of its hierarchy. Scenes nest vehicles under mission
   // objects, so the root alone would be the mission, not the jet.
   static GameObject* Carrier(Transform& weapon);
+  // `forward` knocked off line by a random amount up to `spread` on each axis, in hundredths
+  // of a 0.2 swing.
+  static Vector3 Scattered(const Vector3& forward, float spread, Random& rnd);
 
   static void Describe(TypeInfo<WeaponBase>& t);
 };

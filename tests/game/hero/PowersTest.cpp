@@ -98,16 +98,12 @@ TEST_F(Powers, FlightRestoresTheHeroAtFiveSecondsAndTheButtonAtSix) {
                  {5.1f, false, true, true, false},
                  {5.9f, false, true, true, false},
                  {6.1f, false, true, true, true}};
-  float now = 0;
-  for (const Moment& m : moments) {
-    SCOPED_TRACE(m.at);
-    Seconds(m.at - now);
-    now = m.at;
+  AtMoments(moments, [&](const Moment& m) {
     EXPECT_EQ(spawner_->beamReady(), m.beam);
     EXPECT_EQ(Gravity(), m.gravity);
     EXPECT_EQ(Controller(), m.controller);
     EXPECT_EQ(FlyButton(), m.button);
-  }
+  });
 }
 
 // Five seconds of hovering put the hero's body to sleep in the air: when the flight ends it
@@ -409,17 +405,13 @@ TEST_F(Powers, FadeOutFirstAtTenSecondsThenEveryFifteen) {
     bool seeThrough;
   } moments[] = {{9.9f, false},  {10.1f, true}, {14.9f, true}, {15.1f, false},
                  {24.9f, false}, {25.1f, true}, {40.1f, true}};
-  float now = 0;
-  for (const Moment& m : moments) {
-    SCOPED_TRACE(m.at);
-    Seconds(m.at - now);
-    now = m.at;
+  AtMoments(moments, [&](const Moment& m) {
     EXPECT_EQ(fx->seeThrough(), m.seeThrough);
     EXPECT_EQ(r->material.get() == fx->transparentMaterial.get(), m.seeThrough);
     if (!m.seeThrough) {
       EXPECT_EQ(r->material.get(), own);
     }
-  }
+  });
 }
 
 }  // namespace
