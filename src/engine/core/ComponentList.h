@@ -135,18 +135,15 @@ class ComponentList {
     const uint32_t at = index_.Find(item);
     if (at == detail::SlotIndex::kNone) return false;
     index_.Erase(item);
-    if (walking_ > 0) {
+    // A kept order empties the slot too, walk or not: the gaps close in one pass later, so that
+    // ending many (a salvo of missiles, each with its light) costs one pass, not one each.
+    if (walking_ > 0 || Order == ListOrder::Kept) {
       items_[at] = nullptr;
       gaps_ = true;
-    } else if constexpr (Order == ListOrder::Any) {
+    } else {
       items_[at] = items_.back();
       items_.pop_back();
       if (at < items_.size()) index_.Set(items_[at], at);
-    } else {
-      // Kept: the slot is emptied and the gaps close in one pass later, so that ending many
-      // (a salvo of missiles, each with its light) costs one pass, not one each.
-      items_[at] = nullptr;
-      gaps_ = true;
     }
     return true;
   }

@@ -239,7 +239,6 @@ void World::AwakeComponent(Component& c) {
 }
 
 void World::OnLayerChanged(GameObject& go) {
-  ++structureVersion_;
   if (!go.isTemplate_)
     for (Subsystem* s : subsystemOrder_) s->ObjectChanged(go, nullptr);
 }
@@ -247,7 +246,6 @@ void World::OnLayerChanged(GameObject& go) {
 void World::OnComponentAdded(Component& c) {
   GameObject& go = *c.gameObject_;
   if (go.isTemplate_) return;
-  ++structureVersion_;
   for (Subsystem* s : subsystemOrder_) s->ObjectChanged(go, &c);
   uint32_t id = c.type_->id;
   if (byType_.size() <= id) byType_.resize(id + 1);
@@ -341,7 +339,6 @@ void World::RemoveTag(GameObject& go, const std::string& tag) {
 }
 
 void World::RemoveType(Component& c) {
-  ++structureVersion_;
   // An object going as a whole has told its subsystems already.
   if (GameObject* go = c.gameObject_; go && !go->destroyed_ && !go->isTemplate_)
     for (Subsystem* s : subsystemOrder_) s->ObjectChanged(*go, &c);

@@ -121,10 +121,6 @@ class World {
   // Scene roots in creation order (templates excluded).
   const std::vector<GameObject*>& roots() const { return roots_; }
   size_t objectCount() const { return objectCount_; }
-  // Grows whenever a component is added or removed or an object changes layer, so systems that
-  // keep facts about objects (physics: layers, who hears contacts) look again only then.
-  uint64_t structureVersion() const { return structureVersion_; }
-
   // --- the frame
   // One frame of dt seconds of real time (the runner passes its fixed frame time).
   void Step(float dt);
@@ -225,7 +221,6 @@ class World {
   uint64_t nextSequence_ = 1;
   uint64_t nextRoutineId_ = 1;
   size_t objectCount_ = 0;
-  uint64_t structureVersion_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   struct StringHash {

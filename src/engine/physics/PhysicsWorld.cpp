@@ -53,6 +53,14 @@ Body* BodyOf(const btCollisionObject* o) {
   return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
 }
 
+// Inside a compound Bullet reports the child index as the triangle index.
+int RayHitChild(const btCollisionWorld::LocalRayResult& r) {
+  return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+}
+Collider* RayHitCollider(const btCollisionWorld::LocalRayResult& r) {
+  return BodyOf(r.m_collisionObject)->ColliderAt(RayHitChild(r));
+}
+
 // Bullet has one friction coefficient. Where a material holds harder than it slides, contacts
 // that barely slide take the static value instead (objects flagged with a custom material).
 bool HoldingFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -906,14 +914,9 @@ struct PhysicsWorld::Impl {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       // Colliders told to ignore this body's are no wall to it.
-      if (!impl.ignored.empty()) {
-        const Body* other = BodyOf(r.m_collisionObject);
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-        const Collider* c = other->ColliderAt(other->compound ? child : 0);
-        if (c)
-          for (const Collider* mine : body.colliders)
-            if (impl.IsIgnored(*mine, *c)) return m_closestHitFraction;
-      }
+      if (const Collider* c = impl.ignored.empty() ? nullptr : RayHitCollider(r))
+        for (const Collider* mine : body.colliders)
+          if (impl.IsIgnored(*mine, *c)) return m_closestHitFraction;
       return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     }
     const Impl& impl;
@@ -1287,11 +1290,6 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     return Accepts(proxy, mask, triggers);
   }
 
-  static Collider* ColliderOf(const btCollisionObject* o, int child) {
-    const Body* b = BodyOf(o);
-    return b->ColliderAt(b->compound ? child : 0);
-  }
-
   RaycastHit MakeHit(const btCollisionObject* o, int child, float fraction,
                      const btVector3& normal) const {
     RaycastHit hit;
@@ -1306,7 +1304,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       hit.transform = b->transform;
       return hit;
     }
-    Collider* c = ColliderOf(o, child);
+    Collider* c = BodyOf(o)->ColliderAt(child);
     hit.collider = c;
     hit.rigidbody = c->attachedRigidbody();
     hit.gameObject = c->gameObject();
@@ -1316,11 +1314,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* o = r.m_collisionObject;
-    // Inside a compound Bullet reports the child index as the triangle index.
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    const int child = RayHitChild(r);
     // Only a body with some collider outside the mask needs to know which one was hit now.
     const auto layers = static_cast<uint32_t>(o->getBroadphaseHandle()->m_collisionFilterGroup);
-    if ((layers & ~static_cast<uint32_t>(mask)) != 0 && !ColliderInMask(ColliderOf(o, child), mask))
+    if ((layers & ~static_cast<uint32_t>(mask)) != 0 &&
+        !ColliderInMask(BodyOf(o)->ColliderAt(child), mask))
       return m_closestHitFraction;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;

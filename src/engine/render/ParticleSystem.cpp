@@ -52,7 +52,7 @@ void ParticleSystem::Play() {
   playing_ = true;
   time_ = 0;
   emitCarry_ = 0;
-  particles_.reserve(size_t(std::clamp(maxParticles, 0, kMaxParticles)));
+  particles_.reserve(size_t(Capacity()));
 }
 
 void ParticleSystem::Stop() {
@@ -63,12 +63,12 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-  particles_.reserve(size_t(std::clamp(maxParticles, 0, kMaxParticles)));
+  particles_.reserve(size_t(Capacity()));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
-  if (int(particles_.size()) >= std::min(maxParticles, kMaxParticles)) return;
+  if (int(particles_.size()) >= Capacity()) return;
   const Transform* t = transform();
   // A direction inside the cone around local +z, uniform over the cap's area.
   const float half = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));

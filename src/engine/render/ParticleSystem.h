@@ -3,6 +3,7 @@
 // from maxParticles and never grows while running.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/ComponentList.h"
@@ -69,6 +70,7 @@ class ParticleSystem : public Listed<ParticleSystem, Renderer, &Renderer::partic
   static void Describe(TypeInfo<ParticleSystem>& t);
 
  private:
+  int Capacity() const { return std::clamp(maxParticles, 0, kMaxParticles); }
   void EmitOne();
   std::vector<Particle> particles_;
   Random random_;

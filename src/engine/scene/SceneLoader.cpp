@@ -53,6 +53,17 @@ class TemplateCache : public Subsystem {
   int above = 0;
 };
 
+// A template whose copies go `above` levels below the top object they are part of.
+GameObject& LoadTemplateAt(World& world, const std::string& name, int above) {
+  int& at = world.Get<TemplateCache>().above;
+  struct Restore {
+    int& at;
+    int was;
+    ~Restore() { at = was; }
+  } restore{at, std::exchange(at, above)};
+  return LoadTemplate(world, name);
+}
+
 std::string ReadFile(const std::string& path) {
   // A folder opens as an empty stream and would read as a parse error.
   std::error_code ec;
@@ -170,18 +181,13 @@ class Loader {
       if (!d["template"].is_string()) Fail(path, "template", "expected a template name");
       std::string tname = d["template"].get<std::string>();
       GameObject* tmpl = nullptr;
-      auto& cache = world_.Get<TemplateCache>();
-      const int outer = cache.above;
-      cache.above = above_ + depth - 1;
       try {
-        tmpl = &LoadTemplate(world_, tname);
+        tmpl = &LoadTemplateAt(world_, tname, above_ + depth - 1);
       } catch (const SceneError& e) {
-        cache.above = outer;
         Fail(path, "template", std::string("cannot load \"") + tname + "\": " + e.what());
       }
-      cache.above = outer;
       // Loaded earlier, higher up, it was measured on its own.
-      const int height = cache.heights[tname];
+      const int height = world_.Get<TemplateCache>().heights[tname];
       if (above_ + depth - 1 + height > kMaxObjectDepth) tooDeep();
       height_ = std::max(height_, depth - 1 + height);
       go = world_.CloneDeferred(*tmpl, parent, templateMode_ && !parent);
@@ -297,14 +303,9 @@ class Loader {
     }
     if (p.front() != '/') {
       // A template referenced by a field is copied as a top object of its own.
-      auto& cache = world_.Get<TemplateCache>();
-      const int outer = std::exchange(cache.above, 0);
       try {
-        GameObject& tmpl = LoadTemplate(world_, std::string(p));
-        cache.above = outer;
-        return &tmpl;
+        return &LoadTemplateAt(world_, std::string(p), 0);
       } catch (const SceneError& e) {
-        cache.above = outer;
         error = "no template \"" + std::string(p) + "\" (" + e.what() + ")";
         return nullptr;
       }

@@ -254,16 +254,16 @@ int Run(sqlite3* db, sqlite3_stmt* st, const std::string& key, int64_t* column0 
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue, int32_t min,
                               int32_t max) const {
-  return Read(key, min, max, "using " + std::to_string(defaultValue)).value_or(defaultValue);
+  return Read(key, min, max, defaultValue).value_or(defaultValue);
 }
 
 std::optional<int32_t> KeyValueStore::FindInt(const std::string& key, int32_t min,
                                               int32_t max) const {
-  return Read(key, min, max, "not used");
+  return Read(key, min, max, std::nullopt);
 }
 
 std::optional<int32_t> KeyValueStore::Read(const std::string& key, int32_t min, int32_t max,
-                                           const std::string& instead) const {
+                                           std::optional<int32_t> fallback) const {
   if (!get_) return std::nullopt;
   sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(get_);
@@ -293,7 +293,8 @@ std::optional<int32_t> KeyValueStore::Read(const std::string& key, int32_t min, 
   if (!bad.empty()) {
     Report("value:" + key,
            "Saved data '" + key + "' holds " + bad + ", not a whole number from " +
-               std::to_string(min) + " to " + std::to_string(max) + "; " + instead,
+               std::to_string(min) + " to " + std::to_string(max) + "; " +
+               (fallback ? "using " + std::to_string(*fallback) : "not used"),
            "Some saved progress could not be read");
     return std::nullopt;
   }

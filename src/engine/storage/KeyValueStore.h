@@ -64,9 +64,9 @@ class KeyValueStore {
  private:
   // Logs and tells the sink the first time a problem of this kind (and key) comes up.
   void Report(const std::string& kind, const std::string& what, const char* notice) const;
-  // The stored value, or nothing with the problem reported ending in instead ("using 5").
+  // The stored value, or nothing with the problem reported, saying the fallback used if any.
   std::optional<int32_t> Read(const std::string& key, int32_t min, int32_t max,
-                              const std::string& instead) const;
+                              std::optional<int32_t> fallback) const;
   std::string path_;
   std::string recoveredFrom_;
   bool persistent_ = true;
