@@ -46,6 +46,9 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into out (cleared first), allocation-free once it has grown.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -120,6 +123,13 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
+  GetComponentsInChildren(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
   auto visit = [&](auto& self, const GameObject* go) -> void {
     if (!includeInactive && !go->activeInHierarchy_ && !go->isTemplate_) return;
     for (const auto& c : go->components_)
@@ -127,7 +137,6 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     for (Transform* child : go->transform_->children()) self(self, child->gameObject());
   };
   visit(visit, this);
-  return out;
 }
 
 template <class T>

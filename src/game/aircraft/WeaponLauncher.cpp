@@ -68,11 +68,11 @@ void WeaponLauncher::Update() {
   if (Seeker && timetolockcount + TimeToLock < now) {
     // The last object that passes wins.
     for (const std::string& tag : TargetTag)
-      for (GameObject* go : WeaponBase::Tagged(world(), tag)) {
+      world().ForEachWithTag(tag, [&](GameObject* go) {
         float dot, dist;
         Bearing(*go->transform(), dot, dist);
         if (dot >= AimDirection && dist < DistanceLock) target = go;
-      }
+      });
   }
   if (GameObject* t = target.get()) {
     float dot, dist;
@@ -208,12 +208,12 @@ void WeaponLauncher::OnGUI() {
   if (!Seeker) return;
   if (GameObject* t = target.get()) DrawTargetLockon(*t->transform(), true);
   for (const std::string& tag : TargetTag)
-    for (GameObject* go : WeaponBase::Tagged(world(), tag)) {
+    world().ForEachWithTag(tag, [&](GameObject* go) {
       float dot, dist;
       Bearing(*go->transform(), dot, dist);
       if (dot >= AimDirection - 0.1f && dist < DistanceLock)
         DrawTargetLockon(*go->transform(), false);
-    }
+    });
 }
 
 void WeaponLauncher::DrawTargetLockon(const Transform& aimtarget, bool locked) {

@@ -11,19 +11,21 @@
 namespace sw::game {
 
 void ThunderFlash::Start() {
+  control_ = GetComponent<ThunderControl>();
   if (RenderSettings* rs = world().Get<Renderer>().settings()) baseAmbient_ = rs->ambientLight;
   Brighten(0);
 }
 
 void ThunderFlash::Update() {
-  const auto* control = GetComponent<ThunderControl>();
-  // The first frame only notes when the control started.
-  if (control && lastJump_ < 0) lastJump_ = control->lastJumpTime();
-  if (control && control->lastJumpTime() != lastJump_) {
-    lastJump_ = control->lastJumpTime();
-    Brighten(1);
-    if (AudioSource* rumble = GetComponent<AudioSource>()) rumble->Play();
-    return;
+  if (const ThunderControl* control = control_.get()) {
+    const float jump = control->lastJumpTime();
+    if (lastJump_ < 0) lastJump_ = jump;  // the first frame only notes when the control started
+    if (jump != lastJump_) {
+      lastJump_ = jump;
+      Brighten(1);
+      if (AudioSource* rumble = GetComponent<AudioSource>()) rumble->Play();
+      return;
+    }
   }
   if (level_ > 0)
     Brighten(

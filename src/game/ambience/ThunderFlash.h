@@ -8,6 +8,8 @@
 
 namespace sw::game {
 
+class ThunderControl;
+
 class ThunderFlash : public Behaviour {
  public:
   float peakIntensity = 6;                 // [0, 8]
@@ -20,7 +22,8 @@ class ThunderFlash : public Behaviour {
 
  private:
   void Brighten(float fraction);
-  float lastJump_ = -1;  // [s] game time of the jump last seen; -1 before the first frame
+  Ref<ThunderControl> control_;  // on the same object, found at start
+  float lastJump_ = -1;          // [s] game time of the jump last seen; -1 before the first frame
   Color baseAmbient_;
   float level_ = 0;  // [0, 1] of the peak
 };

@@ -37,14 +37,8 @@ constexpr int kBlastDepth = 4;
 BlastBuffers gBlast[kBlastDepth];
 int gBlastNesting = 0;
 
-// The colliders of an object and all below it. Spawning a round calls this, so the lists are
-// kept and reused rather than built anew for each shot.
-void Gather(const GameObject& go, std::vector<Collider*>& out, bool clear = true) {
-  if (clear) out.clear();
-  for (const auto& c : go.components())
-    if (auto* col = dynamic_cast<Collider*>(c.get())) out.push_back(col);
-  for (Transform* child : go.transform()->children()) Gather(*child->gameObject(), out, false);
-}
+// Spawning a round gathers its own and its shooter's colliders: the lists are kept and reused
+// rather than built anew for each shot.
 std::vector<Collider*>& OwnColliders() {
   static std::vector<Collider*> v;
   return v;
@@ -70,9 +64,9 @@ void DamageShoot::Start() {
 void DamageShoot::IgnoreOwner(GameObject& owner) {
   auto& mine = OwnColliders();
   auto& theirs = OwnerColliders();
-  Gather(*gameObject(), mine);
+  gameObject()->GetComponentsInChildren(mine, true);
   if (mine.empty()) return;
-  Gather(owner, theirs);
+  owner.GetComponentsInChildren(theirs, true);
   for (Collider* a : mine)
     for (Collider* b : theirs)
       if (a != b) Physics::IgnoreCollision(*a, *b);

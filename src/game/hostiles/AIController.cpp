@@ -34,14 +34,15 @@ void AIController::WatchAhead() {
   const Vector3 at = me->position();
   const Vector3 nose = me->forward();
   RaycastHit hit;
-  if (Physics::Raycast(at, nose, hit, kWatchDistance)) {
-    // Shots flying past are no reason to climb away.
-    if (!hit.gameObject->CompareTag("missile") && !hit.gameObject->CompareTag("bullet"))
-      Urofalg = true;
-  } else if (at.y < kLowHeight) {
-    Urofalg = true;
+  if (!Physics::Raycast(at, nose, hit, kWatchDistance)) {
+    if (at.y < kLowHeight) Urofalg = true;
+    return;
   }
-  if (Physics::Raycast(at, nose, hit, kNoseDistance) && !NamedPlayer(hit))
+  // Shots flying past are no reason to climb away.
+  if (!hit.gameObject->CompareTag("missile") && !hit.gameObject->CompareTag("bullet"))
+    Urofalg = true;
+  // The nearest hit of the long ray is the one a nose-length ray would meet: one cast serves both.
+  if (hit.distance < kNoseDistance && !NamedPlayer(hit))
     if (FlightSystem* f = flight.get()) f->Sangsung = false;
 }
 

@@ -6,17 +6,6 @@
 
 namespace sw::game {
 
-const std::vector<GameObject*>& WeaponBase::Tagged(World& world, std::string_view tag) {
-  // Filled without allocating once it has grown to the largest tag's count.
-  static std::vector<GameObject*> found = [] {
-    std::vector<GameObject*> v;
-    v.reserve(256);
-    return v;
-  }();
-  world.FindGameObjectsWithTag(tag, found);
-  return found;
-}
-
 Vector3 WeaponBase::Scattered(const Vector3& forward, float spread, Random& rnd) {
   const float sx = rnd.Range(-spread, spread), sy = rnd.Range(-spread, spread),
               sz = rnd.Range(-spread, spread);

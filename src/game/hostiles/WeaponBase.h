@@ -26,9 +26,6 @@ class WeaponBase : public Behaviour {
   // with a rigid body, else the root of its hierarchy. Scenes nest vehicles under mission
   // objects, so the root alone would be the mission, not the jet.
   static GameObject* Carrier(Transform& weapon);
-  // The live objects with the tag, in the engine's order, from the world's tag index. One
-  // buffer serves every caller: use it before asking again.
-  static const std::vector<GameObject*>& Tagged(World& world, std::string_view tag);
   // `forward` knocked off line by a random amount up to `spread` on each axis, in hundredths
   // of a 0.2 swing.
   static Vector3 Scattered(const Vector3& forward, float spread, Random& rnd);
