@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -95,9 +96,11 @@ float Smooth(float edge0, float edge1, float x) {
 }
 
 // White pixels whose alpha comes from a coverage function of the pixel centre in [0, 1]^2,
-// so that every generated texture tints cleanly with a material or GUI colour.
+// so that every generated texture tints cleanly with a material or GUI colour; a picture with a
+// colour of its own passes it as rgb.
 std::shared_ptr<Texture> Coverage(int w, int h, const std::function<float(float, float)>& f,
-                                  float rgbFloor = 1) {
+                                  float rgbFloor = 1,
+                                  std::array<uint8_t, 3> rgb = {255, 255, 255}) {
   std::vector<uint8_t> px(size_t(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -105,7 +108,7 @@ std::shared_ptr<Texture> Coverage(int w, int h, const std::function<float(float,
       const float a = std::clamp(f(u, v), 0.0f, 1.0f);
       uint8_t* p = &px[(size_t(y) * w + x) * 4];
       const float shade = rgbFloor + (1 - rgbFloor) * a;
-      p[0] = p[1] = p[2] = uint8_t(std::lround(255 * shade));
+      for (int i = 0; i < 3; ++i) p[i] = uint8_t(std::lround(rgb[i] * shade));
       p[3] = uint8_t(std::lround(255 * a));
     }
   return std::make_shared<Texture>(w, h, std::move(px));
@@ -114,6 +117,15 @@ std::shared_ptr<Texture> Coverage(int w, int h, const std::function<float(float,
 // Anti-aliased band of half-width hw around distance d = 0, in units of the texture size.
 float Band(float d, float hw, float px) {
   return 1 - Smooth(hw - px, hw + px, std::fabs(d));
+}
+
+// Brackets at the four corners of a square frame edge from the middle, arm long and hw thick.
+float Corners(float u, float v, float edge, float arm, float hw, float px) {
+  const float ax = std::fabs(u - 0.5f), ay = std::fabs(v - 0.5f);
+  float a = 0;
+  if (ay > edge - arm && ay < edge + hw) a = std::max(a, Band(ax - edge, hw, px));
+  if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, px));
+  return a;
 }
 
 }  // namespace
@@ -156,35 +168,17 @@ std::shared_ptr<Texture> Texture::Generate(std::string_view name) {
     });
   if (name == "lock_marker")
     // Square brackets at the four corners of a frame.
-    return Coverage(64, 64, [](float u, float v) {
-      const float ax = std::fabs(u - 0.5f), ay = std::fabs(v - 0.5f);
-      const float edge = 0.44f, arm = 0.16f, hw = 1.6f * kPx;
-      float a = 0;
-      if (ay > edge - arm && ay < edge + hw) a = std::max(a, Band(ax - edge, hw, kPx));
-      if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
-      return a;
-    });
-  if (name == "lock_locked") {
+    return Coverage(64, 64,
+                    [](float u, float v) { return Corners(u, v, 0.44f, 0.16f, 1.6f * kPx, kPx); });
+  if (name == "lock_locked")
     // The locked target: the lock marker's corners closed in red, with a diamond at the centre.
-    constexpr int kSize = 64;
-    std::vector<uint8_t> px(size_t(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
-        const float ax = std::fabs(u - 0.5f), ay = std::fabs(v - 0.5f);
-        const float edge = 0.4f, arm = 0.2f, hw = 2.2f * kPx;
-        float a = 0;
-        if (ay > edge - arm && ay < edge + hw) a = std::max(a, Band(ax - edge, hw, kPx));
-        if (ax > edge - arm && ax < edge + hw) a = std::max(a, Band(ay - edge, hw, kPx));
-        a = std::max(a, Band(ax + ay - 0.1f, 1.6f * kPx, kPx));
-        uint8_t* p = &px[(size_t(y) * kSize + x) * 4];
-        p[0] = 255;
-        p[1] = 70;
-        p[2] = 50;
-        p[3] = uint8_t(std::lround(255 * std::clamp(a, 0.0f, 1.0f)));
-      }
-    return std::make_shared<Texture>(kSize, kSize, std::move(px));
-  }
+    return Coverage(64, 64,
+                    [](float u, float v) {
+                      const float diamond = std::fabs(u - 0.5f) + std::fabs(v - 0.5f) - 0.1f;
+                      return std::max(Corners(u, v, 0.4f, 0.2f, 2.2f * kPx, kPx),
+                                      Band(diamond, 1.6f * kPx, kPx));
+                    },
+                    1, {255, 70, 50});
   if (name == "hit_crack") {
     // A splintered hit on the canopy: a hot core and jagged cracks running out from it, reddish
     // and see-through, for the jet's hit flashes.
