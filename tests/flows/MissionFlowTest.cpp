@@ -88,6 +88,15 @@ const char* kOutcome =
     "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
     "/Nightwarden(Clone):PlayerController.isDead'";
 
+// A hero mission won: every objective down, the win panel up, not the failed one, the hero alive.
+void ExpectHeroWon(const nlohmann::json& v, const std::string& panel, const std::string& hero,
+                   const std::string& out) {
+  EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
+  EXPECT_EQ(v["/Panels/" + panel + ":GameObject.active"], true) << out;
+  EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+  EXPECT_EQ(v[hero + ":PlayerController.isDead"], false);
+}
+
 // The bot plays through the stick and buttons only; the training and every hero mission end on
 // their won panel.
 TEST_F(MissionFlow, BotWinsEveryHeroMission) {
@@ -108,11 +117,7 @@ TEST_F(MissionFlow, BotWinsEveryHeroMission) {
                 std::to_string(c.seed) + kOutcome);
     nlohmann::json last = LastLine(out);
     ASSERT_TRUE(last.is_object()) << out;
-    const auto& v = last["values"];
-    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
-    EXPECT_EQ(v[std::string("/Panels/") + c.panel + ":GameObject.active"], true) << out;
-    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
-    EXPECT_EQ(v["/Nightwarden(Clone):PlayerController.isDead"], false);
+    ExpectHeroWon(last["values"], c.panel, "/Nightwarden(Clone)", out);
   }
 }
 
@@ -138,10 +143,7 @@ TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
     nlohmann::json last = LastLine(out);
     ASSERT_TRUE(last.is_object()) << out;
     const auto& v = last["values"];
-    EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
-    EXPECT_EQ(v[std::string("/Panels/") + c.panel + ":GameObject.active"], true) << out;
-    EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
-    EXPECT_EQ(v[hero + ":PlayerController.isDead"], false);
+    ExpectHeroWon(v, c.panel, hero, out);
     // The thrower threw (5 webs to start); the flier won in the air, the button still off; the
     // speedster's last power was the run.
     if (c.hero == 0) {
