@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
   playCmd->add_option("--replay", play.replay, "Play a recording instead of the window's input");
   playCmd->add_option("--dump", play.dump, "PATH:Component.field,... to print (as sim does)");
   playCmd->add_option("--every", play.every, "Print every K frames")->check(kWhole);
+  playCmd
+      ->add_option("--dt", play.dt,
+                   "Step this much game time each frame instead of the real frame time [s] "
+                   "(with --seed, a bot's run repeats)")
+      ->check(CLI::Range(0.001, 0.1));
   bool playLog = false;
   playCmd->add_flag("--log", playLog, "Echo the debug log to stderr");
   playCmd->add_flag("--stats", play.stats,
