@@ -41,7 +41,7 @@ class Pad {
   void Apply(World& world);
 
  private:
-  Vector2 stick_{0, 0};
+  Vector2 stick_{0, 0}, sentStick_{0, 0};
   std::vector<int> pressed_, held_;  // gamepad buttons
   bool tap_ = false, tapHeld_ = false;
   Vector2 tapAt_{0, 0};

@@ -137,7 +137,7 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
     if (bot) bot->Frame(world);
     if (player) {
       auto copy = [rec](const InputEvent& e) {
-        if (rec) rec->Copy(e.line);
+        if (rec) rec->Copy(e);
       };
       if (!player->Apply(world, frame, replayDt, std::cerr, copy)) status = 3;
       dt = replayDt;

@@ -85,4 +85,26 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   EXPECT_EQ(Slurp(again), recording);
 }
 
+// Whatever the bot does goes into a recording as a player's input would: the recording, run
+// without the bot, plays the same game. On foot (stick, buttons, taps on the power's button)
+// and in the jet (tilt, a finger on the throttle, the fire buttons).
+TEST_F(Replay, ABotRunRecordedReplaysToTheSameDumps) {
+  const std::string dump =
+      " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active"
+      " --every 200";
+  struct Case {
+    const char* start;
+    const char* hands;  // a kind of line the bot's run must have
+  } cases[] = {{"--mission 2 --hero 0", R"("pad":)"}, {"--mission 5", R"("touches":)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const std::string rec = (dir_ / "bot.jsonl").string();
+    const std::string played = Run(std::string("sim --scene 3 --bot --frames 1400 --record ") +
+                                   rec + " " + c.start + dump);
+    ASSERT_NE(played.find("\"frame\":1400"), std::string::npos) << played;
+    EXPECT_NE(Slurp(rec).find(c.hands), std::string::npos) << "the bot's hands are in it";
+    EXPECT_EQ(Run("sim --input " + rec + dump), played);
+  }
+}
+
 }  // namespace
