@@ -6,8 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
-#include "engine/ui/UIRect.h"
-#include "game/flow/LevelManager.h"
 
 namespace sw::bot {
 
@@ -21,10 +19,9 @@ void Pad::Tap(Vector2 screen) {
   tapAt_ = screen;
 }
 
-bool Pad::TapWidget(const GameObject& widget) {
-  const auto* rect = widget.GetComponent<UIRect>();
-  if (!rect || !widget.activeInHierarchy() || rect->screenRect().width <= 0) return false;
-  Tap(rect->screenRect().center());
+bool Pad::TapWidget(const Widget& widget) {
+  if (!widget.shown) return false;
+  Tap(widget.rect.center());
   return true;
 }
 
@@ -90,14 +87,11 @@ namespace {
 // The briefing waits for its start button.
 class PanelsMode final : public Mode {
  public:
-  bool Frame(World& world, Pad& pad, float) override {
-    auto* level = world.FindObjectOfType<game::LevelManager>();
-    GameObject* brief = level ? level->Game_Elements.Instruction_Panel.get() : nullptr;
-    if (!brief || !brief->activeInHierarchy()) return false;
+  bool Frame(const View& view, Pad& pad) override {
+    if (!view.briefing) return false;
     if (++wait_ < kPatience) return true;  // a player reads it first
     wait_ = 0;
-    if (Transform* start = brief->transform()->Find("Card/Start"))
-      pad.TapWidget(*start->gameObject());
+    pad.TapWidget(view.briefingStart);
     return true;
   }
 
@@ -119,9 +113,9 @@ Bot::Bot() {
 }
 
 void Bot::Frame(World& world) {
-  const float dt = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1 / 60.0f;
+  Look(world, view_);
   for (auto& mode : modes_)
-    if (mode->Frame(world, pad_, dt)) break;
+    if (mode->Frame(view_, pad_)) break;
   pad_.Apply(world);
 }
 
