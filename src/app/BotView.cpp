@@ -18,6 +18,8 @@
 #include "game/hero/ThrowWeb.h"
 #include "kits/character/EnemyAI.h"
 #include "kits/character/PlayerController.h"
+#include "kits/minimap/Minimap.h"
+#include "kits/minimap/MinimapMarker.h"
 #include "kits/touch/TouchController.h"
 
 namespace sw::bot {
@@ -117,10 +119,28 @@ GameObject* LookAtJet(World& world, View& v, Camera*& camera) {
   return jet;
 }
 
+void LookAtRadar(World& world, View& v) {
+  auto* map = world.FindObjectOfType<kits::Minimap>();
+  if (!map || !map->isActiveAndEnabled()) return;
+  v.radar = true;
+  for (const kits::MinimapMarker* m : kits::MinimapMarker::active()) {
+    Blip b;
+    map->MapPoint(m->transform()->position(), b.at);
+    b.color = m->color;
+    v.blips.push_back(b);
+  }
+}
+
 }  // namespace
 
 void Look(World& world, View& v) {
-  v = View{};
+  // Afresh, keeping the lists' room: the bot looks every frame.
+  View fresh;
+  fresh.foes.swap(v.foes);
+  fresh.blips.swap(v.blips);
+  fresh.foes.clear();
+  fresh.blips.clear();
+  v = std::move(fresh);
   v.time = Time::time();
   v.timeScale = Time::timeScale();
   v.frame = Time::frameCount();
@@ -131,6 +151,7 @@ void Look(World& world, View& v) {
   LookAtBriefing(world, v);
   GameObject* hero = LookAtHero(world, v);
   LookAtJet(world, v, camera);
+  LookAtRadar(world, v);
 
   auto add = [&](GameObject* go, bool soldier, bool awake) {
     Foe f;

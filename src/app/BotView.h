@@ -38,6 +38,13 @@ struct Foe {
   bool inTheOpen = false;        // on foot: nothing solid between the hero's hand and its chest
 };
 
+// A dot on the radar: [-1, 1] of its radius, x right and y up (ahead on screen is up); those
+// out of range sit on the rim.
+struct Blip {
+  Vector2 at{0, 0};
+  Color color;
+};
+
 struct View {
   float time = 0;       // [s] the game clock a player sees tick
   float timeScale = 1;  // 0: paused, below 1: slowed down
@@ -69,6 +76,9 @@ struct View {
   Vector2 throttleRest{0, 0};    // [px] the idle stick's middle
   float throttleTravel = 0;      // [px] full deflection
   bool throttleCovered = false;  // a panel lies over the stick
+
+  bool radar = false;  // the round map is on screen
+  std::vector<Blip> blips;
 
   std::vector<Foe> foes;  // standing, nearest first is up to the mode
 };
