@@ -17,7 +17,7 @@
 #include "game/hostiles/HostilesTypes.h"
 #include "kits/ads/AdsTypes.h"
 #include "kits/character/CharacterKitTypes.h"
-#include "kits/character/LevelLink.h"
+#include "kits/character/LevelHost.h"
 #include "kits/minimap/MinimapTypes.h"
 #include "kits/touch/TouchTypes.h"
 
@@ -38,9 +38,7 @@ void RegisterAllTypes() {
   kits::RegisterMinimapTypes();
   kits::RegisterTouchTypes();
   kits::RegisterCharacterKitTypes();
-  kits::LevelLink::SetRunStatusHandler(
-      [](const char* status) { GameManager::Instance().GameStatus = status; });
-  kits::LevelLink::SetObjectiveHandler(&LevelManager::ObjectiveDestroyed);
+  kits::LevelHost::Install(&LevelManager::Host());
   RegisterHeroTypes();
   RegisterEnemiesTypes();
   RegisterDamageTypes();

@@ -21,13 +21,11 @@
 #include "game/aircraft/SetFlyFlag.h"
 #include "game/aircraft/ShipMover.h"
 #include "game/aircraft/WeaponLauncher.h"
-#include "game/hostiles/HostilesTypes.h"
 #include "game/hostiles/WeaponBase.h"
 
 namespace sw::game {
 
 void RegisterAircraftTypes() {
-  RegisterHostilesTypes();
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
   r.Register<WeaponLauncher, WeaponBase>("WeaponLauncher");
   r.Register<Indicator, Behaviour>("Indicator");

@@ -13,12 +13,10 @@
 #include "game/damage/ExplosionObject.h"
 #include "game/damage/ShipHealth.h"
 #include "game/damage/SpeedsterLight.h"
-#include "game/enemies/EnemiesTypes.h"
 
 namespace sw::game {
 
 void RegisterDamageTypes() {
-  RegisterEnemiesTypes();
   TypeRegistry& r = TypeRegistry::Get();
   r.Register<DamageBase, Behaviour>("DamageBase");
   r.Register<DamageShoot, DamageBase>("DamageShoot");

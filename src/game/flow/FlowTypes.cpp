@@ -21,14 +21,10 @@
 #include "game/flow/StoreNotice.h"
 #include "game/flow/TaptoPlayScript.h"
 #include "game/flow/TutorialStep.h"
-#include "game/hero/HeroTypes.h"
-#include "kits/minimap/MinimapTypes.h"
 
 namespace sw::game {
 
 void RegisterFlowTypes() {
-  RegisterHeroTypes();
-  kits::RegisterMinimapTypes();
   TypeRegistry& r = TypeRegistry::Get();
   // The level scene.
   r.Register<LevelManager, Behaviour>("LevelManager");

@@ -155,6 +155,33 @@ void LevelManager::ObjectiveDestroyed(GameObject& objective, float destroyDelay)
   if (destroyDelay >= 0) world.Destroy(&objective, destroyDelay);
 }
 
+namespace {
+
+class LevelManagerHost final : public kits::LevelHost {
+ public:
+  Component* Controller(World& world) override {
+    GameObject* go = world.Find("GameController");
+    return go ? go->GetComponent<LevelManager>() : nullptr;
+  }
+  void HeroDown(Component* controller) override {
+    GameManager::Instance().GameStatus = GameManager::kLoose;
+    if (auto* level = dynamic_cast<LevelManager*>(controller)) {
+      level->SetFailureCause(LevelManager::kHeroDown);
+      level->OnLevelCheck();
+    }
+  }
+  void ObjectiveDestroyed(GameObject& objective, float destroyDelay) override {
+    LevelManager::ObjectiveDestroyed(objective, destroyDelay);
+  }
+};
+
+}  // namespace
+
+kits::LevelHost& LevelManager::Host() {
+  static LevelManagerHost host;
+  return host;
+}
+
 void LevelManager::OnLevelCheck() {
   if (Objectives > 0 && !GameManager::Instance().IsLost()) return;
   SetShown(SFX_Elements.Background_SFX, false);

@@ -12,12 +12,10 @@
 #include "game/hero/ThrowWeb.h"
 #include "game/hero/TimeNormal.h"
 #include "game/hero/WebGrabAndSlam.h"
-#include "kits/ads/AdsTypes.h"
 
 namespace sw::game {
 
 void RegisterHeroTypes() {
-  kits::RegisterAdsTypes();
   TypeRegistry& r = TypeRegistry::Get();
   r.Register<SpawnPrefabs, Behaviour>("SpawnPrefabs");
   r.Register<ThrowWeb, Behaviour>("ThrowWeb");

@@ -1,7 +1,6 @@
 #include "game/hostiles/HostilesTypes.h"
 
 #include "engine/core/Component.h"
-#include "game/damage/DamageTypes.h"
 #include "game/hostiles/AIController.h"
 #include "game/hostiles/AIDestroyedTurret.h"
 #include "game/hostiles/FlightSystem.h"
@@ -24,7 +23,6 @@
 namespace sw::game {
 
 void RegisterHostilesTypes() {
-  RegisterDamageTypes();
   TypeRegistry& r = TypeRegistry::Get();
   r.Register<WeaponBase, Behaviour>("WeaponBase");
   r.Register<MoverGuideMissile, WeaponBase>("MoverGuideMissile");
