@@ -6,12 +6,12 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/WeaponBase.h"
 #include "game/aircraft/AircraftTypes.h"
 #include "game/ambience/AmbienceTypes.h"
 #include "game/damage/DamageTypes.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/hero/HeroTypes.h"
 #include "game/hostiles/HostilesTypes.h"
@@ -39,13 +39,16 @@ void RegisterAllTypes() {
   kits::RegisterTouchTypes();
   kits::RegisterCharacterKitTypes();
   kits::LevelHost::Install(&LevelManager::Host());
-  RegisterHeroTypes();
-  RegisterEnemiesTypes();
-  RegisterDamageTypes();
-  RegisterHostilesTypes();
-  RegisterAircraftTypes();
-  RegisterAmbienceTypes();
+  // Then the game's own, its folders from the bottom up (src/game/README.md): a type's base is
+  // registered before it.
+  TypeRegistry::Get().Register<WeaponBase, Behaviour>("WeaponBase");
   RegisterFlowTypes();
+  RegisterEnemiesTypes();
+  RegisterHeroTypes();
+  RegisterDamageTypes();
+  RegisterAircraftTypes();
+  RegisterHostilesTypes();
+  RegisterAmbienceTypes();
 }
 
 }  // namespace sw::game

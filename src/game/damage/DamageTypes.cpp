@@ -11,7 +11,6 @@
 #include "game/damage/DisableObjects.h"
 #include "game/damage/Explosion.h"
 #include "game/damage/ExplosionObject.h"
-#include "game/damage/ShipHealth.h"
 #include "game/damage/SpeedsterLight.h"
 
 namespace sw::game {
@@ -22,7 +21,6 @@ void RegisterDamageTypes() {
   r.Register<DamageShoot, DamageBase>("DamageShoot");
   r.Register<DamageManager, Behaviour>("DamageManager");
   r.Register<DamageControl, Behaviour>("DamageControl");
-  r.Register<ShipHealth, Behaviour>("ShipHealth");
   r.Register<DeadTime, Behaviour>("DeadTime");
   // Death effects and clean-up.
   r.Register<ExplosionObject, Behaviour>("ExplosionObject");

@@ -8,7 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Scenes.h"
-#include "game/hero/SpawnPrefabs.h"
+#include "game/flow/SpawnedHero.h"
 #include "kits/ads/AdService.h"
 #include "kits/minimap/Minimap.h"
 #include "kits/minimap/MinimapMarker.h"
@@ -53,7 +53,7 @@ const Level_Data* LevelManager::mission() const {
 }
 
 void LevelManager::Awake() {
-  PlayerMain = SpawnPrefabs::currentPlayer;
+  PlayerMain = spawnedHero;
   if (GameObject* map = miniMap.get()) {
     if (Transform* first = map->transform()->GetChild(0))
       if (auto* m = first->gameObject()->GetComponent<kits::Minimap>())
