@@ -261,6 +261,14 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
 }
 
 void SdlInput::BeginFrame(Input& input, float dt) {
+  if (backHeld_) {
+    ApplyInput(KeyEvent("escape", false), input);
+    backHeld_ = false;
+  } else if (backPending_) {
+    ApplyInput(KeyEvent("escape", true), input);
+    backHeld_ = true;
+    backPending_ = false;
+  }
   if (touchesChanged_ || !touches_.empty()) ApplyInput(TouchesEvent(touches_), input);
   touchesChanged_ = false;
   if (sensor_) {
