@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,16 @@ const fs::path kGame = fs::path(SW_SOURCE_DIR) / "src/game";
 std::vector<std::string> ListedOrder() {
   std::ifstream readme(kGame / "README.md");
   std::vector<std::string> order;
-  const std::regex item(R"(^\d+\. `([a-z/]+)`)");
-  std::smatch m;
-  for (std::string line; std::getline(readme, line);)
-    if (std::regex_search(line, m, item)) order.push_back(m[1] == "src/game" ? "" : m[1].str());
+  for (std::string line; std::getline(readme, line);) {
+    // "1. `flow`: ..."
+    const size_t dot = line.find(". `");
+    if (dot == 0 || dot == std::string::npos || line.find_first_not_of("0123456789") != dot)
+      continue;
+    const size_t end = line.find('`', dot + 3);
+    if (end == std::string::npos) continue;
+    const std::string name = line.substr(dot + 3, end - dot - 3);
+    order.push_back(name == "src/game" ? "" : name);
+  }
   return order;
 }
 
@@ -38,7 +43,7 @@ TEST(FolderOrder, EveryIncludeReachesOnlyAFolderListedBefore) {
   }
 
   // "game/flow/X.h" names the folder flow; "game/X.h" the game's own root.
-  const std::regex include(R"re(^\s*#\s*include\s+"game/(?:([a-z]+)/)?[^"/]+")re");
+  const std::string kInclude = "#include \"game/";
   int checked = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kGame)) {
     const fs::path& file = entry.path();
@@ -52,10 +57,12 @@ TEST(FolderOrder, EveryIncludeReachesOnlyAFolderListedBefore) {
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
       ++lineNo;
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
+      const size_t at = line.find(kInclude);
+      if (at == std::string::npos || line.find_first_not_of(" \t") != at) continue;
       ++checked;
-      const std::string to = m[1].str();
+      const std::string target = line.substr(at + kInclude.size());
+      const size_t slash = target.find('/'), quote = target.find('"');
+      const std::string to = slash < quote ? target.substr(0, slash) : std::string();
       ASSERT_TRUE(rank.count(to)) << file << ":" << lineNo << ": " << line;
       EXPECT_LE(rank[to], rank[folder])
           << file.lexically_relative(SW_SOURCE_DIR) << ":" << lineNo << " reaches up to "
