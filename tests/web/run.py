@@ -27,10 +27,12 @@ ACCEPT = (537, 283)        # privacy notice
 PLAY = (138, 139)          # main menu
 NIGHTWARDEN = (235, 194)   # hero cards
 MISSION = {1: (202, 154), 2: (349, 154)}
-START = (421, 340)         # the briefing's button
-STICK = (262, 312)         # the on-screen stick's centre
+START = (421, 307)         # the briefing's button
+STICK = (262, 312)         # the on-screen stick's centre, on foot
+JET_STICK = (270, 304)     # the jet's throttle stick
+GUN = (779, 300)
 
-HERO = "/hero_nightwarden(Clone)"
+HERO = "/Nightwarden(Clone)"
 JET5 = "/CoastGuns/Air/Player"
 WON = "/Panels/LevelComplete:GameObject.active"
 LOST = "/Panels/LevelFailed:GameObject.active"
@@ -140,14 +142,18 @@ class Tests:
         time.sleep(1.5)
         page.tap(*START)
         time.sleep(1.0)
-        gun = (page.WIDTH - 95, page.HEIGHT - 150)
-        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
-        page.touch("touchMove", [(STICK[0], STICK[1] - 40, 1)])
-        page.touch("touchStart", [(STICK[0], STICK[1] - 40, 1), (gun[0], gun[1], 2)])
+        x, y = JET_STICK
+        before = last_value(page, f"{JET5}:Transform.position")
+        page.touch("touchStart", [(x, y, 1)])
+        page.touch("touchMove", [(x, y - 40, 1)])
+        page.touch("touchStart", [(x, y - 40, 1), (GUN[0], GUN[1], 2)])
         time.sleep(1.0)
         firing = last_value(page, f"{JET5}:PlayerControl.isShootBullet")
+        self.shot(page, "web-two-thumbs.png")
         page.touch("touchEnd", [])
-        check(firing is True, f"GUN under the second thumb did not fire (isFire {firing})")
+        after = last_value(page, f"{JET5}:Transform.position")
+        check(firing is True, f"GUN under the second thumb did not fire (isShootBullet {firing})")
+        check(before != after, "the jet did not move under the first thumb")
 
     def test_tilt_turns_the_jet_and_a_hidden_page_pauses(self, browser):
         page = browser.new_page()
