@@ -143,4 +143,20 @@ TEST(CommandLine, AnUnusableDataDirIsAWarningAndTheGameStillRuns) {
   fs::remove(file);
 }
 
+// A run that draws offscreen ends with status 0, in the sanitizer build too: what the GL driver
+// keeps from its start-up is its own (suppressed), not a leak of the game's.
+TEST(CommandLine, DrawingOffscreenEndsCleanly) {
+  const fs::path shot =
+      fs::temp_directory_path() / ("sw-cli-shot-" + std::to_string(getpid()) + ".png");
+  for (const std::string& draw : {"--shot " + shot.string(), std::string("--stats")}) {
+    const Result r = Stormwing(
+        "sim --scene 3 --mission 2 --no-ads --frames 3 --width 160 "
+        "--height 100 " +
+        draw);
+    EXPECT_EQ(r.status, 0) << draw << "\n" << r.err;
+  }
+  EXPECT_TRUE(fs::exists(shot));
+  fs::remove(shot);
+}
+
 }  // namespace
