@@ -1,7 +1,7 @@
 // A played run recorded and run again: the window's game (offscreen) plays mission 2 to its
-// complete panel (the bot as the Skyhero, who wins it quickest), recording what it was fed and its frame times; the headless
-// runner and the window replaying the recording must print the same dumps, and the replay
-// recorded again must be the same file.
+// complete panel (the bot as the Skyhero, who wins it quickest), recording what it was fed and its
+// frame times; the headless runner and the window replaying the recording must print the same
+// dumps, and the replay recorded again must be the same file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -56,7 +56,7 @@ class Replay : public ::testing::Test {
 TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   const std::string dump =
       " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
-      "/CitySquare/Brute1:Transform.position --every 100";
+      "/CitySquare/Brute1:Transform.position --every 80";
   const std::string rec = (dir_ / "run.jsonl").string(), again = (dir_ / "again.jsonl").string();
   // The bot plays mission 2 in the window through stick, buttons and taps; frame times come
   // from a script and change as a window's do, so that the game time is the same anywhere.
@@ -64,9 +64,9 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   std::ofstream(times) << "{\"frame\": 0, \"dt\": 0.0131}\n{\"frame\": 100, \"dt\": 0.0213}\n"
                           "{\"frame\": 101, \"dt\": 0.25}\n{\"frame\": 102, \"dt\": 0.0167}\n";
   const std::string played =
-      Run("play --mission 2 --hero 1 --bot --width 320 --height 200 --frames 700 --replay " +
+      Run("play --mission 2 --hero 1 --bot --width 160 --height 100 --frames 320 --replay " +
           times + " --record " + rec + dump);
-  ASSERT_NE(played.find("\"frame\":700"), std::string::npos) << played;
+  ASSERT_NE(played.find("\"frame\":320"), std::string::npos) << played;
   // The whole mission: every objective down and the complete panel up.
   const std::string last = played.substr(played.rfind("{\"frame\""));
   EXPECT_NE(last.find("\"/GameController:LevelManager.Objectives\":0"), std::string::npos) << last;
@@ -79,7 +79,7 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   EXPECT_NE(recording.find("\"mouse\":"), std::string::npos) << "the bot's taps are in it";
 
   EXPECT_EQ(Run("sim --input " + rec + dump), played) << "the headless runner";
-  EXPECT_EQ(Run("play --width 320 --height 200 --replay " + rec + " --record " + again + dump),
+  EXPECT_EQ(Run("play --width 160 --height 100 --replay " + rec + " --record " + again + dump),
             played)
       << "the window replaying";
   EXPECT_EQ(Slurp(again), recording);

@@ -46,7 +46,7 @@ TEST_P(IdleMission, PlayingItAllocatesNothingPerFrame) {
   const IdleCase c = GetParam();
   std::unique_ptr<OffscreenContext> gl;
   if (c.drawn) {
-    gl = OffscreenContext::Create(800, 480);
+    gl = OffscreenContext::Create(400, 240);
     if (!gl) GTEST_SKIP() << "no GL context here";
   }
   RegisterAllTypes();
