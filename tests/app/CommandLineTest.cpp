@@ -115,6 +115,10 @@ TEST(CommandLine, ARecordingIsNotReplayedIntoItself) {
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("is the recording being replayed"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(file), recording);
+  const Result sim = Stormwing("sim --input " + file.string() + " --record " + file.string());
+  EXPECT_EQ(sim.status, 2) << sim.err;
+  EXPECT_NE(sim.err.find("is the timeline being played"), std::string::npos) << sim.err;
+  EXPECT_EQ(Slurp(file), recording);
   fs::remove(file);
 }
 
