@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
   simCmd->add_option("--dt", sim.dt, "Frame time [s]")->capture_default_str();
   simCmd->add_option("--frames", sim.frames, "Frames to run")->capture_default_str();
   simCmd->add_option("--input", sim.inputFile, "Input timeline (JSON lines)");
+  simCmd->add_option("--record", sim.recordFile,
+                     "Write the input the run was fed (the timeline's, the bot's), with the seed, "
+                     "to this file (JSON lines that `sim --input` runs again)");
   simCmd->add_option("--dump", sim.dump, "PATH:Component.field,... to print");
   simCmd->add_option("--every", sim.every, "Print every K frames")->capture_default_str();
   simCmd->add_flag("--log", sim.log, "Echo the debug log to stderr");
@@ -192,6 +195,8 @@ int main(int argc, char** argv) {
   if (*simCmd) {
     // Headless runs make no sound; keep the audio library from probing sound cards.
     setenv("ALSOFT_DRIVERS", "null", 0);
+    sim.mission = mission;
+    sim.hero = hero;
     sw::InstallEngineHooks(sim);
     if (bot) {
       auto player = std::make_shared<sw::bot::Bot>();

@@ -160,7 +160,7 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
     if (r->bot) r->bot->Frame(r->world);
     if (r->player) {
       auto copy = [rec](const InputEvent& e) {
-        if (rec) rec->Copy(e.line);
+        if (rec) rec->Copy(e);
       };
       if (!r->player->Apply(r->world, r->frame, r->replayDt, std::cerr, copy)) r->status = 3;
       dt = r->replayDt;

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
 #include "engine/math/Math.h"
 
 namespace sw {
@@ -184,14 +185,11 @@ class World {
   void Guard(Component& c, const char* hook, F&& f);
 
  private:
-  struct RoutineEntry;
-  struct InvokeEntry;
+  friend class Scheduler;
   struct Pending;
 
   void RunStarts();
   void Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
-  void RunScheduler(bool endOfFrame);
-  bool ResumeRoutine(RoutineEntry& e);
   void ProcessDestroys();
   void DestroyBatch(std::vector<Object*>& targets);
   void RunDestroyHooks(GameObject& go);
@@ -219,7 +217,6 @@ class World {
   TimeState time_;
   Random random_;
   uint64_t nextSequence_ = 1;
-  uint64_t nextRoutineId_ = 1;
   size_t objectCount_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
@@ -235,15 +232,14 @@ class World {
   std::vector<Component*> starting_;             // awake, waiting for Start
   std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
   bool listsDirty_ = false;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   std::vector<Pending> pendingDestroy_;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::function<void()>> startOfFrame_;
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
   std::vector<Subsystem*> subsystemOrder_;
   Component* runningOwner_ = nullptr;
-  int batch_ = 0;  // >0 while a scene or clone is being built: no Awake yet
+  Scheduler scheduler_;  // after the clock it reads
+  int batch_ = 0;        // >0 while a scene or clone is being built: no Awake yet
 };
 
 void ReportHookError(Component& c, const char* hook, const char* what);

@@ -17,7 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuContext.h"
-#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
