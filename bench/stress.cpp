@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
@@ -148,7 +150,9 @@ void Write(const fs::path& p, const json& j) {
 // A data folder for the row: links to every file of data/, with the mission's file rewritten.
 fs::path MakeData(const RowKind& row, int count) {
   const fs::path src = SourceData();
-  const fs::path dir = fs::temp_directory_path() / "sw_bench_stress" / "data";
+  // One folder per run, so that runs side by side (before and after a change) keep apart.
+  const fs::path dir =
+      fs::temp_directory_path() / "sw_bench_stress" / ("data-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const auto& e : fs::recursive_directory_iterator(src)) {
@@ -164,6 +168,16 @@ fs::path MakeData(const RowKind& row, int count) {
     fs::remove(dir / file);
     Write(dir / file, j);
   };
+  // The number of kills that wins the row's mission.
+  auto objectives = [&](int n) {
+    rewrite("scenes/level.json", [&](json& doc) {
+      for (json& o : doc["objects"])
+        if (o.contains("components"))
+          for (json& c : o["components"])
+            if (c.value("type", "") == "LevelManager")
+              c["Levels"][row.mission - 1]["Objective"] = n;
+    });
+  };
   switch (row.kind) {
     case Kind::Helicopters:
       rewrite("templates/mission_gunship_strait.json", [&](json& top) {
@@ -176,22 +190,12 @@ fs::path MakeData(const RowKind& row, int count) {
       break;
     case Kind::Soldiers:
       rewrite("scenes/level.json", [&](json& doc) {
-        json& objects = doc["objects"];
-        json* square = Child(objects, "CitySquare");
+        json* square = Child(doc["objects"], "CitySquare");
         if (!square) throw std::runtime_error("stress: no CitySquare in the level");
         Multiply((*square)["children"], {"soldier", "enemy_melee"}, {0, 0, 0, 1}, count,
                  [&](int i) { return Grid(i, count, 3, 0, 12, 0); });
-        for (json& o : objects)
-          for (json& c : o.value("components", json::array()))
-            if (c.value("type", "") == "LevelManager") {
-              json copy = o;
-              for (json& cc : copy["components"])
-                if (cc.value("type", "") == "LevelManager")
-                  cc["Levels"][row.mission - 1]["Objective"] = count;
-              o = copy;
-              break;
-            }
       });
+      objectives(count);
       break;
     case Kind::Turrets: {
       int gunners = 0;
@@ -204,17 +208,14 @@ fs::path MakeData(const RowKind& row, int count) {
                  [&](int i) { return Grid(2 * i + 1, count, 20, 0, 330, 2); });
         gunners = half;
       });
-      rewrite("scenes/level.json", [&](json& doc) {
-        for (json& o : doc["objects"])
-          if (o.contains("components"))
-            for (json& c : o["components"])
-              if (c.value("type", "") == "LevelManager")
-                c["Levels"][row.mission - 1]["Objective"] = gunners;
-      });
+      objectives(gunners);
       break;
     }
     case Kind::Projectiles:
-      break;  // the mission as it is; the projectiles are launched as the battle runs
+      // The mission as it is, the projectiles launched as the battle runs; their blasts take
+      // the gun positions out, and that must not end it.
+      objectives(1 << 20);
+      break;
   }
   return dir;
 }
@@ -288,7 +289,8 @@ std::map<std::string, double>& Previous() {
 void RunRow(benchmark::State& state, const RowKind& row) {
   Setup();
   const int count = static_cast<int>(state.range(0));
-  Assets::SetDataRoot(MakeData(row, count).string());
+  const fs::path data = MakeData(row, count);
+  Assets::SetDataRoot(data.string());
   Assets::ClearCache();
   game::GameManager::Instance().CurrentLevel = row.mission;
   game::LevelSelect::selectedCharacter = 0;
@@ -304,7 +306,11 @@ void RunRow(benchmark::State& state, const RowKind& row) {
     if (row.kind == Kind::Projectiles) salvo = std::make_unique<Salvo>(*world, count);
     for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {
       const double t0 = ThreadSeconds();
-      if (salvo && frame >= kWarmUpFrames / 2) salvo->Refill(*world);
+      if (salvo && frame >= kWarmUpFrames / 2) {
+        salvo->Refill(*world);
+        // The jet is kept whole, or the enemy's missiles end the mission and freeze the rest.
+        game::GameManager::Instance().playerhealthamount = 100;
+      }
       player.Frame(*world);
       world->Step(kFrame);
       if (frame >= kWarmUpFrames) {
@@ -328,6 +334,7 @@ void RunRow(benchmark::State& state, const RowKind& row) {
   previous = ms;
   Assets::SetDataRoot(SourceData().string());
   Assets::ClearCache();
+  fs::remove_all(data);
 }
 
 const bool registered = [] {
