@@ -163,7 +163,7 @@ fs::path MakeData(const RowKind& row, int count) {
       fs::create_symlink(e.path(), to);
   }
   auto rewrite = [&](const char* file, const std::function<void(json&)>& edit) {
-    json j = ReadJson(src / file);
+    json j = ReadJson(dir / file);  // the file as an earlier rewrite left it, if any
     edit(j);
     fs::remove(dir / file);
     Write(dir / file, j);
