@@ -83,6 +83,7 @@ class Transform final : public Component {
   // so the mirror catches up with what moved instead of looking at everything it mirrors.
   void Watch(TransformWatch& w);
   void Unwatch(TransformWatch& w);
+  uint32_t watchesAtAndBelow() const { return watchedBelow_; }
   // f(TransformWatch&) for every watch on this transform and on those below it.
   template <class F>
   void ForEachWatchBelow(F&& f) {

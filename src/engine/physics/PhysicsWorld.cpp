@@ -935,6 +935,8 @@ struct PhysicsWorld::Impl {
       const btTransform& x = b.object->getWorldTransform();
       Transform* t = b.transform;
       t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
+      // Queries leave dynamic bodies to the step, so only what rides on one needs the move.
+      if (t->watchesAtAndBelow() == 1) world.ForgetMoved(*t);
       // Read back: the transform may round what it stores, and that is what a later move is
       // compared against.
       b.lastPos = t->position();

@@ -699,6 +699,17 @@ TEST_F(PhysicsTest, QueriesSeeEveryMoveSinceTheLastOne) {
   cart->transform()->SetPosition({30, -60, 0});
   EXPECT_EQ(below(80), "carried");
 
+  // What rides on a dynamic body follows it through the step.
+  Rigidbody* drone = DynamicBox("drone", {100, -30, 0});
+  drone->useGravity = false;
+  GameObject* beacon = Object("beacon", {100, -26, 0}, drone->transform());
+  beacon->AddComponent<SphereCollider>()->isTrigger = true;
+  Steps(1);
+  drone->SetVelocity({10 / kDt, 0, 0});
+  Steps(1);
+  EXPECT_EQ(below(110, QueryTriggers::Collide), "beacon");
+  EXPECT_EQ(below(100, QueryTriggers::Collide), "");
+
   // An object moved and then gone before the next query leaves nothing behind it.
   lift->transform()->SetPosition({90, 0, 0});
   world.DestroyImmediate(lift);
