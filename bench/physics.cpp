@@ -1,6 +1,5 @@
 // Cost of a physics step through the engine (World, components, transforms, events) against raw
-// Bullet holding the same bodies, stepped side by side in one process. Workloads shared with
-// other engines built on Bullet:
+// Bullet holding the same bodies. Workloads shared with other engines built on Bullet:
 //   spread   1000 cubes on the first 1000 cells of a 32 x 32 grid of 3 m pitch, dropped from
 //            1.5 m; they settle and fall asleep
 //   stacked  10 x 10 columns at 3 m pitch, 10 cubes high, 1 cm apart
