@@ -450,8 +450,29 @@ void World::RunDestroyHooks(GameObject& go) {
   go.activeInHierarchy_ = false;
 }
 
+void World::DropMovedTransforms() {
+  for (Transform* t : moved_)
+    if (t) t->movedSlot_ = -1;
+  moved_.clear();
+}
+
+void World::ForgetMoved(Transform& t) {
+  if (t.movedSlot_ < 0) return;
+  const auto slot = static_cast<size_t>(t.movedSlot_);
+  t.movedSlot_ = -1;
+  // Usually the last one listed, just now.
+  if (slot + 1 == moved_.size())
+    moved_.pop_back();
+  else
+    moved_[slot] = nullptr;
+}
+
 void World::DeleteTree(GameObject* go) {
   for (Subsystem* s : subsystemOrder_) s->ObjectDestroyed(*go);
+  if (Transform* t = go->transform_; t->movedSlot_ >= 0) {
+    moved_[static_cast<size_t>(t->movedSlot_)] = nullptr;
+    t->movedSlot_ = -1;
+  }
   while (!go->transform_->children_.empty()) {
     Transform* child = go->transform_->children_.back();
     go->transform_->children_.pop_back();
@@ -510,9 +531,11 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
     auto* go = static_cast<GameObject*>(objects::Resolve(h));
     if (!go) continue;  // went with an ancestor
     if (Transform* p = go->transform_->parent_) {
-      if (!p->gameObject()->destroyed_)
+      if (!p->gameObject()->destroyed_) {
         std::erase(p->children_, go->transform_);
-      else
+        // Its bodies left in the destroy hooks; whatever still watches goes with it.
+        if (const uint32_t n = go->transform_->watchedBelow_) p->CountWatches(-static_cast<int>(n));
+      } else
         continue;  // the ancestor's deletion takes it
       go->transform_->parent_ = nullptr;
     }

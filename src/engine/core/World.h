@@ -160,6 +160,23 @@ class World {
   void NotifySceneLoaded();
   void NotifySceneUnloading();
 
+  // --- watched transforms (Transform::Watch)
+  // f(TransformWatch&) for every watch on a transform that moved, itself or through a parent,
+  // since the list was last taken, and empties it. f must not move watched transforms.
+  template <class F>
+  void TakeMovedWatches(F&& f) {
+    for (size_t i = 0; i < moved_.size(); ++i)
+      if (Transform* t = moved_[i]) {
+        t->movedSlot_ = -1;
+        t->ForEachWatchBelow(f);
+      }
+    moved_.clear();
+  }
+  // Empties the list unseen: the caller caught up with every transform by other means.
+  void DropMovedTransforms();
+  // Takes t off the list: the one mirror that watches it made the move itself.
+  void ForgetMoved(Transform& t);
+
   // --- scheduler (used through Component)
   uint64_t StartRoutine(Component& owner, Routine&& r);
   void StopRoutines(const Component& owner);
@@ -238,8 +255,10 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
   std::vector<Subsystem*> subsystemOrder_;
   Component* runningOwner_ = nullptr;
-  Scheduler scheduler_;  // after the clock it reads
-  int batch_ = 0;        // >0 while a scene or clone is being built: no Awake yet
+  Scheduler scheduler_;            // after the clock it reads
+  std::vector<Transform*> moved_;  // watched transforms moved since the list was taken
+  friend class Transform;
+  int batch_ = 0;  // >0 while a scene or clone is being built: no Awake yet
 };
 
 void ReportHookError(Component& c, const char* hook, const char* what);

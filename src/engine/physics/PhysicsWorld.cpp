@@ -231,11 +231,8 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<Body*> dirty;
-  Roster movers;    // synced before every query
-  Roster statics;   // never moved yet: looked at before a query when anything moved
   Roster triggers;  // follow the nearest rigidbody
   Roster sweepers;  // continuous dynamic bodies
-  uint64_t staticsVersion = ~uint64_t{0};  // Transform::anyVersion() at that last look
   // Bodies whose layers and hearing are to be read again: made, joined or split, or an object
   // of theirs changed its components or layer.
   std::vector<Body*> stale;
@@ -292,7 +289,7 @@ struct PhysicsWorld::Impl {
     Body& made = *bodies.back();
     stale.push_back(&made);
     if (kind == Kind::Trigger) triggers.Add(made, &Body::triggerSlot);
-    Classify(made);
+    t->Watch(made);
     return &made;
   }
 
@@ -300,19 +297,6 @@ struct PhysicsWorld::Impl {
     if (b.stale) return;
     b.stale = true;
     stale.push_back(&b);
-  }
-
-  // Which of the query lists the body belongs to, by its kind now.
-  void Classify(Body& b) {
-    const bool mover = b.kind == Kind::Kinematic || b.kind == Kind::Trigger || b.moving;
-    if (mover)
-      movers.Add(b, &Body::moverSlot);
-    else
-      movers.Remove(b, &Body::moverSlot);
-    if (!mover && b.kind == Kind::Static)
-      statics.Add(b, &Body::staticSlot);
-    else
-      statics.Remove(b, &Body::staticSlot);
   }
 
   void MarkDirty(Body& b) {
@@ -345,8 +329,7 @@ struct PhysicsWorld::Impl {
     if (b->dirty) std::erase(dirty, b);
     if (b->stale) std::erase(stale, b);
     hearingBodies -= b->hearsContacts || b->hearsTriggers;
-    movers.Remove(*b, &Body::moverSlot);
-    statics.Remove(*b, &Body::staticSlot);
+    b->transform->Unwatch(*b);
     triggers.Remove(*b, &Body::triggerSlot);
     sweepers.Remove(*b, &Body::sweepSlot);
     const size_t i = b->index;
@@ -498,7 +481,6 @@ struct PhysicsWorld::Impl {
     b.compound.reset();
     b.shapes.clear();
     if (b.isRigid()) b.kind = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
-    Classify(b);
     sweepers.Remove(b, &Body::sweepSlot);  // the dynamic settings below put it back
 
     Transform* t = b.transform;
@@ -625,7 +607,6 @@ struct PhysicsWorld::Impl {
         if (!b.moving) {
           // Moved by hand: from now on it is a kinematic obstacle that wakes what it touches.
           b.moving = true;
-          Classify(b);
           o->setCollisionFlags((o->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
           o->forceActivationState(DISABLE_DEACTIVATION);
@@ -809,6 +790,8 @@ struct PhysicsWorld::Impl {
   // Before a step. A body Bullet has asleep costs one look: settings changed on it apply when
   // it wakes, and a move by hand wakes it.
   void SyncAll(float dt, bool beforeStep) {
+    // Every body is looked at below: the moves listed since the last query are caught up too.
+    world.DropMovedTransforms();
     if (settingsSource) ReadSettings(*settingsSource);
     RefreshStructure();
     const bool handMoves = Transform::anyVersion() != restVersion;
@@ -838,22 +821,19 @@ struct PhysicsWorld::Impl {
     return v;
   }
 
+  // Bodies whose transforms moved since the last query or step. Dynamic bodies keep to the
+  // step: a move by hand reaches Bullet with the step that follows it.
   void SyncForQuery() {
     RebuildDirty();
     RefreshStructure();
-    // A static collider moved by hand for the first time (it becomes a mover then, and leaves
-    // this list: hence from the back).
-    if (Transform::anyVersion() != staticsVersion) {
-      staticsVersion = Transform::anyVersion();
-      for (size_t i = statics.items.size(); i-- > 0;) {
-        Body* b = statics.items[i];
-        const uint64_t v = ChainVersion(b->transform);
-        if (v == b->chainVersion) continue;
-        b->chainVersion = v;
-        SyncPose(*b);
-      }
-    }
-    for (Body* b : movers.items) SyncPose(*b);
+    world.TakeMovedWatches([this](TransformWatch& w) {
+      Body& b = static_cast<Body&>(w);
+      if (b.kind == Kind::Dynamic) return;
+      // A static collider moved by hand for the first time becomes kinematic here; its
+      // version then stands for the pose Bullet holds.
+      if (b.kind == Kind::Static && !b.moving) b.chainVersion = ChainVersion(b.transform);
+      SyncPose(b);
+    });
   }
 
   // A continuous body that moved farther than half its width in the step is swept with a ray
@@ -910,6 +890,8 @@ struct PhysicsWorld::Impl {
       const btTransform& x = b.object->getWorldTransform();
       Transform* t = b.transform;
       t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
+      // Queries leave dynamic bodies to the step, so only what rides on one needs the move.
+      if (t->watchesAtAndBelow() == 1) world.ForgetMoved(*t);
       // Read back: the transform may round what it stores, and that is what a later move is
       // compared against.
       b.lastPos = t->position();

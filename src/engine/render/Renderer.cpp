@@ -423,7 +423,9 @@ bool Renderer::hasContext() const {
 }
 
 void Renderer::Update(float dt) {
-  for (ParticleSystem* p : particles_) p->Simulate(dt);
+  int room = kParticleBudget;
+  for (ParticleSystem* p : particles_) room -= p->particleCount();
+  for (ParticleSystem* p : particles_) p->Simulate(dt, room);
 }
 
 void Renderer::DrawLine(const Vector3& from, const Vector3& to, const Color& color) {
