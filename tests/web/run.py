@@ -75,6 +75,17 @@ def wait_value(page, key, want, timeout, after=0):
     raise AssertionError(f"{key} did not become {want} in {timeout} s (last: {last_value(page, key, after)})")
 
 
+def wait_some(page, key, timeout=30, after=0):
+    """The first value of key dumped since line `after`."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        v = last_value(page, key, after)
+        if v is not None:
+            return v
+        time.sleep(0.25)
+    return None
+
+
 def check(cond, what):
     if not cond:
         raise AssertionError(what)
@@ -201,11 +212,64 @@ class Tests:
         page.wait_line("saved data written to the browser storage", timeout=30)
         # A new start of the page: mission 2 is open on the selection screen, by taps.
         n = len(page.lines())
-        page.open(self.site.url("log=1&noads=1&dump=/GameController:LevelManager.Current&every=30"))
         page.become_phone()
+        page.open(self.site.url("log=1&noads=1&dump=/GameController:LevelManager.Current&every=5"))
         self.to_level(page, 2, after=n)
-        current = last_value(page, "/GameController:LevelManager.Current", after=n)
+        current = wait_some(page, "/GameController:LevelManager.Current", after=n)
         check(current == 2, f"after the reload mission 2 did not open (LevelManager.Current {current})")
+
+    def test_the_back_gesture_pauses_a_mission(self, browser):
+        page = browser.new_page()
+        pause = "/Panels/PausePanel:GameObject.active"
+        page.open(self.site.url(f"log=1&noads=1&mission=2&hero=0&dump={pause}&every=5"))
+        page.wait_line("scene level loaded", timeout=90)
+        time.sleep(1.5)
+        page.tap(*START)
+        time.sleep(1.0)
+        check(last_value(page, pause) is False, "paused before the back gesture")
+        n = len(page.lines())
+        page.eval("history.back()")  # what a phone's back gesture does to the page
+        wait_value(page, pause, True, timeout=20, after=n)
+        check(page.eval("location.pathname").endswith("index.html"), "the back gesture left the game")
+
+    def test_two_tabs_keep_what_either_saved(self, browser):
+        """One tab wins the training while another accepts the privacy notice: a third tab,
+        opened afterwards, has both."""
+        bot = browser.new_page(phone=False)
+        bot.open(self.site.url(f"log=1&noads=1&mission=1&hero=0&bot=1&seed=1&dt=0.0166667&dump={WON}&every=30"))
+        other = browser.new_page()
+        other.open(self.site.url("log=1&noads=1"))
+        other.wait_line("scene start loaded")
+        wait_value(bot, WON, True, timeout=150)
+        bot.wait_line("saved data written to the browser storage", timeout=30)
+        time.sleep(1.0)
+        n = len(other.lines())
+        other.tap(*ACCEPT)
+        other.wait_line("scene main menu loaded", after=n)
+        other.wait_line("saved data written to the browser storage", after=n, timeout=30)
+        third = browser.new_page()
+        third.open(self.site.url("log=1&noads=1&dump=/GameController:LevelManager.Current&every=5"))
+        third.wait_line("scene start loaded")
+        time.sleep(1.0)
+        # The notice was accepted in the other tab: a tap starts the game from here.
+        n = len(third.lines())
+        third.tap(*ACCEPT)
+        third.wait_line("scene main menu loaded", after=n)
+        check(not any("SetConsent" in line for line in third.lines()[n:]),
+              "the privacy notice was asked again")
+        time.sleep(1.0)
+        n = len(third.lines())
+        third.tap(*PLAY)
+        third.wait_line("scene select loaded", after=n)
+        time.sleep(1.0)
+        third.tap(*NIGHTWARDEN)
+        time.sleep(1.0)
+        n = len(third.lines())
+        third.tap(*MISSION[2])
+        third.wait_line("scene level loaded", after=n, timeout=90)
+        time.sleep(1.5)
+        current = wait_some(third, "/GameController:LevelManager.Current", after=n)
+        check(current == 2, f"the training's win was lost by the other tab (LevelManager.Current {current})")
 
     def test_bot_wins_an_air_mission(self, browser):
         page = browser.new_page(phone=False)

@@ -155,6 +155,10 @@ class Page:
             self.send(f"{domain}.enable")
         if phone:
             self.become_phone()
+        else:
+            # The same screen at one pixel per point, with a mouse (software GL draws a third).
+            self.send("Emulation.setDeviceMetricsOverride", {
+                "width": self.WIDTH, "height": self.HEIGHT, "deviceScaleFactor": 1, "mobile": False})
 
     def become_phone(self):
         """A landscape phone from the next load on: its screen, touch input and accelerometer."""

@@ -31,6 +31,8 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('devicemotion', function(e) {
       var g = e.accelerationIncludingGravity;
       if (!g || g.x === null || g.y === null || g.z === null) return;
+      // A browser with no sensor may still send a reading, all zeros: no gravity is no sensor.
+      if (g.x * g.x + g.y * g.y + g.z * g.z < 1) return;
       Module['swMotionSeen'] = true;
       _sw_web_motion(g.x, g.y, g.z);
     });
