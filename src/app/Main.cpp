@@ -109,6 +109,13 @@ int main(int argc, char** argv) {
   }
 
   CLI11_PARSE(app, argc, argv);
+  // An empty value (an unset variable in a script) would quietly mean the default, or nothing.
+  for (auto [cmd, option] :
+       {std::pair<CLI::App*, const char*>{&app, "--data-dir"}, {playCmd, "--record"}})
+    if (cmd->count(option) && cmd->get_option(option)->as<std::string>().empty()) {
+      std::cerr << option << ": expected " << (cmd == &app ? "a folder" : "a file") << ", got ''\n";
+      return 2;
+    }
   // A recording starts where it was made (seed, scene, mission, hero) and runs its frames;
   // what the command line says wins. The file is read once, here: it may be a pipe.
   std::string inputError;

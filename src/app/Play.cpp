@@ -157,7 +157,10 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
     return 1;
   }
   if (Input* input = world.FindSubsystem<Input>()) input->SetObserver(nullptr);
-  if (recorder) recorder->Finish();
+  if (recorder) {
+    recorder->Finish();
+    if (!recorder->ok()) status = 4;
+  }
   dump->Print(world, frame, std::cout);  // the last frame's, as the runner prints it
   std::cout.flush();
   if (!dump->Report(std::cerr)) status = 5;

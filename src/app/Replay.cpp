@@ -1,5 +1,8 @@
 #include "app/Replay.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +50,17 @@ void InputRecorder::Write(json& line) {
   out_ << line.dump() << "\n";
 }
 
+void InputRecorder::Check() {
+  if (failed_) return;
+  errno = 0;
+  out_.flush();
+  if (out_) return;
+  failed_ = true;
+  std::cerr << "--record: cannot write " << path_ << " ("
+            << (errno ? std::strerror(errno) : "write failed")
+            << "); the recording is incomplete\n";
+}
+
 void InputRecorder::EndFrame(float dt) {
   if (dt != lastDt_) {
     json line = {{"frame", frame_}, {"dt", dt}};
@@ -54,6 +68,9 @@ void InputRecorder::EndFrame(float dt) {
     lastDt_ = dt;
   }
   ++frame_;
+  // Once a second at 60 frames a second: a run cut short keeps all but its last moments, and
+  // a full disk is said while the run goes on.
+  if (frame_ % 60 == 0) Check();
 }
 
 void InputRecorder::Copy(const std::string& line) {
@@ -72,7 +89,12 @@ void InputRecorder::Finish() {
   finished_ = true;
   json line = {{"frame", frame_}, {"end", true}};
   Write(line);
-  out_.flush();
+  Check();
+  if (!failed_) out_.close();
+  if (!failed_ && !out_) {
+    failed_ = true;
+    std::cerr << "--record: cannot write " << path_ << "; the recording is incomplete\n";
+  }
 }
 
 void InputRecorder::Key(std::string_view key, bool down) {

@@ -9,7 +9,10 @@
 namespace sw {
 
 void ParticleBurst::Describe(RecordBuilder<ParticleBurst>& r) {
-  r.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+  // More than any system holds is a mistake in the file.
+  r.Field("time", &ParticleBurst::time)
+      .Field("count", &ParticleBurst::count)
+      .Range(0, ParticleSystem::kMaxParticles);
 }
 
 void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
@@ -64,6 +67,8 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
   particles_.reserve(size_t(Capacity()));
+  // A count past the room left (a burst of millions from a call) adds nothing after that.
+  count = std::min(count, Capacity() - int(particles_.size()));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -114,8 +119,11 @@ void ParticleSystem::Simulate(float dt) {
   time_ += dt;
   if (emissionEnabled) {
     emitCarry_ += emissionRate * dt;
-    const int n = int(emitCarry_);
-    emitCarry_ -= float(n);
+    // Never more than there is room for, nor an int overflow at an absurd rate.
+    const int room = Capacity() - int(particles_.size());
+    if (!(emitCarry_ > 0)) emitCarry_ = 0;  // a negative rate emits nothing
+    const int n = emitCarry_ < float(room) ? int(emitCarry_) : room;
+    emitCarry_ = n < room ? emitCarry_ - float(n) : 0;
     for (int i = 0; i < n; ++i) EmitOne();
     for (const ParticleBurst& b : bursts)
       if (b.time >= previous && b.time < time_) Emit(b.count);

@@ -283,7 +283,7 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
           return false;
         }
         std::string err;
-        if (!ReadField(*f->type, f->Ptr(ptr), it.value(), resolve, err)) {
+        if (!ReadField(*f, ptr, it.value(), resolve, err)) {
           error = Shown(it.key()) + ": " + err;
           return false;
         }
@@ -293,6 +293,20 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
   }
   error = "unsupported field";
   return false;
+}
+
+bool ReadField(const FieldInfo& f, void* owner, const json& v, const ResolvePath& resolve,
+               std::string& error) {
+  if (f.type->kind != FieldKind::Int || (f.min == INT32_MIN && f.max == INT32_MAX))
+    return ReadField(*f.type, f.Ptr(owner), v, resolve, error);
+  int value = 0;
+  if (!JsonToInt(v, value) || value < f.min || value > f.max) {
+    error =
+        "expected a whole number from " + std::to_string(f.min) + " to " + std::to_string(f.max);
+    return false;
+  }
+  *static_cast<int*>(f.Ptr(owner)) = value;
+  return true;
 }
 
 json WriteField(const FieldType& type, const void* ptr) {
@@ -513,7 +527,7 @@ bool WriteObjectField(GameObject& go, std::string_view spec, const json& value,
     if (!target) err = "no active object at \"" + Shown(path) + "\"";
     return target;
   };
-  return ReadField(*f->type, f->Ptr(static_cast<void*>(c)), value, resolve, error);
+  return ReadField(*f, static_cast<void*>(c), value, resolve, error);
 }
 
 }  // namespace sw

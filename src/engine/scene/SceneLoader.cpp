@@ -300,8 +300,7 @@ class Loader {
         const FieldInfo* f = type->fields.FindField(key);
         if (!f) Fail(job.path, where, "unknown field");
         std::string err;
-        if (!ReadField(*f->type, f->Ptr(static_cast<void*>(job.component)), it.value(), resolve,
-                       err))
+        if (!ReadField(*f, static_cast<void*>(job.component), it.value(), resolve, err))
           Fail(job.path, where, err);
       }
     }

@@ -49,6 +49,11 @@ void Preferences::Reset() {
   Load();
 }
 
+void Preferences::FitLevelTo(int missions) {
+  if (missions < 1 || _level <= missions) return;
+  _level = SavedData::Store().GetInt(kLevelKey, missions, 1, missions);
+}
+
 void Preferences::SetLevel(int v) {
   _level = v;
   Save();

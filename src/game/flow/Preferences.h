@@ -24,6 +24,9 @@ class Preferences {
 
   int Level() const { return _level; }
   void SetLevel(int v);
+  // A stored level past the last of `missions` counts as the last one (reported once by the
+  // store): the game never writes more.
+  void FitLevelTo(int missions);
   int Coins() const { return _coins; }
   void SetCoins(int v);
   int RateUs() const { return _rateUs; }
