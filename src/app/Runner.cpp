@@ -159,6 +159,30 @@ bool CheckLine(const json& j, std::string& error) {
   return true;
 }
 
+// A file past these is not a timeline (a device such as /dev/zero, a runaway script): it is
+// refused before it fills the memory. A played hour of input is well inside.
+constexpr size_t kMaxLineBytes = 1 << 20;
+constexpr size_t kMaxEvents = 1 << 21;
+constexpr long long kMaxEventsPerFrame = 1024;
+
+// The next line without its newline; false at the end. A line longer than limit stops there,
+// with tooLong set.
+bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return !line.empty();
+    if (c == '\n') return true;
+    if (line.size() == limit) {
+      tooLong = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 }  // namespace
 
 std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
@@ -170,11 +194,16 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
   std::vector<InputEvent> events;
   std::string line;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  int lastFrame = 0;
+  bool tooLong = false;
+  while (ReadLine(in, line, kMaxLineBytes, tooLong)) {
     ++lineNo;
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    if (tooLong)
+      throw std::runtime_error(where + "a line longer than " + std::to_string(kMaxLineBytes >> 20) +
+                               " MB; not a timeline");
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
-    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
     // The deepest line a recording holds is a list of touches, three levels.
     constexpr int kMaxDepth = 16;
     if (FirstTooDeep(line, kMaxDepth) != std::string::npos)
@@ -189,6 +218,13 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
     std::string error;
     if (!CheckLine(j, error)) throw std::runtime_error(Printable(where + error));
     events.push_back(InputEvent{j["frame"].get<int>(), line, lineNo});
+    lastFrame = std::max(lastFrame, events.back().frame);
+    if (events.size() > kMaxEvents ||
+        static_cast<long long>(events.size()) > (lastFrame + 1LL) * kMaxEventsPerFrame)
+      throw std::runtime_error(
+          where + "more than " +
+          std::to_string(std::min<long long>(kMaxEvents, (lastFrame + 1LL) * kMaxEventsPerFrame)) +
+          " lines for " + std::to_string(lastFrame + 1) + " frames; not a timeline");
   }
   if (in.bad()) throw std::runtime_error(path + ": cannot read the input timeline");
   std::stable_sort(events.begin(), events.end(),

@@ -71,6 +71,8 @@ TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
       {"sim --frames 1 --data-dir ''", "--data-dir: expected a folder, got ''"},
       {"--data-dir '' sim --frames 1", "--data-dir: expected a folder, got ''"},
       {"play --frames 1 --record ''", "--record: expected a file, got ''"},
+      {"sim --input /dev/zero", "/dev/zero:1: a line longer than 1 MB"},
+      {"play --frames 1 --replay /dev/zero", "/dev/zero:1: a line longer than 1 MB"},
   };
   for (const auto& c : cases) {
     const Result r = Stormwing(c[0]);

@@ -101,6 +101,9 @@ TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
       {R"([1, 2])", "expected an object"},
       {R"({"frame": 1, "key": "a\u0000b", "x\u0000": 1})", "unknown key \"x\\u0000\""},
       {deep, "values nest deeper than 16 levels"},
+      // Read whole, /dev/zero grew the process until the system killed it.
+      {std::string(3 << 20, '\0'), "a line longer than 1 MB; not a timeline"},
+      {R"({"frame": 1, "key": ")" + std::string(2 << 20, 'w') + "\"}", "a line longer than 1 MB"},
   };
   RunOptions o;
   o.scene = Assets::DataPath("scenes/demo.json");
@@ -116,6 +119,15 @@ TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
     EXPECT_NE(err.find(c[1]), std::string::npos) << line << ": " << err;
     EXPECT_EQ(out, "") << "no frame ran";
   }
+  // Far more lines than its frames could hold: a runaway script, not a played run.
+  std::string flood = "{\"frame\": 1, \"key\": \"w\"}\n";
+  for (int i = 0; i < 2100; ++i) flood += "{\"frame\": 0, \"key\": \"w\"}\n";
+  o.inputFile = TempFile("sw_runner_flood.jsonl", flood);
+  std::string out, err;
+  EXPECT_EQ(Run(o, out, err), 2);
+  EXPECT_NE(err.find("sw_runner_flood.jsonl:2049: more than 2048 lines for 2 frames"),
+            std::string::npos)
+      << err;
 }
 
 // Mistakes that only show while the scene runs: reported with the path, and the run fails.
