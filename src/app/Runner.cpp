@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FieldJson.h"
@@ -29,6 +30,12 @@
 namespace sw {
 
 using nlohmann::json;
+
+const StartRange& StartRangeOf(std::string_view field) {
+  for (const StartRange& r : kStartRanges)
+    if (field == r.field) return r;
+  throw std::logic_error("no start range for " + std::string(field));
+}
 
 RunnerHooks& Hooks() {
   static RunnerHooks h;
@@ -136,10 +143,25 @@ bool CheckLine(const json& j, std::string& error) {
     if (!JsonToFloat(v, dt) || !(dt >= 0 && dt <= 60))
       return fail("takes a frame time in seconds from 0 to 60");
   }
-  if (a == "seed" && (!v.is_number_unsigned() || (j.contains("scene") && !j["scene"].is_string()) ||
-                      (j.contains("mission") && !wholeIn(j["mission"], 0, 1 << 20)) ||
-                      (j.contains("hero") && !wholeIn(j["hero"], -1, 1 << 20))))
-    return fail("takes a whole number, with \"scene\" a string and \"mission\", \"hero\" whole");
+  // The head line: each field as its option on the command line takes it.
+  if (a == "seed" && !v.is_number_unsigned())
+    return fail("takes a whole number from 0 to 18446744073709551615 (as --seed)");
+  if (j.contains("scene") && (!j["scene"].is_string() || j["scene"].get<std::string>().empty())) {
+    error = "\"scene\" takes a build index or a scene file as a string (as --scene)";
+    return false;
+  }
+  for (const StartRange& r : kStartRanges)
+    if (j.contains(r.field) && !wholeIn(j[r.field], r.min, r.max)) {
+      error = std::string("\"") + r.field + "\" takes a whole number from " +
+              std::to_string(r.min) + " to " + std::to_string(r.max) + " (as --" + r.field + ")";
+      return false;
+    }
+  if (a != "seed")
+    for (const char* head : {"scene", "mission", "hero", "width", "height"})
+      if (j.contains(head)) {
+        error = std::string("\"") + head + "\" belongs in the head line, with \"seed\"";
+        return false;
+      }
   if (a == "end" && v != true) return fail("takes true");
   if (a == "touches") {
     bool ok = v.is_array();
@@ -158,6 +180,11 @@ bool CheckLine(const json& j, std::string& error) {
   }
   return true;
 }
+
+// The keys the game itself reads, for the message about a key name it does not know.
+constexpr const char* kKeysRead =
+    "w, a, s, d, up, down, left, right, left shift, space, j, k, f, t, r, left ctrl, return, "
+    "escape";
 
 // A file past these is not a timeline (a device such as /dev/zero, a runaway script): it is
 // refused before it fills the memory. A played hour of input is well inside.
@@ -217,6 +244,11 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
     }
     std::string error;
     if (!CheckLine(j, error)) throw std::runtime_error(Printable(where + error));
+    // A misspelt key would be held all run and press nothing.
+    if (j.contains("key") && !SdlInput::IsKeyName(j["key"].get_ref<const std::string&>()))
+      throw std::runtime_error(
+          where + "\"key\" takes a key's name in lower case, as the keyboard names it: the game " +
+          "reads " + kKeysRead + "; got \"" + Shown(j["key"].get_ref<const std::string&>()) + "\"");
     events.push_back(InputEvent{j["frame"].get<int>(), line, lineNo});
     lastFrame = std::max(lastFrame, events.back().frame);
     if (events.size() > kMaxEvents ||
@@ -537,8 +569,10 @@ bool CheckRunOptions(const RunOptions& o, std::string& error) {
   else if (o.shotFrame < -1 || o.shotFrame == 0 || o.shotFrame > o.frames)
     error = "--shot-frame: expected a frame from 1 to --frames (" + std::to_string(o.frames) +
             "), got " + std::to_string(o.shotFrame);
-  else if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
-    error = "--width/--height: expected 1 to 16384 pixels";
+  else if (const StartRange& w = StartRangeOf("width"), &h = StartRangeOf("height");
+           o.width < w.min || o.height < h.min || o.width > w.max || o.height > h.max)
+    error = "--width/--height: expected " + std::to_string(w.min) + " to " + std::to_string(w.max) +
+            " pixels";
   if (!error.empty() || o.shotFile.empty()) return error.empty();
   // Said now rather than after the whole run.
   namespace fs = std::filesystem;

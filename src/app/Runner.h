@@ -9,12 +9,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sw {
 
 class World;
 class GameObject;
+
+// The numbers a run starts from take the same values on the command line (--mission, --hero,
+// --width, --height) and in a recording's head line.
+struct StartRange {
+  const char* field;
+  int min, max;
+};
+inline constexpr StartRange kStartRanges[] = {
+    {"mission", 1, 2147483647}, {"hero", 0, 2147483647}, {"width", 1, 16384}, {"height", 1, 16384}};
+const StartRange& StartRangeOf(std::string_view field);
 
 // One timeline event; see ReadInputTimeline for the format.
 struct InputEvent {
@@ -49,8 +60,9 @@ struct RunOptions {
 // "/GameController", "method": "OnLevelCheck", "arg": 1}, {"frame": 50, "set":
 // "/GameController:LevelManager.Objectives", "value": 0}, {"frame": 60, "accel": [0, 0, -1]}.
 // Blank lines and lines starting with // are skipped. Every line is checked for its shape
-// (one action, the right types, frame from 0 to 2^31 - 1, values nested at most 16 levels); a
-// bad one throws std::runtime_error as "FILE:LINE: what".
+// (one action, the right types, frame from 0 to 2^31 - 1, values nested at most 16 levels, a
+// key named as the keyboard names it, a head line's fields in their kStartRanges); a bad one
+// throws std::runtime_error as "FILE:LINE: what".
 std::vector<InputEvent> ReadInputTimeline(const std::string& path);
 
 // Plays a timeline into a world as its frames come. Besides the lines above: {"frame": N,

@@ -67,6 +67,9 @@ TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
       {"sim --scene 3 --mission 99 --frames 1", "--mission: no mission 99 (the level has 1 to "},
       {"sim --scene 3 --mission 2 --hero 7 --frames 1", "--hero: no hero 7 (the level has 0 to "},
       {"sim --input tests/app/far_mission.jsonl", "far_mission.jsonl: no mission 99 (the level"},
+      {"sim --input tests/app/mission_zero.jsonl",
+       "mission_zero.jsonl:2: \"mission\" takes a whole number from 1 to 2147483647 (as "
+       "--mission)"},
       // Empty, they once meant the default folder and no recording, without a word.
       {"sim --frames 1 --data-dir ''", "--data-dir: expected a folder, got ''"},
       {"--data-dir '' sim --frames 1", "--data-dir: expected a folder, got ''"},
