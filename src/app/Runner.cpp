@@ -88,7 +88,7 @@ bool CheckLine(const json& j, std::string& error) {
       }
     for (const char* o : kOthers) known = known || k == o;
     if (!known) {
-      error = "unknown key \"" + k + "\"";
+      error = "unknown key \"" + Shown(k) + "\"";
       return false;
     }
   }
