@@ -50,8 +50,9 @@ void Preferences::Reset() {
 }
 
 void Preferences::FitLevelTo(int missions) {
-  if (missions < 1 || _level <= missions) return;
-  _level = SavedData::Store().GetInt(kLevelKey, missions, 1, missions);
+  if (missions < 1) return;
+  _levelCap = missions;
+  if (_level > missions) SavedData::Store().GetInt(kLevelKey, missions, 1, missions);
 }
 
 void Preferences::SetLevel(int v) {

@@ -106,7 +106,8 @@ TEST_F(Progress, UnusableStoredValuesCountAsMissing) {
 }
 
 // A level past the last mission (the game never stores more than the number of missions) is
-// read against the list of the screen that uses it: the last mission, reported once.
+// read against the list of the screen that uses it: the last mission, reported once; the store
+// keeps its value (a scene of fewer missions must not cost the player progress).
 TEST_F(Progress, AStoredLevelPastTheLastMissionCountsAsTheLast) {
   const struct {
     int scene;
@@ -123,6 +124,7 @@ TEST_F(Progress, AStoredLevelPastTheLastMissionCountsAsTheLast) {
     world_->Get<SceneManager>().LoadNow(c.scene);
     Frames(2);
     EXPECT_EQ(Preferences::Instance().Level(), c.expected);
+    EXPECT_EQ(SavedData::Store().GetInt("level"), c.stored) << "the store keeps what it held";
     const bool past = c.stored > c.expected;
     ASSERT_EQ(told.size(), past ? 1u : 0u);
     if (past) {
