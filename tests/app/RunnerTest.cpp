@@ -116,7 +116,7 @@ TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
       {R"({"frame": 0, "seed": 5, "height": 1099511627776})", "\"height\" takes a whole number"},
       {R"({"frame": 0, "seed": -5})", "\"seed\" takes a whole number from 0 to"},
       {R"({"frame": 0, "seed": 5, "scene": ""})", "\"scene\" takes a build index or a scene file"},
-      {R"({"frame": 1, "key": "w", "mission": 2})", "\"mission\" belongs in the head line"},
+      {R"({"frame": 1, "key": "w", "mission": 2})", "\"mission\" is not a field of a \"key\" line"},
       // Read whole, /dev/zero grew the process until the system killed it.
       {std::string(3 << 20, '\0'), "a line longer than 1 MB; not a timeline"},
       {R"({"frame": 1, "key": ")" + std::string(2 << 20, 'w') + "\"}", "a line longer than 1 MB"},

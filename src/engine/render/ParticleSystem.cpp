@@ -74,6 +74,10 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
   if (int(particles_.size()) >= Capacity()) return;
+  if (room_) {
+    if (*room_ <= 0) return;
+    --*room_;
+  }
   const Transform* t = transform();
   // A direction inside the cone around local +z, uniform over the cap's area.
   const float half = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));
@@ -96,8 +100,9 @@ void ParticleSystem::EmitOne() {
   particles_.push_back(p);
 }
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleSystem::Simulate(float dt, int& room) {
   if (dt <= 0) return;
+  const int before = int(particles_.size());
   // Age and move the living ones; the dead are replaced by the last (order does not matter
   // for additive sprites, and alpha ones are few).
   const Vector3 g{0, -9.81f * gravityModifier, 0};
@@ -113,17 +118,19 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     ++i;
   }
+  room += before - int(particles_.size());
   if (!playing_) return;
+  room_ = &room;
 
   const float previous = time_;
   time_ += dt;
   if (emissionEnabled) {
     emitCarry_ += emissionRate * dt;
-    // Never more than there is room for, nor an int overflow at an absurd rate.
-    const int room = Capacity() - int(particles_.size());
+    // Never more than this system has room for, nor an int overflow at an absurd rate.
+    const int space = Capacity() - int(particles_.size());
     if (!(emitCarry_ > 0)) emitCarry_ = 0;  // a negative rate emits nothing
-    const int n = emitCarry_ < float(room) ? int(emitCarry_) : room;
-    emitCarry_ = n < room ? emitCarry_ - float(n) : 0;
+    const int n = emitCarry_ < float(space) ? int(emitCarry_) : space;
+    emitCarry_ = n < space ? emitCarry_ - float(n) : 0;
     for (int i = 0; i < n; ++i) EmitOne();
     for (const ParticleBurst& b : bursts)
       if (b.time >= previous && b.time < time_) Emit(b.count);
@@ -139,6 +146,7 @@ void ParticleSystem::Simulate(float dt) {
       playing_ = false;
     }
   }
+  room_ = nullptr;
 }
 
 }  // namespace sw
