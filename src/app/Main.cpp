@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
   // An empty value (an unset variable in a script) would quietly mean the default, or nothing.
-  for (auto [cmd, option] :
-       {std::pair<CLI::App*, const char*>{&app, "--data-dir"}, {playCmd, "--record"}})
+  for (auto [cmd, option] : {std::pair<CLI::App*, const char*>{&app, "--data-dir"},
+                             {playCmd, "--record"},
+                             {simCmd, "--record"}})
     if (cmd->count(option) && cmd->get_option(option)->as<std::string>().empty()) {
       std::cerr << option << ": expected " << (cmd == &app ? "a folder" : "a file") << ", got ''\n";
       return 2;

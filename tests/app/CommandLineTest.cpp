@@ -74,6 +74,7 @@ TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
       {"sim --frames 1 --data-dir ''", "--data-dir: expected a folder, got ''"},
       {"--data-dir '' sim --frames 1", "--data-dir: expected a folder, got ''"},
       {"play --frames 1 --record ''", "--record: expected a file, got ''"},
+      {"sim --frames 1 --record ''", "--record: expected a file, got ''"},
       {"sim --input /dev/zero", "/dev/zero:1: a line longer than 1 MB"},
       {"play --frames 1 --replay /dev/zero", "/dev/zero:1: a line longer than 1 MB"},
   };
@@ -134,12 +135,14 @@ TEST(CommandLine, ARecordingIsNotReplayedIntoItself) {
 // A recording the disk does not take is said, and the run fails: it once ended 0 with an
 // empty file.
 TEST(CommandLine, ARecordingThatCannotBeWrittenFailsTheRun) {
-  const Result r = Stormwing("play --frames 90 --record /dev/full",
-                             "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
-  EXPECT_EQ(r.status, 4) << r.err;
-  const size_t said = r.err.find("--record: cannot write /dev/full (No space left on device)");
-  EXPECT_NE(said, std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("--record:", said + 1), std::string::npos) << "said once: " << r.err;
+  for (const char* run : {"play", "sim"}) {
+    const Result r = Stormwing(std::string(run) + " --frames 90 --every 0 --record /dev/full",
+                               "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
+    EXPECT_EQ(r.status, 4) << run << ": " << r.err;
+    const size_t said = r.err.find("--record: cannot write /dev/full (No space left on device)");
+    EXPECT_NE(said, std::string::npos) << run << ": " << r.err;
+    EXPECT_EQ(r.err.find("--record:", said + 1), std::string::npos) << "said once: " << r.err;
+  }
 }
 
 TEST(CommandLine, GlobalOptionsGoOnEitherSideOfTheCommand) {
