@@ -63,14 +63,15 @@ soak: asan-build
 	  --output-on-failure -j$(JOBS) --timeout 1500 -V >soak.log 2>&1; s=$$?; \
 	  grep -E "soak scene|tests passed|Failed|ERROR|runtime error" soak.log; exit $$s; }
 
-# The scene loader's fuzz target (clang + libFuzzer + sanitizers) for FUZZ_SECONDS on the
-# real scenes; a crash fails and keeps its input in tests/fuzz/crashes/.
+# The fuzz targets (clang + libFuzzer + sanitizers) for FUZZ_SECONDS in all: the scene loader on
+# the real scenes, the recording reader, the saved store's values; a crash fails and keeps its
+# input in tests/fuzz/crashes*/.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GEN) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
 	  -DSW_FUZZ=ON -DSW_TESTS=OFF -DSW_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_scene
-	@bash tools/run-fuzz.sh $(FUZZ_BUILD)/fuzz_scene $(FUZZ_SECONDS) $(JOBS)
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_scene fuzz_input fuzz_store
+	@bash tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # The game for a phone's browser (WebAssembly + WebGL2) in $(WEB_BUILD)/site.
 web: deps-web

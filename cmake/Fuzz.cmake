@@ -1,6 +1,6 @@
-# The scene loader's fuzz target, built by `make fuzz` in a build folder of its own: clang with
-# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer on everything it links.
-option(SW_FUZZ "Build fuzz_scene, the scene loader's fuzz target (clang with libFuzzer)" OFF)
+# The fuzz targets, built by `make fuzz` in a build folder of its own: clang with libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer on everything they link.
+option(SW_FUZZ "Build the fuzz targets fuzz_scene, fuzz_input, fuzz_store (clang with libFuzzer)" OFF)
 
 if(SW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -10,12 +10,17 @@ if(SW_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 
+  # fuzz_scene: the scene loader; fuzz_input: the recording reader; fuzz_store: saved values.
   function(sw_fuzz_targets)
-    add_executable(fuzz_scene ${PROJECT_SOURCE_DIR}/tools/fuzz_scene.cpp)
-    target_link_libraries(fuzz_scene PRIVATE sw_game)
-    target_link_options(fuzz_scene PRIVATE -fsanitize=fuzzer)
-    target_compile_definitions(fuzz_scene PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    sw_warnings(fuzz_scene)
+    foreach(target scene input store)
+      add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tools/fuzz_${target}.cpp)
+      target_link_libraries(fuzz_${target} PRIVATE sw_game)
+      target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
+      target_compile_definitions(fuzz_${target} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      target_include_directories(fuzz_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+      sw_warnings(fuzz_${target})
+    endforeach()
+    target_link_libraries(fuzz_input PRIVATE sw_app)
   endfunction()
   # After the modules it links are defined.
   cmake_language(DEFER CALL sw_fuzz_targets)

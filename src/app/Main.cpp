@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--stats", play.stats,
                     "Show the frame figures (frame time, draw calls, triangles); F3 toggles them");
   for (CLI::App* cmd : {simCmd, playCmd}) {
-    cmd->get_option("--width")->check(CLI::Range(1, 16384));
-    cmd->get_option("--height")->check(CLI::Range(1, 16384));
+    for (const char* side : {"width", "height"})
+      cmd->get_option(std::string("--") + side)
+          ->check(CLI::Range(sw::StartRangeOf(side).min, sw::StartRangeOf(side).max));
     // --data-dir and --assets may come after the subcommand too.
     cmd->fallthrough();
   }
@@ -110,15 +111,23 @@ int main(int argc, char** argv) {
   bool noAds = false, bot = false;
   for (CLI::App* cmd : {simCmd, playCmd}) {
     cmd->add_option("--mission", mission, "Mission number to play, from 1")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+        ->check(CLI::Range(sw::StartRangeOf("mission").min, sw::StartRangeOf("mission").max));
     cmd->add_option("--hero", hero, "Hero to play, from 0")
-        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+        ->check(CLI::Range(sw::StartRangeOf("hero").min, sw::StartRangeOf("hero").max));
     cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
     cmd->add_flag("--bot", bot,
                   "A bot plays, through the same stick, buttons and taps as a player");
   }
 
   CLI11_PARSE(app, argc, argv);
+  // An empty value (an unset variable in a script) would quietly mean the default, or nothing.
+  for (auto [cmd, option] : {std::pair<CLI::App*, const char*>{&app, "--data-dir"},
+                             {playCmd, "--record"},
+                             {simCmd, "--record"}})
+    if (cmd->count(option) && cmd->get_option(option)->as<std::string>().empty()) {
+      std::cerr << option << ": expected " << (cmd == &app ? "a folder" : "a file") << ", got ''\n";
+      return 2;
+    }
   // A recording starts where it was made (seed, scene, mission, hero) and runs its frames;
   // what the command line says wins. The file is read once, here: it may be a pipe.
   std::string inputError;

@@ -181,7 +181,10 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
     return 1;
   }
   if (Input* input = world.FindSubsystem<Input>()) input->SetObserver(nullptr);
-  if (r->recorder) r->recorder->Finish();
+  if (r->recorder) {
+    r->recorder->Finish();
+    if (!r->recorder->ok()) r->status = 4;
+  }
   r->dump->Print(world, r->frame, std::cout);  // the last frame's, as the runner prints it
   std::cout.flush();
   if (!r->dump->Report(std::cerr)) r->status = 5;

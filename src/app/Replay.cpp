@@ -1,5 +1,8 @@
 #include "app/Replay.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 namespace sw {
@@ -44,6 +47,17 @@ void InputRecorder::Write(InputEvent e) {
   out_ << WriteInputLine(e) << "\n";
 }
 
+void InputRecorder::Check() {
+  if (failed_) return;
+  errno = 0;
+  out_.flush();
+  if (out_) return;
+  failed_ = true;
+  std::cerr << "--record: cannot write " << path_ << " ("
+            << (errno ? std::strerror(errno) : "write failed")
+            << "); the recording is incomplete\n";
+}
+
 void InputRecorder::EndFrame(float dt) {
   if (dt != lastDt_) {
     InputEvent e;
@@ -53,6 +67,9 @@ void InputRecorder::EndFrame(float dt) {
     lastDt_ = dt;
   }
   ++frame_;
+  // Once a second at 60 frames a second: a run cut short keeps all but its last moments, and
+  // a full disk is said while the run goes on.
+  if (frame_ % 60 == 0) Check();
 }
 
 void InputRecorder::Copy(const InputEvent& e) {
@@ -65,7 +82,12 @@ void InputRecorder::Finish() {
   InputEvent end;
   end.kind = InputKind::End;
   Write(std::move(end));
-  out_.flush();
+  Check();
+  if (!failed_) out_.close();
+  if (!failed_ && !out_) {
+    failed_ = true;
+    std::cerr << "--record: cannot write " << path_ << "; the recording is incomplete\n";
+  }
 }
 
 void InputRecorder::Seen(const InputEvent& e) {

@@ -43,17 +43,22 @@ class InputRecorder : public InputObserver {
   void Copy(const InputEvent& e);
   // The end line; also written by the destructor.
   void Finish();
+  // False once a write failed (a full disk): said once on stderr when it happens.
+  bool ok() const { return !failed_; }
 
   void Seen(const InputEvent& e) override;
 
  private:
   void Write(InputEvent e);
+  // Flushes and says so once if the file did not take what was written.
+  void Check();
   std::ofstream out_;
   std::string path_;
   int frame_ = 0;
   float lastDt_ = -1;
   Vector3 lastG_{0, 0, -1};
   bool finished_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace sw

@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FieldJson.h"
@@ -36,6 +37,39 @@ RunnerHooks& Hooks() {
   return h;
 }
 
+namespace {
+
+// The keys the game itself reads, for the message about a key name it does not know.
+constexpr const char* kKeysRead =
+    "w, a, s, d, up, down, left, right, left shift, space, j, k, f, t, r, left ctrl, return, "
+    "escape";
+
+// A file past these is not a timeline (a device such as /dev/zero, a runaway script): it is
+// refused before it fills the memory. A played hour of input is well inside.
+constexpr size_t kMaxLineBytes = 1 << 20;
+constexpr size_t kMaxEvents = 1 << 21;
+constexpr long long kMaxEventsPerFrame = 1024;
+
+// The next line without its newline; false at the end. A line longer than limit stops there,
+// with tooLong set.
+bool ReadLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return !line.empty();
+    if (c == '\n') return true;
+    if (line.size() == limit) {
+      tooLong = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
 std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
@@ -45,15 +79,33 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
   std::vector<InputEvent> events;
   std::string line;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  int lastFrame = 0;
+  bool tooLong = false;
+  while (ReadLine(in, line, kMaxLineBytes, tooLong)) {
     ++lineNo;
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    if (tooLong)
+      throw std::runtime_error(where + "a line longer than " + std::to_string(kMaxLineBytes >> 20) +
+                               " MB; not a timeline");
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
     InputEvent e;
     if (std::string error; !ReadInputLine(line, e, error))
-      throw std::runtime_error(Printable(path + ":" + std::to_string(lineNo) + ": " + error));
+      throw std::runtime_error(Printable(where + error));
     e.lineNo = lineNo;
+    // A misspelt key would be held all run and press nothing.
+    if (e.kind == InputKind::Key && !SdlInput::IsKeyName(e.text))
+      throw std::runtime_error(
+          where + "\"key\" takes a key's name in lower case, as the keyboard " +
+          "names it: the game reads " + kKeysRead + "; got \"" + Shown(e.text) + "\"");
     events.push_back(std::move(e));
+    lastFrame = std::max(lastFrame, events.back().frame);
+    if (events.size() > kMaxEvents ||
+        static_cast<long long>(events.size()) > (lastFrame + 1LL) * kMaxEventsPerFrame)
+      throw std::runtime_error(
+          where + "more than " +
+          std::to_string(std::min<long long>(kMaxEvents, (lastFrame + 1LL) * kMaxEventsPerFrame)) +
+          " lines for " + std::to_string(lastFrame + 1) + " frames; not a timeline");
   }
   if (in.bad()) throw std::runtime_error(path + ": cannot read the input timeline");
   std::stable_sort(events.begin(), events.end(),
@@ -301,8 +353,10 @@ bool CheckRunOptions(const RunOptions& o, std::string& error) {
   else if (o.shotFrame < -1 || o.shotFrame == 0 || o.shotFrame > o.frames)
     error = "--shot-frame: expected a frame from 1 to --frames (" + std::to_string(o.frames) +
             "), got " + std::to_string(o.shotFrame);
-  else if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
-    error = "--width/--height: expected 1 to 16384 pixels";
+  else if (const StartRange& w = StartRangeOf("width"), &h = StartRangeOf("height");
+           o.width < w.min || o.height < h.min || o.width > w.max || o.height > h.max)
+    error = "--width/--height: expected " + std::to_string(w.min) + " to " + std::to_string(w.max) +
+            " pixels";
   // The recorder starts its file afresh: the timeline would be gone before it is read.
   if (std::error_code ec; error.empty() && !o.recordFile.empty() && !o.inputFile.empty() &&
                           std::filesystem::equivalent(o.inputFile, o.recordFile, ec))
@@ -437,6 +491,7 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   if (recorder) {
     world->Get<Input>().SetObserver(nullptr);
     recorder->Finish();
+    if (!recorder->ok()) status = 4;
   }
   world.reset();
   return status;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -44,7 +45,8 @@ struct RunOptions {
 
 // Reads a timeline of JSON lines, one InputEvent each (see InputKinds() for the kinds), in frame
 // order. Blank lines and lines starting with // are skipped. A bad line throws
-// std::runtime_error as "FILE:LINE: what".
+// std::runtime_error as "FILE:LINE: what"; so does a line longer than 1 MB, more lines than
+// 1024 a frame, or a key the keyboard has no name for.
 std::vector<InputEvent> ReadInputTimeline(const std::string& path);
 
 // Plays a timeline into a world as its frames come: device events into the world's Input,

@@ -67,6 +67,16 @@ TEST(CommandLine, ValuesOutsideTheirRangeAreRefusedWithWhatIsExpected) {
       {"sim --scene 3 --mission 99 --frames 1", "--mission: no mission 99 (the level has 1 to "},
       {"sim --scene 3 --mission 2 --hero 7 --frames 1", "--hero: no hero 7 (the level has 0 to "},
       {"sim --input tests/app/far_mission.jsonl", "far_mission.jsonl: no mission 99 (the level"},
+      {"sim --input tests/app/mission_zero.jsonl",
+       "mission_zero.jsonl:2: \"mission\" takes a whole number from 1 to 2147483647 (as "
+       "--mission)"},
+      // Empty, they once meant the default folder and no recording, without a word.
+      {"sim --frames 1 --data-dir ''", "--data-dir: expected a folder, got ''"},
+      {"--data-dir '' sim --frames 1", "--data-dir: expected a folder, got ''"},
+      {"play --frames 1 --record ''", "--record: expected a file, got ''"},
+      {"sim --frames 1 --record ''", "--record: expected a file, got ''"},
+      {"sim --input /dev/zero", "/dev/zero:1: a line longer than 1 MB"},
+      {"play --frames 1 --replay /dev/zero", "/dev/zero:1: a line longer than 1 MB"},
   };
   for (const auto& c : cases) {
     const Result r = Stormwing(c[0]);
@@ -120,6 +130,19 @@ TEST(CommandLine, ARecordingIsNotReplayedIntoItself) {
   EXPECT_NE(sim.err.find("is the timeline being played"), std::string::npos) << sim.err;
   EXPECT_EQ(Slurp(file), recording);
   fs::remove(file);
+}
+
+// A recording the disk does not take is said, and the run fails: it once ended 0 with an
+// empty file.
+TEST(CommandLine, ARecordingThatCannotBeWrittenFailsTheRun) {
+  for (const char* run : {"play", "sim"}) {
+    const Result r = Stormwing(std::string(run) + " --frames 90 --every 0 --record /dev/full",
+                               "ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
+    EXPECT_EQ(r.status, 4) << run << ": " << r.err;
+    const size_t said = r.err.find("--record: cannot write /dev/full (No space left on device)");
+    EXPECT_NE(said, std::string::npos) << run << ": " << r.err;
+    EXPECT_EQ(r.err.find("--record:", said + 1), std::string::npos) << "said once: " << r.err;
+  }
 }
 
 TEST(CommandLine, GlobalOptionsGoOnEitherSideOfTheCommand) {

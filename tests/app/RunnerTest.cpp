@@ -98,10 +98,28 @@ TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
       {R"({"frame": 1, "key": "w", "click": "/X"})", "one action per line"},
       {R"({"frame": 1, "kye": "w"})", "unknown key \"kye\""},
       {R"({"frame": 1})", "nothing to do"},
-      {R"({"frame": 0, "seed": 1, "width": "wide"})", "\"seed\" takes a whole number"},
       {R"([1, 2])", "expected an object"},
       {R"({"frame": 1, "key": "a\u0000b", "x\u0000": 1})", "unknown key \"x\\u0000\""},
       {deep, "values nest deeper than 16 levels"},
+      // A key the keyboard has no name for would be held all run and press nothing.
+      {R"({"frame": 1, "key": "wq"})",
+       "\"key\" takes a key's name in lower case, as the "
+       "keyboard names it: the game reads w, a, s, d,"},
+      {R"({"frame": 1, "key": ""})", "\"key\" takes a key's name"},
+      {R"({"frame": 1, "key": "W", "down": true})", "got \"W\""},
+      {R"({"frame": 1, "key": "left  shift"})", "got \"left  shift\""},
+      // A recording's head takes what the command line takes, and says which field is wrong.
+      {R"({"frame": 0, "seed": 5, "mission": 0})",
+       "\"mission\" takes a whole number from 1 to 2147483647 (as --mission)"},
+      {R"({"frame": 0, "seed": 5, "hero": -1})", "\"hero\" takes a whole number from 0 to"},
+      {R"({"frame": 0, "seed": 5, "width": 0})", "\"width\" takes a whole number from 1 to 16384"},
+      {R"({"frame": 0, "seed": 5, "height": 1099511627776})", "\"height\" takes a whole number"},
+      {R"({"frame": 0, "seed": -5})", "\"seed\" takes a whole number from 0 to"},
+      {R"({"frame": 0, "seed": 5, "scene": ""})", "\"scene\" takes a build index or a scene file"},
+      {R"({"frame": 1, "key": "w", "mission": 2})", "\"mission\" is not a field of a \"key\" line"},
+      // Read whole, /dev/zero grew the process until the system killed it.
+      {std::string(3 << 20, '\0'), "a line longer than 1 MB; not a timeline"},
+      {R"({"frame": 1, "key": ")" + std::string(2 << 20, 'w') + "\"}", "a line longer than 1 MB"},
   };
   RunOptions o;
   o.scene = Assets::DataPath("scenes/demo.json");
@@ -117,6 +135,32 @@ TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
     EXPECT_NE(err.find(c[1]), std::string::npos) << line << ": " << err;
     EXPECT_EQ(out, "") << "no frame ran";
   }
+  // Any key the keyboard names is taken, whether the game reads it or not (a played run
+  // records them all).
+  o.inputFile = TempFile(
+      "sw_runner_keys.jsonl",
+      R"({"frame": 0, "seed": 5, "scene": "0", "mission": 8, "hero": 2, "width": 16384, "height": 1}
+{"frame": 1, "key": "left shift", "down": true}
+{"frame": 1, "key": "keypad 5"}
+{"frame": 1, "key": "7"}
+{"frame": 1, "key": "-"}
+{"frame": 1, "key": "\u00e9"}
+{"frame": 2, "key": "escape", "down": false}
+{"frame": 2, "key": "f12", "down": false}
+)");
+  {
+    std::string out, err;
+    EXPECT_EQ(Run(o, out, err), 0) << err;
+  }
+  // Far more lines than its frames could hold: a runaway script, not a played run.
+  std::string flood = "{\"frame\": 1, \"key\": \"w\"}\n";
+  for (int i = 0; i < 2100; ++i) flood += "{\"frame\": 0, \"key\": \"w\"}\n";
+  o.inputFile = TempFile("sw_runner_flood.jsonl", flood);
+  std::string out, err;
+  EXPECT_EQ(Run(o, out, err), 2);
+  EXPECT_NE(err.find("sw_runner_flood.jsonl:2049: more than 2048 lines for 2 frames"),
+            std::string::npos)
+      << err;
 }
 
 // Mistakes that only show while the scene runs: reported with the path, and the run fails.

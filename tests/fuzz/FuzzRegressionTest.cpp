@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SceneFuzz.h"
+#include "StoreFuzz.h"
 
 namespace sw {
 namespace {
@@ -42,6 +43,24 @@ TEST(FuzzRegression, KeptCrashesAndSeedScenesRunClean) {
   }
   fuzz::Cleanup();
   std::printf("replayed %zu kept crash cases and %zu seed scenes\n", crashes.size(), seeds.size());
+}
+
+// The same for the saved store's values: kept crashes and the seeds of its fuzzing.
+TEST(FuzzRegression, KeptStoreCasesRunClean) {
+  fuzz::Setup(std::string(SW_SOURCE_DIR) + "/data");
+  std::vector<fs::path> cases;
+  for (const char* dir : {"/tests/fuzz/crashes-store", "/tests/fuzz/seeds-store"})
+    for (const auto& e : fs::directory_iterator(std::string(SW_SOURCE_DIR) + dir))
+      if (e.is_regular_file() && e.path().filename() != "README.md") cases.push_back(e.path());
+  std::sort(cases.begin(), cases.end());
+  ASSERT_FALSE(cases.empty());
+  for (const fs::path& p : cases) {
+    SCOPED_TRACE(p.string());
+    const std::vector<uint8_t> bytes = Bytes(p);
+    EXPECT_NO_THROW(fuzz::RunStore(bytes.data(), bytes.size()));
+  }
+  game::StartNewRun();
+  fuzz::Cleanup();
 }
 
 }  // namespace

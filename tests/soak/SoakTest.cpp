@@ -154,8 +154,9 @@ TEST_P(Soak, RandomInputForALongRunStaysCleanAndFlat) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, Soak,
                          ::testing::Values(SoakCase{0, 0, 0}, SoakCase{1, 0, 0}, SoakCase{2, 0, 0},
-                                           SoakCase{3, 2, 0}, SoakCase{3, 3, 1}, SoakCase{3, 4, 2},
-                                           SoakCase{3, 5, 0}, SoakCase{3, 6, 1}, SoakCase{3, 8, 0}),
+                                           SoakCase{3, 1, 2}, SoakCase{3, 2, 0}, SoakCase{3, 3, 1},
+                                           SoakCase{3, 4, 2}, SoakCase{3, 5, 0}, SoakCase{3, 6, 1},
+                                           SoakCase{3, 7, 1}, SoakCase{3, 8, 0}),
                          [](const ::testing::TestParamInfo<SoakCase>& i) {
                            return "Scene" + std::to_string(i.param.scene) + "Mission" +
                                   std::to_string(i.param.mission);

@@ -122,6 +122,8 @@ struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   std::shared_ptr<FieldAccess> access;
+  // The whole numbers a file may give an int field (Range); outside them the load stops.
+  int64_t min = INT32_MIN, max = INT32_MAX;
   void* Ptr(void* owner) const { return access->Get(owner); }
   const void* Ptr(const void* owner) const { return access->Get(const_cast<void*>(owner)); }
 };
@@ -263,6 +265,12 @@ class RecordBuilder {
                                      std::make_shared<detail::MemberAccess<R, C, M>>(member)});
     return *this;
   }
+  // Limits the int field described last.
+  RecordBuilder& Range(int32_t min, int32_t max) {
+    info_.fields.back().min = min;
+    info_.fields.back().max = max;
+    return *this;
+  }
 
  private:
   RecordInfo& info_;
@@ -279,6 +287,12 @@ class TypeInfo {
     rec_.fields.fields.push_back(
         FieldInfo{std::move(name), &FieldTypeOf<M>(),
                   std::make_shared<detail::MemberAccess<Component, C, M>>(member)});
+    return *this;
+  }
+  // Limits the int field described last.
+  TypeInfo& Range(int32_t min, int32_t max) {
+    rec_.fields.fields.back().min = min;
+    rec_.fields.fields.back().max = max;
     return *this;
   }
   template <class C, class R, class... A>

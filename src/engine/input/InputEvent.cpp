@@ -1,11 +1,14 @@
 #include "engine/input/InputEvent.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/FieldJson.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace sw {
 
@@ -294,16 +297,23 @@ const Row kRows[] = {
       "wins)"},
      {"scene", "mission", "hero", "width", "height"},
      [](const json& j, const json& v, InputEvent& e, std::string& error) {
-       const bool ok = v.is_number_unsigned() && (!j.contains("scene") || j["scene"].is_string()) &&
-                       (!j.contains("mission") || WholeIn(j["mission"], 0, 1 << 20, e.mission)) &&
-                       (!j.contains("hero") || WholeIn(j["hero"], -1, 1 << 20, e.hero)) &&
-                       (!j.contains("width") || WholeIn(j["width"], 0, INT_MAX, e.width)) &&
-                       (!j.contains("height") || WholeIn(j["height"], 0, INT_MAX, e.height));
-       if (!ok)
-         return Fail("seed",
-                     "takes a whole number, with \"scene\" a string and \"mission\", \"hero\", "
-                     "\"width\", \"height\" whole",
+       // Each field as its option on the command line takes it.
+       if (!v.is_number_unsigned())
+         return Fail("seed", "takes a whole number from 0 to 18446744073709551615 (as --seed)",
                      error);
+       if (j.contains("scene") &&
+           (!j["scene"].is_string() || j["scene"].get_ref<const std::string&>().empty()))
+         return Fail("scene", "takes a build index or a scene file as a string (as --scene)",
+                     error);
+       int* const into[] = {&e.mission, &e.hero, &e.width, &e.height};
+       for (size_t i = 0; i < std::size(kStartRanges); ++i) {
+         const StartRange& r = kStartRanges[i];
+         if (j.contains(r.field) && !WholeIn(j[r.field], r.min, r.max, *into[i]))
+           return Fail(r.field,
+                       "takes a whole number from " + std::to_string(r.min) + " to " +
+                           std::to_string(r.max) + " (as --" + r.field + ")",
+                       error);
+       }
        e.seed = v.get<uint64_t>();
        e.text = j.value("scene", std::string("0"));
        return true;
@@ -373,6 +383,12 @@ const InputKindInfo& KindInfo(InputKind kind) {
   return kInfos[static_cast<size_t>(kind)];
 }
 
+const StartRange& StartRangeOf(std::string_view field) {
+  for (const StartRange& r : kStartRanges)
+    if (field == r.field) return r;
+  throw std::logic_error("no start range for " + std::string(field));
+}
+
 bool ReadInputLine(std::string_view line, InputEvent& out, std::string& error) {
   // The deepest line a recording holds is a list of touches, three levels.
   constexpr int kMaxDepth = 16;
@@ -407,13 +423,24 @@ bool ReadInputLine(std::string_view line, InputEvent& out, std::string& error) {
       }
       row = r;
     } else if (!KnownField(k)) {
-      error = "unknown key \"" + k + "\"";
+      error = "unknown key \"" + Shown(k) + "\"";
       return false;
     }
   }
   if (!row) {
     error = "nothing to do in this line (one of " + KindList() + ")";
     return false;
+  }
+  // A field of another kind of line would be dropped without a word (a head's "mission" on a
+  // key line, say).
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "frame" || k == "comment" || k == row->info.name) continue;
+    if (std::find_if(row->fields.begin(), row->fields.end(),
+                     [&](const char* f) { return f && k == f; }) == row->fields.end()) {
+      error = "\"" + k + "\" is not a field of a \"" + std::string(row->info.name) + "\" line";
+      return false;
+    }
   }
   if (j.contains("down") && !j["down"].is_boolean()) {
     error = "\"down\" takes true or false";

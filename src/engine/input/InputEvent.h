@@ -62,6 +62,16 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+// The numbers a run starts from take the same values on the command line (--mission, --hero,
+// --width, --height) and in a recording's head line.
+struct StartRange {
+  const char* field;
+  int min, max;
+};
+inline constexpr StartRange kStartRanges[] = {
+    {"mission", 1, 2147483647}, {"hero", 0, 2147483647}, {"width", 1, 16384}, {"height", 1, 16384}};
+const StartRange& StartRangeOf(std::string_view field);
+
 struct InputKindInfo {
   InputKind kind;
   std::string_view name;  // the line's action key

@@ -17,6 +17,10 @@ namespace {
 constexpr int kTileCells = 128;
 constexpr float kMaxSpanCells = 128.0f * kTileCells;  // per axis: at most 2^14 tiles in all
 constexpr int kMaxVertsPerPoly = 6;
+// Columns of cells one bake may cover: about a second of baking here (2048 cells a side, a
+// square of 410 m at 0.2 m cells), many times the city's. A static object grown to the whole
+// ground would otherwise bake for a minute while the scene loads.
+constexpr long long kMaxBakeCells = 1LL << 22;
 
 struct SolidPrism {
   std::vector<float> outline;  // x, y, z per point, convex, in order
@@ -178,6 +182,15 @@ BuildResult BuildNavMesh(const NavMeshSource& source, const NavMeshBuildSettings
 
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, cs, &gw, &gh);
+  if (const long long cells = static_cast<long long>(gw) * gh; cells > kMaxBakeCells) {
+    result.error = "the bake area, " + Metres(bmax[0] - bmin[0]) + " by " +
+                   Metres(bmax[2] - bmin[2]) + " in cells of " + Metres(cs) + ", is " +
+                   std::to_string(cells) + " cells, more than the " +
+                   std::to_string(kMaxBakeCells) +
+                   " cells a bake may cover; limit the bake area (NavMeshSettings.bakeSize) or "
+                   "use larger cells";
+    return result;
+  }
   const int tileCells = std::max(gw, gh) <= 2 * kTileCells ? std::max(gw, gh) : kTileCells;
   const int tw = (gw + tileCells - 1) / tileCells, th = (gh + tileCells - 1) / tileCells;
   const float tileSize = tileCells * cs;

@@ -106,6 +106,23 @@ std::string SdlInput::KeyName(int keycode) {
   return name;
 }
 
+bool SdlInput::IsKeyName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (std::tolower(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c)) return false;
+  // One character, as a key that types it is named (a letter, a digit, a sign, an accent).
+  const auto lead = static_cast<unsigned char>(name[0]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xf0 ? 4
+                        : lead >= 0xe0 ? 3
+                        : lead >= 0xc0 ? 2
+                                       : 0;
+  if (length == name.size()) return length > 1 || (lead > 0x20 && lead != 0x7f);
+  if (name == "escape") return true;  // the back key too
+  const std::string text(name);
+  return SDL_GetScancodeFromName(text.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
 void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
   const float sx = float(s.drawableWidth) / float(std::max(1, s.windowWidth));

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -66,6 +67,9 @@ class SdlInput {
 
   // SDL's key name, lower case; the Android back key is "escape". keycode is an SDL_Keycode.
   static std::string KeyName(int keycode);
+  // Whether name is one KeyName gives: a key's name in lower case ("left shift", "f3") or the
+  // one character a key types ("w", "7", "-"). Works without SDL started.
+  static bool IsKeyName(std::string_view name);
 
  private:
   struct Pad {

@@ -9,7 +9,10 @@
 namespace sw {
 
 void ParticleBurst::Describe(RecordBuilder<ParticleBurst>& r) {
-  r.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+  // More than any system holds is a mistake in the file.
+  r.Field("time", &ParticleBurst::time)
+      .Field("count", &ParticleBurst::count)
+      .Range(0, ParticleSystem::kMaxParticles);
 }
 
 void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
@@ -64,6 +67,8 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
   particles_.reserve(size_t(Capacity()));
+  // A count past the room left (a burst of millions from a call) adds nothing after that.
+  count = std::min(count, Capacity() - int(particles_.size()));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -121,8 +126,11 @@ void ParticleSystem::Simulate(float dt, int& room) {
   time_ += dt;
   if (emissionEnabled) {
     emitCarry_ += emissionRate * dt;
-    const int n = int(emitCarry_);
-    emitCarry_ -= float(n);
+    // Never more than this system has room for, nor an int overflow at an absurd rate.
+    const int space = Capacity() - int(particles_.size());
+    if (!(emitCarry_ > 0)) emitCarry_ = 0;  // a negative rate emits nothing
+    const int n = emitCarry_ < float(space) ? int(emitCarry_) : space;
+    emitCarry_ = n < space ? emitCarry_ - float(n) : 0;
     for (int i = 0; i < n; ++i) EmitOne();
     for (const ParticleBurst& b : bursts)
       if (b.time >= previous && b.time < time_) Emit(b.count);

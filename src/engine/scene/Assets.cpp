@@ -1,5 +1,7 @@
 #include "engine/scene/Assets.h"
 
+#include "engine/scene/SceneLoader.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,7 +71,7 @@ std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name, std::s
   auto asset = loader->second(nlohmann::json(std::string(name)), err);
   if (!asset) {
     if (error)
-      *error = err.empty() ? std::string(kind) + " \"" + std::string(name) + "\" not found" : err;
+      *error = err.empty() ? std::string(kind) + " \"" + Shown(name) + "\" not found" : err;
     return nullptr;
   }
   if (asset->name.empty()) asset->name = std::string(name);
@@ -114,7 +116,7 @@ bool ReadDescription(const nlohmann::json& value, std::string_view folder, nlohm
   const std::string path = DataPath(std::string(folder) + "/" + name + ".json");
   std::ifstream in(path);
   if (!in) {
-    error = "\"" + name + "\": cannot open " + path;
+    error = "\"" + Shown(name) + "\": cannot open " + Shown(path);
     return false;
   }
   std::stringstream text;
@@ -122,14 +124,14 @@ bool ReadDescription(const nlohmann::json& value, std::string_view folder, nlohm
   try {
     out = nlohmann::json::parse(text.str(), nullptr, true, true);
   } catch (const nlohmann::json::parse_error& e) {
-    error = path + ": " + e.what();
+    error = Shown(path) + ": " + e.what();
     return false;
   }
   if (!out.is_object()) {
-    error = path + ": the file holds one object";
+    error = Shown(path) + ": the file holds one object";
     return false;
   }
-  where = path + ": ";
+  where = Shown(path) + ": ";
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace sw {
 
@@ -123,7 +124,7 @@ Object* ResolveRef(const FieldType& type, const json& v, const ResolvePath& reso
   Object* o = resolve ? resolve(s, error) : nullptr;
   if (!o) {
     ok = false;
-    if (error.empty()) error = "no object at \"" + s + "\"";
+    if (error.empty()) error = "no object at \"" + Shown(s) + "\"";
   }
   (void)type;
   return o;
@@ -227,8 +228,8 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
       if (!ok) return false;
       if (!type.setRef(ptr, o)) {
         const TypeRecord* want = type.refType ? type.refType() : nullptr;
-        error = "\"" + v.get<std::string>() + "\" has no " + (want ? want->name : "matching") +
-                " component";
+        error = "\"" + Shown(v.get<std::string>()) + "\" has no " +
+                (want ? want->name : "matching") + " component";
         return false;
       }
       return true;
@@ -278,12 +279,12 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
       for (auto it = v.begin(); it != v.end(); ++it) {
         const FieldInfo* f = rec->FindField(it.key());
         if (!f) {
-          error = "unknown field \"" + it.key() + "\" of " + rec->name;
+          error = "unknown field \"" + Shown(it.key()) + "\" of " + rec->name;
           return false;
         }
         std::string err;
-        if (!ReadField(*f->type, f->Ptr(ptr), it.value(), resolve, err)) {
-          error = it.key() + ": " + err;
+        if (!ReadField(*f, ptr, it.value(), resolve, err)) {
+          error = Shown(it.key()) + ": " + err;
           return false;
         }
       }
@@ -292,6 +293,20 @@ bool ReadField(const FieldType& type, void* ptr, const json& v, const ResolvePat
   }
   error = "unsupported field";
   return false;
+}
+
+bool ReadField(const FieldInfo& f, void* owner, const json& v, const ResolvePath& resolve,
+               std::string& error) {
+  if (f.type->kind != FieldKind::Int || (f.min == INT32_MIN && f.max == INT32_MAX))
+    return ReadField(*f.type, f.Ptr(owner), v, resolve, error);
+  int value = 0;
+  if (!JsonToInt(v, value) || value < f.min || value > f.max) {
+    error =
+        "expected a whole number from " + std::to_string(f.min) + " to " + std::to_string(f.max);
+    return false;
+  }
+  *static_cast<int*>(f.Ptr(owner)) = value;
+  return true;
 }
 
 json WriteField(const FieldType& type, const void* ptr) {
@@ -367,7 +382,7 @@ bool SplitField(std::string_view spec, std::string_view& comp, std::string_view&
                 std::string& error) {
   size_t dot = spec.find('.');
   if (dot == std::string_view::npos) {
-    error = "expected Component.field, got \"" + std::string(spec) + "\"";
+    error = "expected Component.field, got \"" + Shown(spec) + "\"";
     return false;
   }
   comp = spec.substr(0, dot);
@@ -381,13 +396,13 @@ bool FindField(GameObject& go, std::string_view comp, std::string_view field, Co
   c = FindComponentByTypeName(go, comp);
   f = nullptr;
   if (!c) {
-    error = go.path() + " has no " + std::string(comp);
+    error = Shown(go.path()) + " has no " + Shown(comp);
     return false;
   }
   if (field == "enabled") return true;
   f = c->type()->fields.FindField(field);
   if (!f) {
-    error = std::string(comp) + " has no field " + std::string(field);
+    error = Shown(comp) + " has no field " + Shown(field);
     return false;
   }
   return true;
@@ -439,7 +454,7 @@ bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::stri
     else if (field == "layer")
       out = go.layer();
     else {
-      error = "GameObject has no field " + std::string(field);
+      error = "GameObject has no field " + Shown(field);
       return false;
     }
     return true;
@@ -450,7 +465,7 @@ bool ReadObjectField(GameObject& go, std::string_view spec, json& out, std::stri
     } else if (field == "childCount") {
       out = t->childCount();
     } else {
-      error = "Transform has no field " + std::string(field);
+      error = "Transform has no field " + Shown(field);
       return false;
     }
     return true;
@@ -479,7 +494,7 @@ bool WriteObjectField(GameObject& go, std::string_view spec, const json& value,
     else if (field == "tag" && value.is_string())
       go.SetTag(value.get<std::string>());
     else {
-      error = "cannot set GameObject." + std::string(field) + " to " + value.dump();
+      error = "cannot set GameObject." + Shown(field) + " to " + Shown(value.dump());
       return false;
     }
     return true;
@@ -487,7 +502,7 @@ bool WriteObjectField(GameObject& go, std::string_view spec, const json& value,
   if (comp == "Transform") {
     const TransformVector* tv = FindTransformVector(field);
     if (!tv || !tv->set) {
-      error = "cannot set Transform." + std::string(field);
+      error = "cannot set Transform." + Shown(field);
       return false;
     }
     Vector3 v;
@@ -509,10 +524,10 @@ bool WriteObjectField(GameObject& go, std::string_view spec, const json& value,
   World& w = go.world();
   ResolvePath resolve = [&w](std::string_view path, std::string& err) -> Object* {
     GameObject* target = w.Find(path);
-    if (!target) err = "no active object at \"" + std::string(path) + "\"";
+    if (!target) err = "no active object at \"" + Shown(path) + "\"";
     return target;
   };
-  return ReadField(*f->type, f->Ptr(static_cast<void*>(c)), value, resolve, error);
+  return ReadField(*f, static_cast<void*>(c), value, resolve, error);
 }
 
 }  // namespace sw

@@ -31,6 +31,9 @@ size_t FirstTooDeep(std::string_view text, int maxDepth);
 // expected (the caller adds file, object and field).
 bool ReadField(const FieldType& type, void* ptr, const nlohmann::json& value,
                const ResolvePath& resolve, std::string& error);
+// The same for a described field of owner, within the field's range.
+bool ReadField(const FieldInfo& field, void* owner, const nlohmann::json& value,
+               const ResolvePath& resolve, std::string& error);
 nlohmann::json WriteField(const FieldType& type, const void* ptr);
 
 // "Component.field" on an object, including the built-in Transform.position, .rotation

@@ -35,6 +35,14 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+std::string Shown(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return Printable(text);
+  // Not inside a UTF-8 sequence.
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return Printable(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) + " more)";
+}
+
 namespace {
 
 constexpr int kMaxJsonDepth = 1024;  // room for kMaxObjectDepth levels of children, two each
@@ -67,9 +75,10 @@ GameObject& LoadTemplateAt(World& world, const std::string& name, int above) {
 std::string ReadFile(const std::string& path) {
   // A folder opens as an empty stream and would read as a parse error.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw SceneError(path + ": is a folder, not a file");
+  if (std::filesystem::is_directory(path, ec))
+    throw SceneError(Shown(path) + ": is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path + ": cannot open the file");
+  if (!in) throw SceneError(Shown(path) + ": cannot open the file");
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -114,7 +123,7 @@ struct Locator : nlohmann::json_sax<json> {
 
 json Parse(const std::string& text, const std::string& file) {
   if (size_t at = FirstTooDeep(text, kMaxJsonDepth); at != std::string::npos)
-    throw SceneError(file + ":" + Place(text, at) + ": values nest deeper than " +
+    throw SceneError(Shown(file) + ":" + Place(text, at) + ": values nest deeper than " +
                      std::to_string(kMaxJsonDepth) + " levels");
   try {
     return json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -122,14 +131,15 @@ json Parse(const std::string& text, const std::string& file) {
     std::string what = e.what();
     // Keep the library's reason, drop its own position prefix.
     if (size_t p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    throw SceneError(Printable(file + ":" + Place(text, e.byte ? e.byte - 1 : 0) + ": " + what));
+    throw SceneError(Shown(file) + ":" + Place(text, e.byte ? e.byte - 1 : 0) + ": " +
+                     Printable(what));
   } catch (const json::exception& e) {
     Locator where;
     json::sax_parse(text, &where, json::input_format_t::json, false, /*ignore_comments=*/true);
     std::string what = e.what();
     if (size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    throw SceneError(
-        Printable(file + ":" + Place(text, where.byte ? where.byte - 1 : 0) + ": " + what));
+    throw SceneError(Shown(file) + ":" + Place(text, where.byte ? where.byte - 1 : 0) + ": " +
+                     Printable(what));
   }
 }
 
@@ -154,9 +164,10 @@ class Loader {
     // A path hundreds of levels deep would bury the message.
     std::string shown = objectPath.empty() ? "/" : objectPath;
     if (shown.size() > 160) shown = shown.substr(0, 70) + "/.../" + shown.substr(shown.size() - 70);
-    std::string msg = file_ + ": " + shown;
-    if (!where.empty()) msg += ": " + where;
-    throw SceneError(Printable(msg + ": " + what));
+    std::string msg = Shown(file_) + ": " + Printable(shown);
+    if (!where.empty()) msg += ": " + Shown(where);
+    // The reason may echo a name from an asset's own loader: bounded all the same.
+    throw SceneError(msg + ": " + Shown(what, 1000));
   }
 
   GameObject* Create(const json& d, Transform* parent, const std::string& parentPath,
@@ -184,7 +195,7 @@ class Loader {
       try {
         tmpl = &LoadTemplateAt(world_, tname, above_ + depth - 1);
       } catch (const SceneError& e) {
-        Fail(path, "template", std::string("cannot load \"") + tname + "\": " + e.what());
+        Fail(path, "template", "cannot load \"" + Shown(tname) + "\": " + e.what());
       }
       // Loaded earlier, higher up, it was measured on its own.
       const int height = world_.Get<TemplateCache>().heights[tname];
@@ -242,7 +253,7 @@ class Loader {
           Fail(path, where, "expected {\"type\": \"ComponentName\", ...}");
         std::string typeName = c["type"].get<std::string>();
         const TypeRecord* type = TypeRegistry::Get().Find(typeName);
-        if (!type) Fail(path, where, "unknown component type \"" + typeName + "\"");
+        if (!type) Fail(path, where, "unknown component type \"" + Shown(typeName) + "\"");
         Component* comp = nullptr;
         if (fromTemplate)
           for (const auto& existing : go->components())
@@ -289,8 +300,7 @@ class Loader {
         const FieldInfo* f = type->fields.FindField(key);
         if (!f) Fail(job.path, where, "unknown field");
         std::string err;
-        if (!ReadField(*f->type, f->Ptr(static_cast<void*>(job.component)), it.value(), resolve,
-                       err))
+        if (!ReadField(*f, static_cast<void*>(job.component), it.value(), resolve, err))
           Fail(job.path, where, err);
       }
     }
@@ -306,7 +316,7 @@ class Loader {
       try {
         return &LoadTemplateAt(world_, std::string(p), 0);
       } catch (const SceneError& e) {
-        error = "no template \"" + std::string(p) + "\" (" + e.what() + ")";
+        error = "no template \"" + Shown(p) + "\" (" + e.what() + ")";
         return nullptr;
       }
     }
@@ -314,7 +324,7 @@ class Loader {
     // Objects kept from an earlier scene.
     if (!templateMode_)
       if (GameObject* go = world_.Find(p)) return go;
-    error = "no object at \"" + std::string(p) + "\"";
+    error = "no object at \"" + Shown(p) + "\"";
     return nullptr;
   }
 
@@ -357,7 +367,7 @@ LoadedObjects LoadSceneText(World& world, const std::string& text, const std::st
   } catch (const std::exception& e) {
     world.EndBatch();
     loader.Cleanup();
-    throw SceneError(Printable(fileName + ": " + e.what()));
+    throw SceneError(Shown(fileName) + ": " + Printable(e.what()));
   }
   world.EndBatch();
   return LoadedObjects{loader.roots()};
@@ -373,8 +383,9 @@ GameObject& LoadTemplate(World& world, const std::string& name) {
   // A NUL would end the file name early.
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
       name.find('\0') != std::string::npos)
-    throw SceneError("bad template name \"" + Printable(name) + "\"");
-  if (cache.loading.count(name)) throw SceneError("template \"" + name + "\" includes itself");
+    throw SceneError("bad template name \"" + Shown(name) + "\"");
+  if (cache.loading.count(name))
+    throw SceneError("template \"" + Shown(name) + "\" includes itself");
   std::string file = Assets::DataPath("templates/" + name + ".json");
   json doc = Parse(ReadFile(file), file);
   Loader loader(world, file, true, cache.above);
@@ -393,7 +404,7 @@ GameObject& LoadTemplate(World& world, const std::string& name) {
   } catch (const std::exception& e) {
     world.EndBatch();
     cache.loading.erase(name);
-    throw SceneError(Printable(file + ": " + e.what()));
+    throw SceneError(Shown(file) + ": " + Printable(e.what()));
   }
   world.EndBatch();
   cache.loading.erase(name);

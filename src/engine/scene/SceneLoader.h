@@ -31,6 +31,10 @@ class SceneError : public std::runtime_error {
 // text with control characters (a NUL in a key, say) written as \u00XX, so that a message
 // prints in full.
 std::string Printable(std::string_view text);
+// A name, path or value from a file as a message echoes it: printable, and cut after limit
+// characters with how many more there were, so a name of millions of characters cannot bury the
+// message (or fill a disk with the log).
+std::string Shown(std::string_view text, size_t limit = 200);
 
 struct LoadedObjects {
   std::vector<GameObject*> roots;

@@ -128,7 +128,7 @@ void SceneManager::Due() {
 
 void SceneManager::RunPending() {
   startQueued_ = false;
-  if (pending_.buildIndex < 0 || !pending_.due) return;
+  if ((pending_.buildIndex < 0 && pending_.file.empty()) || !pending_.due) return;
   if (!drawnSinceAsked_) {
     Due();
     return;
@@ -137,10 +137,13 @@ void SceneManager::RunPending() {
   pending_ = Request{};
   try {
     const auto& list = buildList();
-    if (r.buildIndex >= static_cast<int>(list.size()))
+    if (!r.file.empty())
+      Replace(r.file, -1);
+    else if (r.buildIndex >= static_cast<int>(list.size()))
       throw SceneError("no scene with build index " + std::to_string(r.buildIndex) + " in " +
                        Assets::DataPath("build.json"));
-    Replace(Assets::DataPath(list[r.buildIndex]), r.buildIndex);
+    else
+      Replace(Assets::DataPath(list[r.buildIndex]), r.buildIndex);
   } catch (const std::exception& e) {
     if (r.op) r.op->error = e.what();
     Log::Error(e.what());
@@ -158,13 +161,20 @@ void SceneManager::Load(int buildIndex) {
     Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
     return;
   }
-  Ask(Request{buildIndex, nullptr, 0, true});
+  Ask(Request{buildIndex, nullptr, 0, true, {}});
 }
 
 void SceneManager::Load(const std::string& nameOrPath) {
   int index = BuildIndexOf(nameOrPath);
+  if (index < 0 && active_.buildIndex < 0 && !active_.path.empty() && nameOrPath == active_.path) {
+    Request reload;
+    reload.file = nameOrPath;
+    reload.due = true;
+    Ask(std::move(reload));
+    return;
+  }
   if (index < 0) {
-    Log::Error("LoadScene: no scene \"" + nameOrPath + "\" in the build list");
+    Log::Error("LoadScene: no scene \"" + Shown(nameOrPath) + "\" in the build list");
     return;
   }
   Load(index);
@@ -178,7 +188,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(int buildIndex) {
     Log::Error("LoadSceneAsync: " + op->error);
     return op;
   }
-  Ask(Request{buildIndex, op, 0, false});
+  Ask(Request{buildIndex, op, 0, false, {}});
   return op;
 }
 

@@ -58,6 +58,8 @@ class SceneManager : public Subsystem {
 
   // As the next frame begins (the one after next when asked between frames).
   void Load(int buildIndex);
+  // A scene of the build list by name or path; or the path of the active scene when it came
+  // from a file outside the list, which reloads it.
   void Load(const std::string& nameOrPath);
   // Progress climbs to 0.9 over three frames and stays there for one drawn frame (a bar can
   // show full), then the scene switches as the next frame begins.
@@ -90,6 +92,7 @@ class SceneManager : public Subsystem {
     std::shared_ptr<AsyncOperation> op;  // null for a plain load
     int frames = 0;                      // updates seen so far
     bool due = false;                    // switches as the next frame begins
+    std::string file;                    // a scene outside the build list, reloaded (buildIndex -1)
   };
   void Ask(Request request);
   void Drop();

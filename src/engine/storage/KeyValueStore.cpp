@@ -183,7 +183,11 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
   if (!parent.empty()) fs::create_directories(parent, ec);
 
   OpenError err;
-  if (!OpenChecked(path_, db_, err) && err.damaged) {
+  // SQLite "opens" a device such as /dev/null and every write then vanishes.
+  const fs::file_status kind = fs::status(path_, ec);
+  if (fs::exists(kind) && !fs::is_regular_file(kind))
+    err = {fs::is_directory(kind) ? "a folder, not a file" : "not a plain file", false};
+  else if (!OpenChecked(path_, db_, err) && err.damaged) {
     const std::string aside = AsideName(path_);
     fs::rename(path_, aside, ec);
     if (!ec) {

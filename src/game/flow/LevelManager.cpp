@@ -71,6 +71,7 @@ void LevelManager::Start() {
     Log::Error("LevelManager: the scene lists no missions");
     return;
   }
+  Preferences::Instance().FitLevelTo(count);
   if (Current < 1 || Current > count) {
     const int fixed = Current < 1 ? 1 : count;
     Log::Warning("LevelManager: mission " + std::to_string(Current) + " does not exist; playing " +

@@ -26,6 +26,7 @@ void SetShown(const Ref<GameObject>& r, bool on) {
 void LevelSelect::Start() {
   AdService::Instance().ShowBanner(kits::BannerPlacement::Top, kits::BannerKind::Smart);
   if (Slider* bar = FillBar.get()) bar->value = 0;
+  Preferences::Instance().FitLevelTo(static_cast<int>(LevelButtons.size()));
   const int unlocked = Preferences::Instance().Level();
   for (size_t i = 0; i < LevelButtons.size(); ++i)
     if (Locked && static_cast<int>(i) >= unlocked)

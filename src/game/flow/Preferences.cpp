@@ -49,6 +49,12 @@ void Preferences::Reset() {
   Load();
 }
 
+void Preferences::FitLevelTo(int missions) {
+  if (missions < 1) return;
+  _levelCap = missions;
+  if (_level > missions) SavedData::Store().GetInt(kLevelKey, missions, 1, missions);
+}
+
 void Preferences::SetLevel(int v) {
   _level = v;
   Save();

@@ -323,7 +323,8 @@ TEST(NavBake, BakesATriangleSoup) {
 }
 
 // Geometry or settings no mesh can cover are refused with a message, before Recast counts
-// cells in ints (a collider sized 1e29 overflowed them).
+// cells in ints (a collider sized 1e29 overflowed them); so is an area that would take more
+// than a moment to bake.
 TEST(NavBake, GeometryOrSettingsBeyondAnyMeshAreRefused) {
   RegisterTypes();
   World world;
@@ -340,7 +341,8 @@ TEST(NavBake, GeometryOrSettingsBeyondAnyMeshAreRefused) {
     return std::vector<Vector3>{{-half, y, -half}, {-half, y, half}, {half, y, half},
                                 {-half, y, -half}, {half, y, half},  {half, y, -half}};
   };
-  NavMeshBuildSettings tall, wide, huge;
+  NavMeshBuildSettings tall, wide, huge, fine;
+  fine.cellSize = 0.05f;
   tall.agentHeight = kHuge;
   wide.agentRadius = kHuge;
   huge.cellSize = kHuge;
@@ -355,6 +357,9 @@ TEST(NavBake, GeometryOrSettingsBeyondAnyMeshAreRefused) {
       {"a tall agent", plane(10), tall, "agent size or cell size out of range"},
       {"a wide agent", plane(10), wide, "agent size or cell size out of range"},
       {"a huge cell", plane(10), huge, "agent size or cell size out of range"},
+      // Inside the tiles on each axis, yet a bake of seconds (minutes on a real level).
+      {"a floor of 6 million cells", plane(250), {}, "6250000 cells"},
+      {"fine cells on a modest floor", plane(60), fine, "more than the 4194304 cells"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace sw {
 namespace {
@@ -56,6 +58,43 @@ TEST_F(Particles, EmissionSwitchAndBurstsAndCap) {
   ps->maxParticles = std::numeric_limits<int>::max();
   ps->Emit(ParticleSystem::kMaxParticles);
   EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
+}
+
+// A burst or a rate beyond the room left costs no more than filling the room: a burst of
+// 2^31 - 1 into 36 places took 1.5 s for 5 frames, and a rate past the int range overflowed.
+TEST_F(Particles, AbsurdBurstsAndRatesFillTheRoomAndNoMore) {
+  const struct {
+    const char* what;
+    int burst;
+    float rate;
+  } cases[] = {
+      {"a burst of 2^31 - 1", std::numeric_limits<int>::max(), 0},
+      {"a rate of 1e30 a second", 0, 1e30f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* p = world.CreateObject("Absurd")->AddComponent<ParticleSystem>();
+    p->maxParticles = 36;
+    p->emissionRate = c.rate;
+    p->bursts = {{0, c.burst}};
+    const auto start = std::chrono::steady_clock::now();
+    Run(5 / 60.0f);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(p->particleCount(), 36);
+  }
+  // In a file, a burst larger than any system is a mistake.
+  try {
+    LoadSceneText(world,
+                  R"({"objects": [{"components": [{"type": "ParticleSystem", "maxParticles": 36,
+                        "bursts": [{"count": 2147483647}]}]}]})",
+                  "burst.json");
+    ADD_FAILURE() << "loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("bursts: [0]: count: expected a whole number from 0 to "
+                                         "65536"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 // Every system together holds at most the renderer's budget; the room comes back as they die.

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/FieldJson.h"
@@ -221,6 +222,44 @@ TEST_F(SceneFileTest, HostileValuesAreReportedWithFileAndPlace) {
   EXPECT_EQ(s->speed, FLT_MAX);
 }
 
+// A name, key or value of a million characters is echoed cut, saying how much was left out:
+// a template name of NULs once printed 240 MB of escapes.
+TEST_F(SceneFileTest, EchoedNamesAndValuesAreCut) {
+  const std::string nuls = [] {
+    std::string s;
+    for (int i = 0; i < 200000; ++i) s += "\\u0000";
+    return s;
+  }();
+  const std::string longName(1000000, 'n');
+  auto spawner = [](const std::string& field) {
+    return R"({"objects":[{"name":"A","components":[{"type":"Spawner",)" + field + "}]}]}";
+  };
+  const std::string cases[][2] = {
+      {R"({"objects":[{"template":")" + nuls + R"("}]})", "template: cannot load"},
+      {R"({"objects":[{"template":")" + longName + R"("}]})", "cannot load"},
+      {R"({"objects":[{"name":"A",")" + longName + R"(":1}]})", "unknown object key"},
+      {R"({"objects":[{"components":[{"type":")" + longName + R"("}]}]})",
+       "unknown component type"},
+      {spawner("\"" + longName + "\": 1"), "unknown field"},
+      {spawner(R"("target": "/)" + longName + "\""), "no object at"},
+      {spawner(R"("prefab": ")" + longName + "\""), "no template"},
+      {spawner(R"("waves": [{")" + longName + R"(": 1}])"), "unknown field"},
+  };
+  for (const auto& c : cases) {
+    try {
+      LoadSceneText(world, c[0], "bad.json");
+      ADD_FAILURE() << c[1] << ": loaded";
+    } catch (const SceneError& e) {
+      const std::string what = e.what();
+      EXPECT_LT(what.size(), 3000u) << c[1] << ": " << what.substr(0, 300);
+      EXPECT_NE(what.find(c[1]), std::string::npos) << what.substr(0, 300);
+      EXPECT_NE(what.find(" more)"), std::string::npos) << c[1] << ": " << what.substr(0, 300);
+    }
+  }
+  EXPECT_EQ(Shown(std::string(5, 'x'), 3), "xxx... (2 more)");
+  EXPECT_EQ(Shown("\xc3\xa9\xc3\xa9", 3), "\xc3\xa9... (2 more)") << "not inside a character";
+}
+
 // Deep nesting is a mistake like any other, not a stack overflow.
 TEST_F(SceneFileTest, DeepNestingIsRefused) {
   auto nested = [](int depth, const std::string& open, const std::string& close) {
@@ -368,6 +407,32 @@ TEST_F(SceneFileTest, LoadingANewSceneReplacesTheOldAndKeepsPersistentObjects) {
   EXPECT_THROW(sm.LoadFileNow((root / "broken.json").string()), SceneError);
   EXPECT_NE(world.Find("Spinner"), nullptr);
   EXPECT_EQ(sm.active().name, "first");
+}
+
+// A scene started from a file outside the build list (`--scene FILE`) reloads from that file,
+// as a retry asks: it used to say "not in the build list" and leave the loading screen up.
+TEST_F(SceneFileTest, AFileOutsideTheBuildListReloadsItself) {
+  namespace fs = std::filesystem;
+  const fs::path root = OwnDataRoot("sw_scene_reload_file");
+  std::ofstream(root / "build.json") << R"({"scenes": []})";
+  const fs::path file = root / "own.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Fresh"}]})";
+  World w;
+  w.MakeCurrent();
+  auto& sm = w.Get<SceneManager>();
+  sm.LoadFileNow(file.string());
+  ASSERT_EQ(sm.active().buildIndex, -1);
+  w.Find("Fresh")->SetName("Played");
+  SceneManager::LoadScene(SceneManager::GetActiveScene().path);
+  for (int i = 0; i < 3; ++i) w.Step(1 / 60.0f);
+  EXPECT_NE(w.Find("Fresh"), nullptr) << "the file loaded again";
+  EXPECT_EQ(w.Find("Played"), nullptr);
+  EXPECT_EQ(sm.active().path, file.string());
+  // Any other file is still not a scene of the build list.
+  Log::Capture log;
+  SceneManager::LoadScene((root / "other.json").string());
+  EXPECT_TRUE(log.Contains("in the build list"));
+  world.MakeCurrent();
 }
 
 // A build list with a mistake keeps the scenes before it and says where it went wrong whenever

@@ -264,6 +264,20 @@ TEST_F(KeyValueStoreTest, ProblemsAreToldOnceWithANotice) {
          return (dir_ / "a-file" / "saved.db").string();
        },
        "Progress could not be saved"},
+      // SQLite takes a device for a file and every write vanishes into it.
+      {"unusable: a device",
+       [&] {
+         fs::create_directories(dir_);
+         fs::create_symlink("/dev/null", dir_ / "saved.db");
+         return (dir_ / "saved.db").string();
+       },
+       "Progress could not be saved"},
+      {"unusable: a folder",
+       [&] {
+         fs::create_directories(dir_ / "saved.db");
+         return (dir_ / "saved.db").string();
+       },
+       "Progress could not be saved"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -275,7 +289,7 @@ TEST_F(KeyValueStoreTest, ProblemsAreToldOnceWithANotice) {
     EXPECT_EQ(kv.GetInt("level"), 2);
     EXPECT_EQ(kv.notice(), c.notice);
     EXPECT_EQ(told.size(), *c.notice ? 1u : 0u);
-    EXPECT_EQ(kv.persistent(), std::string(c.what) != "unusable");
+    EXPECT_EQ(kv.persistent(), std::string(c.what).rfind("unusable", 0) != 0);
   }
   KeyValueStore::SetProblemSink(nullptr);
 }

@@ -105,6 +105,36 @@ TEST_F(Progress, UnusableStoredValuesCountAsMissing) {
   }
 }
 
+// A level past the last mission (the game never stores more than the number of missions) is
+// read against the list of the screen that uses it: the last mission, reported once; the store
+// keeps its value (a scene of fewer missions must not cost the player progress).
+TEST_F(Progress, AStoredLevelPastTheLastMissionCountsAsTheLast) {
+  const struct {
+    int scene;
+    int stored;
+    int expected;
+  } cases[] = {{2, 2147483647, 8}, {3, 2147483647, 8}, {3, 9, 8}, {2, 8, 8}, {3, 5, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("scene " + std::to_string(c.scene) + ", stored " + std::to_string(c.stored));
+    StartNewRun();
+    SavedData::Store().SetInt("level", c.stored);
+    std::vector<std::string> told;
+    KeyValueStore::SetProblemSink([&](const std::string& line) { told.push_back(line); });
+    GameManager::Instance().CurrentLevel = 2;
+    world_->Get<SceneManager>().LoadNow(c.scene);
+    Frames(2);
+    EXPECT_EQ(Preferences::Instance().Level(), c.expected);
+    EXPECT_EQ(SavedData::Store().GetInt("level"), c.stored) << "the store keeps what it held";
+    const bool past = c.stored > c.expected;
+    ASSERT_EQ(told.size(), past ? 1u : 0u);
+    if (past) {
+      EXPECT_NE(told[0].find("'level' holds " + std::to_string(c.stored)), std::string::npos)
+          << told[0];
+    }
+    KeyValueStore::SetProblemSink(nullptr);
+  }
+}
+
 TEST_F(Progress, NewRunForgetsTheRunState) {
   GameManager::Instance().CurrentLevel = 3;
   GameManager::Instance().playerhealthamount = 10;
