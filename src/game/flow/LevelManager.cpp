@@ -228,15 +228,24 @@ void LevelManager::ReloadScene() {
     SceneManager::LoadScene(active.path);
 }
 
+// A scene load takes a few frames: a burst of taps on a result button would otherwise ask for
+// it again each time (and NextLevel would skip missions). The first one that leaves wins.
+bool LevelManager::Leave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
 void LevelManager::RetryLevel() {
   SetShown(miniMap, false);
+  if (!Leave()) return;
   SetShown(Game_Elements.LoadingScreen, true);
   ReloadScene();
 }
 
 void LevelManager::NextLevel() {
   SetShown(miniMap, false);
-  if (Current == static_cast<int>(Levels.size())) return;
+  if (Current == static_cast<int>(Levels.size()) || !Leave()) return;
   GameManager::Instance().CurrentLevel += 1;
   SetShown(Game_Elements.LoadingScreen, true);
   ReloadScene();
@@ -244,6 +253,7 @@ void LevelManager::NextLevel() {
 
 void LevelManager::MainMenu() {
   SetShown(miniMap, false);
+  if (!Leave()) return;
   SetShown(Game_Elements.LoadingScreen, true);
   SceneManager::LoadScene(scenes::kMainMenu);
 }

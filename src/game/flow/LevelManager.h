@@ -116,12 +116,14 @@ class LevelManager : public Behaviour {
   void UpdateLevel();
   void ShowFailureReason();
   void ReloadScene();
+  bool Leave();
   const Level_Data* mission() const;
 
   int Current = 0;
   bool isTimerEnabled = false;
   std::vector<Ref<AudioSource>> allAudioSource;
   std::string failureCause_;
+  bool leaving_ = false;  // a scene load has been asked for
 };
 
 }  // namespace sw::game
