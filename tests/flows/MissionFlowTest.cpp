@@ -158,13 +158,13 @@ TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
   }
 }
 
-// Standing still loses: the untimed mission by the hero's death, the timed ones (the training
-// among them) by the clock.
+// Standing still loses, by the clock: the enemies start out of reach, and the brutes wake only
+// when they see the hero (or he strikes them).
 TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
   struct Case {
     int mission, frames;
     bool dies;
-  } cases[] = {{1, 11400, false}, {2, 3000, true}, {3, 4000, false}, {4, 5200, false}};
+  } cases[] = {{1, 11400, false}, {2, 7500, false}, {3, 4000, false}, {4, 5200, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     const std::string out = RunGame(

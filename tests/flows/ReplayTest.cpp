@@ -58,13 +58,14 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
       " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active,"
       "/CitySquare/Brute1:Transform.position --every 300";
   const std::string rec = (dir_ / "run.jsonl").string(), again = (dir_ / "again.jsonl").string();
-  // The bot plays mission 2 in the window through stick, buttons and taps; frame times come
+  // The bot plays mission 2 in the window as the Speedster (who fights with his fists: the
+  // buttons) through stick, buttons and taps; frame times come
   // from a script and change as a window's do, so that the game time is the same anywhere.
   const std::string times = (dir_ / "times.jsonl").string();
   std::ofstream(times) << "{\"frame\": 0, \"dt\": 0.0131}\n{\"frame\": 100, \"dt\": 0.0213}\n"
                           "{\"frame\": 101, \"dt\": 0.25}\n{\"frame\": 102, \"dt\": 0.0167}\n";
   const std::string played =
-      Run("play --mission 2 --hero 0 --bot --width 320 --height 200 --frames 1800 --replay " +
+      Run("play --mission 2 --hero 2 --bot --width 320 --height 200 --frames 1800 --replay " +
           times + " --record " + rec + dump);
   ASSERT_NE(played.find("\"frame\":1800"), std::string::npos) << played;
   // The whole mission: every objective down and the complete panel up.

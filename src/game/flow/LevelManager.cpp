@@ -6,10 +6,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Scenes.h"
 #include "game/hero/SpawnPrefabs.h"
 #include "kits/ads/AdService.h"
+#include "kits/character/EnemyAI.h"
 #include "kits/minimap/Minimap.h"
 #include "kits/minimap/MinimapMarker.h"
 
@@ -99,8 +101,20 @@ void LevelManager::ActivateLevel() {
   const Level_Data* m = mission();
   if (!m) return;
   SetShown(m->LevelObject, true);
+  if (GameObject* content = m->LevelObject.get()) ApplyDifficulty(*content);
   Objectives = m->Objective;
   LevelTime = m->LevelTime;
+}
+
+// The kit's brutes know nothing of the game's settings: the mission hands them the difficulty
+// as it starts (the soldiers and the air enemies read it themselves).
+void LevelManager::ApplyDifficulty(GameObject& content) {
+  const float damage = GameSettings::enemyDamage(), aggression = GameSettings::enemyAggression();
+  for (kits::EnemyAI* e : content.GetComponentsInChildren<kits::EnemyAI>(true)) {
+    e->attackDamage *= damage;
+    e->attackCooldown /= aggression;
+    e->sensorRadius *= aggression;
+  }
 }
 
 void LevelManager::ShowInstruction() {

@@ -110,6 +110,7 @@ class LevelManager : public Behaviour {
  private:
   void SpawnPlayer();
   void ActivateLevel();
+  static void ApplyDifficulty(GameObject& content);
   void GameTimer();
   void StopAllSounds();
   Routine OnLevelStatus();
