@@ -12,10 +12,19 @@ CTEST_ENV  := SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=nul
               LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
               UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build play test test-fast asan asan-build soak fuzz bench format clean
+WEB_BUILD  ?= build-web
+HOST       ?= 127.0.0.1
+PORT       ?= 8080
+TLS        ?=
+
+.PHONY: deps deps-web configure build play test test-fast asan asan-build soak fuzz bench format clean \
+        web serve web-test
 
 deps:
 	@bash tools/install-deps.sh
+
+deps-web:
+	@bash tools/install-deps.sh web
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -35,6 +44,7 @@ test: build
 	@$(MAKE) --no-print-directory asan
 	@$(MAKE) --no-print-directory soak
 	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) --no-print-directory web-test
 
 test-fast: build
 	@cd $(BUILD) && env $(CTEST_ENV) ctest --output-on-failure -j$(JOBS) --timeout 300
@@ -62,6 +72,18 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_scene
 	@bash tools/run-fuzz.sh $(FUZZ_BUILD)/fuzz_scene $(FUZZ_SECONDS) $(JOBS)
 
+# The game for a phone's browser (WebAssembly + WebGL2) in $(WEB_BUILD)/site.
+web: deps-web
+	@bash tools/web/build.sh $(WEB_BUILD) $(JOBS)
+
+# Serves the web build: `make serve` on this machine, `make serve HOST=0.0.0.0 TLS=1` for a phone.
+serve:
+	@python3 tools/web/serve.py --dir $(WEB_BUILD)/site --host $(HOST) --port $(PORT) $(if $(TLS),--tls)
+
+# The web build's tests in headless chromium, driven through touches and the emulated sensor.
+web-test: web
+	@python3 tests/web/run.py --site $(WEB_BUILD)/site --desktop $(BUILD)/stormwing
+
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
@@ -69,4 +91,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -11,6 +11,11 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth
 )
+# `deps.sh web`: the browser build and its tests as well (emscripten; tcl makes SQLite's
+# amalgamation; chromium runs the page headless; openssl makes a phone's HTTPS certificate).
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten node-acorn tcl dpkg-dev chromium python3 openssl)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

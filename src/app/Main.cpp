@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--replay", play.replay, "Play a recording instead of the window's input");
   playCmd->add_option("--dump", play.dump, "PATH:Component.field,... to print (as sim does)");
   playCmd->add_option("--every", play.every, "Print every K frames")->check(kWhole);
+  bool playLog = false;
+  playCmd->add_flag("--log", playLog, "Echo the debug log to stderr");
   playCmd->add_flag("--stats", play.stats,
                     "Show the frame figures (frame time, draw calls, triangles); F3 toggles them");
   for (CLI::App* cmd : {simCmd, playCmd}) {
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
   play.bot = bot;
+  if (playLog) sw::Log::SetEcho(true);
   // A chosen mission starts in the level scene itself, as if picked on the selection screen.
   if (mission > 0 && playCmd->count("--scene") == 0 && !fromRecording) play.scene = "3";
   // A replay's clicks go through the interface as the runner's do.

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FlareOcclusion.h"
 #include "engine/platform/GameLoop.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UISystem.h"
@@ -51,6 +52,27 @@ void InstallEngineHooks(const RunOptions& options) {
   };
 }
 
+namespace {
+
+// What a windowed run's frames use. A browser runs the frames after the call that started them
+// has returned (the page owns the loop), so all of it lives on the heap, there for the page's
+// life.
+struct WindowedRun {
+  explicit WindowedRun(uint64_t seed) : world(seed) {}
+  World world;
+  std::unique_ptr<TimelinePlayer> player;
+  std::unique_ptr<Dumper> dump;
+  std::unique_ptr<InputRecorder> recorder;
+  std::shared_ptr<bot::Bot> bot;
+  WindowedOptions w;
+  int frame = 0, status = 0, every = 0;
+  // A replay steps as the runner does: 1/60 s until its lines say otherwise.
+  float replayDt = RunOptions{}.dt;
+  bool wasPaused = false;
+};
+
+}  // namespace
+
 int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
   // A replay brings its own seed and frame count; its input replaces the window's.
   std::unique_ptr<TimelinePlayer> player;
@@ -79,14 +101,16 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
   }
   if (!seed)
     seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  // Links go to the desktop's browser; the headless runner keeps recording them.
-  Application::SetServices(MakeDesktopServices());
-  World world(seed);
+  // Links go to the desktop's browser (or a new tab of the page's); the headless runner keeps
+  // recording them.
+  Application::SetServices(MakePlatformServices());
+  auto run = std::make_unique<WindowedRun>(seed);
+  WindowedRun* r = run.get();
+  World& world = r->world;
   world.Get<UISystem>();
-  std::unique_ptr<Dumper> dump;
-  std::unique_ptr<InputRecorder> recorder;
+  r->player = std::move(player);
   try {
-    dump = std::make_unique<Dumper>(o.dump);
+    r->dump = std::make_unique<Dumper>(o.dump);
     if (!o.record.empty()) {
       RunStart head;
       head.seed = seed;
@@ -95,58 +119,56 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
       head.hero = o.hero;
       head.width = o.width;
       head.height = o.height;
-      recorder = std::make_unique<InputRecorder>(o.record, head);
+      r->recorder = std::make_unique<InputRecorder>(o.record, head);
     }
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 2;
   }
-  WindowedOptions w;
+  WindowedOptions& w = r->w;
   w.window.width = o.width;
   w.window.height = o.height;
   w.window.fullscreen = o.fullscreen;
   w.maxFrames = maxFrames;
   w.showStats = o.stats;
-  w.liveInput = !player;
+  w.liveInput = !r->player;
   // The bot plays through the same input a player gives, before the frame is recorded.
-  auto bot = o.bot ? std::make_shared<bot::Bot>() : nullptr;
+  if (o.bot) r->bot = std::make_shared<bot::Bot>();
   // Audio pauses with the game when the window loses focus, and comes back as it was.
-  auto wasPaused = std::make_shared<bool>(false);
-  w.onPause = [wasPaused](bool paused) {
+  w.onPause = [r](bool paused) {
     if (paused) {
-      *wasPaused = AudioListener::pause();
+      r->wasPaused = AudioListener::pause();
       AudioListener::SetPause(true);
     } else {
-      AudioListener::SetPause(*wasPaused);
+      AudioListener::SetPause(r->wasPaused);
     }
   };
   std::string scene = o.scene;
-  InputRecorder* rec = recorder.get();
+  InputRecorder* rec = r->recorder.get();
   w.onStart = [&world, scene, rec](Window&) {
     LoadFirstScene(world.Get<SceneManager>(), scene);
     if (std::string error; Hooks().afterLoad && !Hooks().afterLoad(world, error))
       throw std::runtime_error(error);
     if (rec) world.Get<Input>().SetObserver(rec);
   };
-  int frame = 0, status = 0;
-  const int every = o.every;
-  // A replay steps as the runner does: 1/60 s until its lines say otherwise.
-  float replayDt = RunOptions{}.dt;
-  w.onFrame = [&](float dt) {
-    if (frame > 0 && every > 0 && frame % every == 0) dump->Print(world, frame, std::cout);
-    if (bot) bot->Frame(world);
-    if (player) {
+  r->every = o.every;
+  w.onFrame = [r, rec](float dt) {
+    if (r->frame > 0 && r->every > 0 && r->frame % r->every == 0)
+      r->dump->Print(r->world, r->frame, std::cout);
+    if (r->bot) r->bot->Frame(r->world);
+    if (r->player) {
       auto copy = [rec](const InputEvent& e) {
         if (rec) rec->Copy(e.line);
       };
-      if (!player->Apply(world, frame, replayDt, std::cerr, copy)) status = 3;
-      dt = replayDt;
+      if (!r->player->Apply(r->world, r->frame, r->replayDt, std::cerr, copy)) r->status = 3;
+      dt = r->replayDt;
     }
     if (rec) rec->EndFrame(dt);
-    ++frame;
+    ++r->frame;
     return dt;
   };
   try {
+    // In a browser this does not return: the page calls the frames from here on.
     const int windowed = RunWindowed(world, w);
     if (windowed != 0) {
       if (noWindow) *noWindow = true;
@@ -157,11 +179,11 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
     return 1;
   }
   if (Input* input = world.FindSubsystem<Input>()) input->SetObserver(nullptr);
-  if (recorder) recorder->Finish();
-  dump->Print(world, frame, std::cout);  // the last frame's, as the runner prints it
+  if (r->recorder) r->recorder->Finish();
+  r->dump->Print(world, r->frame, std::cout);  // the last frame's, as the runner prints it
   std::cout.flush();
-  if (!dump->Report(std::cerr)) status = 5;
-  return status;
+  if (!r->dump->Report(std::cerr)) r->status = 5;
+  return r->status;
 }
 
 }  // namespace sw

@@ -1,8 +1,12 @@
 #include "engine/base/Application.h"
 
-#include <spawn.h>
 #include <strings.h>
+#ifndef __EMSCRIPTEN__
+#include <spawn.h>
 #include <sys/wait.h>
+
+extern char** environ;
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -11,11 +15,12 @@
 
 #include "engine/base/Log.h"
 
-extern char** environ;
-
 namespace sw {
 
 namespace {
+
+// A browser has no programs to start: its services are the platform's (platform/web).
+#ifndef __EMSCRIPTEN__
 
 bool HasOpenableScheme(const std::string& url) {
   for (const char* scheme : {"http://", "https://", "mailto:"}) {
@@ -59,6 +64,7 @@ class DesktopServices : public ApplicationServices {
   void SetCursorVisible(bool) override {}
   void SetCursorLocked(bool) override {}
 };
+#endif
 
 struct State {
   std::unique_ptr<ApplicationServices> services = std::make_unique<RecordingServices>();
@@ -81,9 +87,11 @@ void RecordingServices::OpenURL(const std::string& url) {
   if (linksFail) Application::ReportLinkFailure(url);
 }
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<ApplicationServices> MakeDesktopServices() {
   return std::make_unique<DesktopServices>();
 }
+#endif
 
 namespace Application {
 
@@ -128,6 +136,8 @@ void SetIdentifier(std::string id) {
 RuntimePlatform platform() {
 #if defined(__ANDROID__)
   return RuntimePlatform::Android;
+#elif defined(__EMSCRIPTEN__)
+  return RuntimePlatform::WebGLPlayer;
 #elif defined(_WIN32)
   return RuntimePlatform::WindowsPlayer;
 #elif defined(__APPLE__)

@@ -8,7 +8,7 @@
 
 namespace sw {
 
-enum class RuntimePlatform { LinuxPlayer, Android, WindowsPlayer, OSXPlayer };
+enum class RuntimePlatform { LinuxPlayer, Android, WindowsPlayer, OSXPlayer, WebGLPlayer };
 
 class ApplicationServices {
  public:
@@ -23,7 +23,8 @@ class ApplicationServices {
 
 // Desktop services: xdg-open spawned with an argument vector (the URL is one argument, no
 // shell). Only http, https and mailto addresses are opened; others are refused with a warning.
-// Quit only raises Application::isQuitting(), which the main loop watches.
+// Quit only raises Application::isQuitting(), which the main loop watches. Not in the web
+// build, whose services are the browser's (engine/platform/PlatformServices.h).
 std::unique_ptr<ApplicationServices> MakeDesktopServices();
 
 // Records every call; what tests and the headless runner use.

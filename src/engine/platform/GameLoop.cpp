@@ -17,6 +17,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "engine/platform/web/WebPlatform.h"
+#endif
+
 namespace sw {
 
 namespace {
@@ -62,6 +68,167 @@ class FrameFigures {
   char text_[160] = {};
 };
 
+// One frame after another, as the desktop's loop calls it or as the browser does (it owns the
+// loop there: a frame is one animation frame, and nothing may block).
+class Loop {
+ public:
+  Loop(World& world, const WindowedOptions& options, Window& window)
+      : world_(world), options_(options), window_(window), showStats_(options.showStats) {
+    sensor_ = OpenAccelerometer();
+    // Pads plugged in now or later announce themselves as events.
+    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+#ifdef __EMSCRIPTEN__
+    web::AttachInput(feed_);
+#endif
+  }
+  ~Loop() {
+#ifdef __EMSCRIPTEN__
+    web::DetachInput(feed_);
+#endif
+    if (sensor_) SDL_SensorClose(sensor_);
+    feed_.ClosePads();
+    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  Loop(const Loop&) = delete;
+  Loop& operator=(const Loop&) = delete;
+
+  // False when the game should stop: a quit, the frame limit.
+  bool Frame();
+
+ private:
+  // Away: the window or the page is out of sight or out of focus (or, in a browser, held by the
+  // page: a portrait screen).
+  void SetAway(bool away) {
+    away_ = away;
+#ifdef __EMSCRIPTEN__
+    away = away || web::PageHeld() || !web::PageVisible();
+#endif
+    SetPaused(away);
+  }
+  void SetPaused(bool p) {
+    if (p == paused_) return;
+    paused_ = p;
+    if (options_.onPause) options_.onPause(p);
+    // The time spent away is not game time.
+    if (!p) last_ = Clock::now();
+  }
+
+  using Clock = std::chrono::steady_clock;
+  World& world_;
+  const WindowedOptions& options_;
+  Window& window_;
+  Input& input_ = Input::Get();
+  SdlInput feed_;
+  SDL_Sensor* sensor_ = nullptr;
+  bool pads_ = false;
+  Clock::time_point last_ = Clock::now();
+  bool away_ = false;
+  bool paused_ = false;
+  int64_t frames_ = 0;
+  bool showStats_;
+  FrameFigures figures_;
+};
+
+bool Loop::Frame() {
+  const Clock::time_point frameStart = Clock::now();
+  bool screenshot = false, quit = false;
+  PixelScale scale{window_.windowWidth(), window_.windowHeight(), window_.drawableWidth(),
+                   window_.drawableHeight()};
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (options_.onEvent && options_.onEvent(&e)) continue;
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_.RefreshSize();
+            scale = {window_.windowWidth(), window_.windowHeight(), window_.drawableWidth(),
+                     window_.drawableHeight()};
+            break;
+          // A hidden window is one the player cannot see: a minimised one, a page in a
+          // background tab.
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            SetAway(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            SetAway(false);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        SetAway(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetAway(false);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats_ = !showStats_;
+        break;
+      default:
+        break;
+    }
+    if (options_.liveInput) feed_.Handle(&e, input_, scale);
+  }
+  if (quit || Application::isQuitting()) return false;
+#ifdef __EMSCRIPTEN__
+  SetAway(away_);  // the page's own state may have changed since the last frame
+#endif
+  if (paused_) {
+    // Nothing runs while away; edges seen meanwhile must not fire on return.
+    input_.EndFrame();
+    if (options_.liveInput) feed_.EndFrame();
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);
+#endif
+    return true;
+  }
+
+  const Clock::time_point now = Clock::now();
+  float dt = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  if (options_.liveInput) feed_.BeginFrame(input_, dt);
+  if (options_.onFrame) dt = options_.onFrame(dt);
+  if (UISystem* ui = world_.FindSubsystem<UISystem>())
+    ui->SetCornerText(showStats_ ? figures_.Text() : nullptr);
+  if (options_.beforeStep) options_.beforeStep();
+  world_.Step(dt);
+  if (Renderer* r = world_.FindSubsystem<Renderer>())
+    figures_.Add(dt * 1000, std::chrono::duration<float, std::milli>(Clock::now() - now).count(),
+                 r->stats());
+  if (screenshot) {
+    const std::string name = ScreenshotName();
+    if (Renderer* r = world_.FindSubsystem<Renderer>(); r && r->SaveScreenshot(name))
+      Log::Info("screenshot " + name);
+  }
+  window_.SwapBuffers();
+  if (options_.liveInput) feed_.EndFrame();
+
+  if (options_.maxFrames > 0 && ++frames_ >= options_.maxFrames) return false;
+#ifndef __EMSCRIPTEN__
+  // Without vsync in effect (software GL, some drivers) an uncapped loop burns a core for
+  // frames nobody sees: hold it to 60 unless the game asked for a rate.
+  int fps = Application::targetFrameRate();
+  if (fps <= 0 && !window_.offscreen() && SDL_GL_GetSwapInterval() == 0) fps = 60;
+  if (fps > 0)
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(1.0 / fps)));
+#else
+  (void)frameStart;
+#endif
+  return true;
+}
+
 }  // namespace
 
 int RunWindowed(World& world, const WindowedOptions& options) {
@@ -75,118 +242,34 @@ int RunWindowed(World& world, const WindowedOptions& options) {
   window->Attach(world);
   InstallPhysicsDebugLines(world);
   InstallFlareOcclusion(world);
-  SDL_Sensor* sensor = OpenAccelerometer();
-  // Pads plugged in now or later announce themselves as events.
-  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+#ifdef __EMSCRIPTEN__
+  web::InstallSaveSync();
+#endif
   if (options.onStart) options.onStart(*window);
-
-  Input& input = Input::Get();
-  SdlInput feed;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  bool paused = false;
-  bool quit = false;
-  int64_t frames = 0;
-  bool showStats = options.showStats;
-  FrameFigures figures;
-  auto setPaused = [&](bool p) {
-    if (p == paused) return;
-    paused = p;
-    if (options.onPause) options.onPause(p);
-    // The time spent away is not game time.
-    if (!p) last = Clock::now();
-  };
-
-  while (!quit && !Application::isQuitting()) {
-    const Clock::time_point frameStart = Clock::now();
-    bool screenshot = false;
-    PixelScale scale{window->windowWidth(), window->windowHeight(), window->drawableWidth(),
-                     window->drawableHeight()};
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (options.onEvent && options.onEvent(&e)) continue;
-      switch (e.type) {
-        case SDL_QUIT:
-          quit = true;
-          break;
-        case SDL_WINDOWEVENT:
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-              window->RefreshSize();
-              scale = {window->windowWidth(), window->windowHeight(), window->drawableWidth(),
-                       window->drawableHeight()};
-              break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-              setPaused(true);
-              break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-              setPaused(false);
-              break;
-            default:
-              break;
-          }
-          break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-          setPaused(true);
-          break;
-        case SDL_APP_DIDENTERFOREGROUND:
-          setPaused(false);
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
-          if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats = !showStats;
-          break;
-        default:
-          break;
-      }
-      if (options.liveInput) feed.Handle(&e, input, scale);
-    }
-    if (quit) break;
-    if (paused) {
-      // Nothing runs while away; edges seen meanwhile must not fire on return.
-      input.EndFrame();
-      if (options.liveInput) feed.EndFrame();
-      SDL_WaitEventTimeout(nullptr, 100);
-      continue;
-    }
-
-    const Clock::time_point now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (options.liveInput) feed.BeginFrame(input, dt);
-    if (options.onFrame) dt = options.onFrame(dt);
-    if (UISystem* ui = world.FindSubsystem<UISystem>())
-      ui->SetCornerText(showStats ? figures.Text() : nullptr);
-    if (options.beforeStep) options.beforeStep();
-    world.Step(dt);
-    if (Renderer* r = world.FindSubsystem<Renderer>())
-      figures.Add(dt * 1000, std::chrono::duration<float, std::milli>(Clock::now() - now).count(),
-                  r->stats());
-    if (screenshot) {
-      const std::string name = ScreenshotName();
-      if (Renderer* r = world.FindSubsystem<Renderer>(); r && r->SaveScreenshot(name))
-        Log::Info("screenshot " + name);
-    }
-    window->SwapBuffers();
-    if (options.liveInput) feed.EndFrame();
-
-    if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
-    // Without vsync in effect (software GL, some drivers) an uncapped loop burns a core for
-    // frames nobody sees: hold it to 60 unless the game asked for a rate.
-    int fps = Application::targetFrameRate();
-    if (fps <= 0 && !window->offscreen() && SDL_GL_GetSwapInterval() == 0) fps = 60;
-    if (fps > 0)
-      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(1.0 / fps)));
+  auto loop = std::make_unique<Loop>(world, options, *window);
+#ifdef __EMSCRIPTEN__
+  // The browser calls a frame at each animation frame. The call below does not return: what the
+  // caller keeps on its stack (the world, the options) stays in place for the page's life.
+  static struct Running {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Loop> loop;
+    const WindowedOptions* options;
+  } running;
+  running = {std::move(window), std::move(loop), &options};
+  emscripten_set_main_loop_arg(
+      [](void*) {
+        if (running.loop->Frame()) return;
+        emscripten_cancel_main_loop();
+        if (running.options->onStop) running.options->onStop(*running.window);
+        running.loop.reset();
+        web::Stopped();
+      },
+      nullptr, 0, 1);
+#else
+  while (loop->Frame()) {
   }
-
   if (options.onStop) options.onStop(*window);
-  if (sensor) SDL_SensorClose(sensor);
-  feed.ClosePads();
-  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+#endif
   return 0;
 }
 

@@ -259,6 +259,14 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
 }
 
 void SdlInput::BeginFrame(Input& input, float dt) {
+  if (backHeld_) {
+    input.SetKey("escape", false);
+    backHeld_ = false;
+  } else if (backPending_) {
+    input.SetKey("escape", true);
+    backHeld_ = true;
+    backPending_ = false;
+  }
   if (touchesChanged_ || !touches_.empty()) input.SetTouches(touches_);
   touchesChanged_ = false;
   if (sensor_) {

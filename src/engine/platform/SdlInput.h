@@ -50,6 +50,15 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
   int padCount() const { return static_cast<int>(pads_.size()); }
+  // A device's own accelerometer reading in g, from outside SDL (the browser's motion sensor):
+  // as an SDL sensor's, it ends the emulation.
+  void SetDeviceAcceleration(const Vector3& g) {
+    sensor_ = true;
+    sensorG_ = g;
+  }
+  // The system's back action (a phone browser's back gesture): the back key, pressed at the next
+  // frame and let go at the one after.
+  void PressBack() { backPending_ = true; }
   // When a real accelerometer reports, the emulation stops.
   bool hasSensor() const { return sensor_; }
   Vector2 tilt() const { return tilt_; }
@@ -76,6 +85,7 @@ class SdlInput {
   int primaryFinger_ = 0;
   bool sensor_ = false;
   Vector3 sensorG_{0, 0, -1};
+  bool backPending_ = false, backHeld_ = false;
   bool shift_ = false, left_ = false, right_ = false, up_ = false, down_ = false;
   bool dragging_ = false;
   Vector2 dragStart_{0, 0}, dragNow_{0, 0};  // window coordinates, y down

@@ -11,5 +11,7 @@ void RequestContextAttributes();
 // "#version 300 es" with default precisions on phones. The shaders keep to the subset both
 // accept.
 const char* ShaderHeader();
+// The version line alone, for shaders written elsewhere (the GUI library's).
+const char* ShaderVersion();
 
 }  // namespace sw::gl

@@ -326,7 +326,9 @@ void KeyValueStore::SetInts(const std::vector<std::pair<std::string, int32_t>>& 
   if (batch && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     failed("'" + values.front().first + "' and the keys written with it");
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return;
   }
+  Written(values);
 }
 
 namespace {
@@ -334,7 +336,20 @@ KeyValueStore::ProblemSink& Sink() {
   static KeyValueStore::ProblemSink sink;
   return sink;
 }
+KeyValueStore::WriteObserver& Observer() {
+  static KeyValueStore::WriteObserver observer;
+  return observer;
+}
 }  // namespace
+
+void KeyValueStore::SetWriteObserver(WriteObserver observer) {
+  Observer() = std::move(observer);
+}
+
+void KeyValueStore::Written(const std::vector<std::pair<std::string, int32_t>>& values) const {
+  if (!Observer() || !persistent_) return;
+  for (const auto& [key, value] : values) Observer()(key, value);
+}
 
 void KeyValueStore::SetProblemSink(ProblemSink sink) {
   Sink() = std::move(sink);
@@ -356,13 +371,17 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
-  Run(db_, del_, key);
+  if (Run(db_, del_, key) == SQLITE_DONE && Observer() && persistent_)
+    Observer()(key, std::nullopt);
 }
 
 void KeyValueStore::DeleteAll() {
   if (!db_) return;
-  if (sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) {
     Log::Error(std::string("Saved data: clearing: ") + sqlite3_errmsg(db_));
+    return;
+  }
+  if (Observer() && persistent_) Observer()("", std::nullopt);
 }
 
 void KeyValueStore::Save() {

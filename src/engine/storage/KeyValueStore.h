@@ -61,12 +61,19 @@ class KeyValueStore {
   using ProblemSink = std::function<void(const std::string& line)>;
   static void SetProblemSink(ProblemSink sink);  // null restores the default
 
+  // Told after every write that reached the file: the key and its new value, or nothing for a
+  // deleted key (an empty key: every key deleted). One observer: the web build's write-through
+  // to the browser's storage. Null: nobody.
+  using WriteObserver = std::function<void(const std::string& key, std::optional<int32_t> value)>;
+  static void SetWriteObserver(WriteObserver observer);
+
  private:
   // Logs and tells the sink the first time a problem of this kind (and key) comes up.
   void Report(const std::string& kind, const std::string& what, const char* notice) const;
   // The stored value, or nothing with the problem reported, saying the fallback used if any.
   std::optional<int32_t> Read(const std::string& key, int32_t min, int32_t max,
                               std::optional<int32_t> fallback) const;
+  void Written(const std::vector<std::pair<std::string, int32_t>>& values) const;
   std::string path_;
   std::string recoveredFrom_;
   bool persistent_ = true;

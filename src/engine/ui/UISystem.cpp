@@ -10,6 +10,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -27,12 +28,6 @@
 namespace sw {
 
 namespace {
-
-#if defined(__ANDROID__)
-constexpr const char* kGlslVersion = "#version 300 es";
-#else
-constexpr const char* kGlslVersion = "#version 330 core";
-#endif
 
 constexpr ImDrawListFlags kListFlags =
     ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex |
@@ -228,7 +223,7 @@ void UISystem::BeginFrameIfNeeded() {
   if (generation != 0 && drawEnabled_) {
     if (!m.backendReady || m.backendGeneration != generation) {
       if (m.backendReady) DropBackend(io);
-      m.backendReady = ImGui_ImplOpenGL3_Init(kGlslVersion);
+      m.backendReady = ImGui_ImplOpenGL3_Init(gl::ShaderVersion());
       m.backendGeneration = generation;
     }
     if (m.backendReady) ImGui_ImplOpenGL3_NewFrame();
