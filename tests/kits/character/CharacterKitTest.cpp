@@ -343,6 +343,45 @@ TEST_F(KitTest, EnemyNoticesAHeroInSightCloseByOrStrikingIt) {
   }
 }
 
+// A punch or kick turns the hero to the nearest foe in reach (a soft lock): the kit's brute or
+// any other foe tagged "Enemy" (the game's soldiers), never one already down or too far off.
+TEST_F(KitTest, AnAttackTurnsTheHeroToTheNearestFoeStillStanding) {
+  struct Case {
+    const char* name;
+    bool brute, down;
+    float x;  // [m] to the hero's right
+    bool turns;
+  } cases[] = {{"a brute beside him", true, false, 1.8f, true},
+               {"a soldier beside him", false, false, 1.8f, true},
+               {"a soldier already down", false, true, 1.8f, false},
+               {"a brute too far off", true, false, 4.5f, false}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::exchange(first, false)) {
+      TearDown();
+      SetUp();
+    }
+    Ground();
+    GameObject* hero = PlainHero({0, 0, 0});
+    GameObject* foe = nullptr;
+    if (c.brute) {
+      foe = MeleeEnemy({c.x, 0, 0});
+      foe->GetComponent<EnemyAI>()->SetEnabled(false);
+    } else {
+      foe = Walker("PatrolBot", "Enemy", {c.x, 0, 0});
+      auto* cap = foe->AddComponent<CapsuleCollider>();
+      cap->center = {0, 1, 0};
+      auto* fb = foe->AddComponent<HitFeedback>();
+      if (c.down) fb->Killed({0, 0, 0});
+    }
+    Seconds(0.1f);
+    hero->GetComponent<PlayerController>()->Punch();
+    Seconds(0.05f);
+    EXPECT_EQ(Dot(hero->transform()->forward(), Vector3(1, 0, 0)) > 0.95f, c.turns);
+  }
+}
+
 TEST_F(KitTest, EnemyIgnoresAHeroOutsideItsSenses) {
   Ground(80);
   PlainHero({0, 0, 0});
