@@ -12,10 +12,12 @@
 #include "app/Bot.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "game/aircraft/ObjectiveMarker.h"
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/WeaponLauncher.h"
 #include "game/enemies/EnemyScript.h"
@@ -35,6 +37,11 @@ constexpr float kRepick = 0.5f;       // [s] between target choices
 constexpr float kPassed = 90;         // [m] this close, the pass is over
 constexpr float kTurnBack = 300;      // [m] this far after a pass, turn in again
 constexpr float kCrosshairSize = 64;  // [px] the crosshair picture
+constexpr float kHumanGain = 0.5f;    // of the steering, for the human-limited bot
+constexpr float kLookAhead = 120;     // [m] a building this close in front: climb
+constexpr float kStuckMove = 4;       // [m] moved less than this in kStuckTime: jammed
+constexpr float kStuckTime = 0.8f;    // [s]
+constexpr float kBackOffTime = 1.5f;  // [s] of reverse throttle and climb
 
 // What the bot goes after, nearest first: ground objectives still standing. Other kinds of
 // target (helicopters, enemy jets) are added here.
@@ -63,6 +70,7 @@ float Clamp1(float v, float m) {
 
 class JetMode final : public Mode {
  public:
+  explicit JetMode(bool screenOnly) : screenOnly_(screenOnly) {}
   bool Frame(World& world, Pad& pad, float) override {
     GameObject* jet = world.Find("Player");
     auto* pc = jet ? jet->GetComponent<game::PlayerControl>() : nullptr;
@@ -76,6 +84,21 @@ class JetMode final : public Mode {
       nextPick_ = now + kRepick;
     }
     GameObject* target = target_.get();
+    // Jammed against a wall (the jet has all but stopped): a person backs off and climbs out.
+    if (screenOnly_) {
+      if (Distance(me.position(), stuckFrom_) > kStuckMove) {
+        stuckFrom_ = me.position();
+        stuckSince_ = now;
+      } else if (now - stuckSince_ > kStuckTime) {
+        backOffUntil_ = now + kBackOffTime;
+        stuckSince_ = now;
+      }
+      if (now < backOffUntil_) {
+        Throttle(pad, *pc, -0.8f);
+        pad.Tilt({0, -kMaxTilt});
+        return true;
+      }
+    }
     Throttle(pad, *pc, target ? 0.75f : 0.3f);
     if (!target) return true;
 
@@ -102,17 +125,29 @@ class JetMode final : public Mode {
       // The pitch follows the tilt only slowly: a steady offset is worked off by the sum.
       sumErr_ += err * (1 / 60.0f);
       sumErr_ = {Clamp1(sumErr_.x, 0.05f), Clamp1(sumErr_.y, 0.05f)};
-      tilt = {Clamp1(err.x * 8 + sumErr_.x * 6, kMaxTilt),
-              Clamp1(-err.y * 12 - sumErr_.y * 8, kMaxTilt)};
+      // A person who reacts late steers gentler, or the jet swings about the mark.
+      const float g = screenOnly_ ? kHumanGain : 1;
+      tilt = {Clamp1((err.x * 8 + sumErr_.x * 6) * g, kMaxTilt),
+              Clamp1((-err.y * 12 - sumErr_.y * 8) * g, kMaxTilt)};
       onTarget = std::fabs(err.x) < kOnTarget && std::fabs(err.y) < kOnTarget && dist < kRange;
     } else {
-      Vector3 flatFwd = me.forward(), flatTo = to;
-      flatFwd.y = flatTo.y = 0;
-      const float off = SignedAngle(flatFwd, flatTo, vec::up);
+      float off = 0;  // [deg] to turn, right positive
+      if (!screenOnly_) {
+        Vector3 flatFwd = me.forward(), flatTo = to;
+        flatFwd.y = flatTo.y = 0;
+        off = SignedAngle(flatFwd, flatTo, vec::up);
+      } else if (p.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) {
+        off = err.x * 90;  // on the screen, far from the crosshair: turn toward it
+      } else if (const auto* marker = jet->GetComponent<game::ObjectiveMarker>();
+                 marker && marker->shown()) {
+        off = marker->angle();  // the arrow at the screen's edge says which way
+      }
       tilt = {Clamp1(off / 45, kMaxTilt), Clamp1((me.position().y - kCruise) / 60, 0.3f)};
     }
     // Never fly into the ground head first: level out when low and still diving.
     if (me.position().y < 12 && tilt.y > 0) tilt.y = -0.2f;
+    // A person sees the rooftops coming and pulls up early: late hands need room.
+    if (screenOnly_ && BuildingAhead(me)) tilt.y = -kMaxTilt;
     pad.Tilt(tilt);
 
     // A red lock marker over the target: homing missiles. Else the gun, once it is under the
@@ -129,6 +164,16 @@ class JetMode final : public Mode {
   }
 
  private:
+  // A building in front of the nose or just under its line, as the screen shows it.
+  static bool BuildingAhead(const Transform& me) {
+    RaycastHit hit;
+    for (const Vector3& dir : {me.forward(), Normalized(me.forward() - me.up() * 0.25f)})
+      if (Physics::Raycast(me.position(), dir, hit, kLookAhead) && hit.collider &&
+          hit.collider->CompareTag("buildings"))
+        return true;
+    return false;
+  }
+
   // Where the crosshair is drawn: above the middle of the screen (pixels, origin bottom-left).
   static Vector2 Crosshair() {
     const float w = float(Screen::width()), h = float(Screen::height());
@@ -162,6 +207,9 @@ class JetMode final : public Mode {
     pad.Hold(finger, rect->screenRect().center());
   }
 
+  bool screenOnly_;
+  Vector3 stuckFrom_{0, 0, 0};
+  float stuckSince_ = 0, backOffUntil_ = -1;  // [s]
   Ref<GameObject> target_;
   float nextPick_ = 0;
   float fireUntil_ = -1;
@@ -172,8 +220,8 @@ class JetMode final : public Mode {
 
 }  // namespace
 
-std::unique_ptr<Mode> MakeJetMode() {
-  return std::make_unique<JetMode>();
+std::unique_ptr<Mode> MakeJetMode(bool screenOnly) {
+  return std::make_unique<JetMode>(screenOnly);
 }
 
 }  // namespace sw::bot

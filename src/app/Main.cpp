@@ -100,17 +100,23 @@ int main(int argc, char** argv) {
   // The level scene started directly: mission and hero as the selection screen would set them.
   int mission = 0, hero = -1;
   bool noAds = false, bot = false;
+  std::string botKind;
   for (CLI::App* cmd : {simCmd, playCmd}) {
     cmd->add_option("--mission", mission, "Mission number to play, from 1")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cmd->add_option("--hero", hero, "Hero to play, from 0")
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
-    cmd->add_flag("--bot", bot,
-                  "A bot plays, through the same stick, buttons and taps as a player");
+    cmd->add_option("--bot", botKind,
+                    "A bot plays, through the same stick, buttons and taps as a player; "
+                    "`--bot human` plays with a person's limits (reaction, taps a second, aim)")
+        ->expected(0, 1)
+        ->check(CLI::IsMember({"", "human"}));
   }
 
   CLI11_PARSE(app, argc, argv);
+  bot = simCmd->count("--bot") > 0 || playCmd->count("--bot") > 0;
+  const bool humanBot = botKind == "human";
   // A recording starts where it was made (seed, scene, mission, hero) and runs its frames;
   // what the command line says wins. The file is read once, here: it may be a pipe.
   std::string inputError;
@@ -189,12 +195,16 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     sw::InstallEngineHooks(sim);
     if (bot) {
-      auto player = std::make_shared<sw::bot::Bot>();
+      sw::bot::HumanLimits limits;
+      limits.seed = sim.seed;
+      auto player =
+          humanBot ? std::make_shared<sw::bot::Bot>(limits) : std::make_shared<sw::bot::Bot>();
       sw::Hooks().beforeStep = [player](sw::World& world) { player->Frame(world); };
     }
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
   play.bot = bot;
+  play.humanBot = humanBot;
   if (playLog) sw::Log::SetEcho(true);
   // A chosen mission starts in the level scene itself, as if picked on the selection screen.
   if (mission > 0 && playCmd->count("--scene") == 0 && !fromRecording) play.scene = "3";

@@ -18,7 +18,7 @@ class PlayerHealthManager : public Behaviour {
  public:
   static constexpr float kFullHealth = 100;  // a whole jet
   // An enemy round, a mini-rocket, a building, at Normal difficulty.
-  static constexpr float kHitDamage = 3.5f;
+  static constexpr float kHitDamage = 2.5f;
   static constexpr float kBulletDamage = kHitDamage * 0.06f;  // the light hit
   static constexpr float kMissileDamage = kHitDamage * 8;     // a homing missile that strikes
 

@@ -279,8 +279,8 @@ TEST_F(JetTest, TheFilterSmoothsAShakyReading) {
 TEST_F(JetTest, AJetStartsWholeTheBarShowsEachHitAndSustainedFireDownsIt) {
   struct Case {
     Difficulty difficulty;
-    int lostAt;  // the hit that downs a whole jet: 100 / (3.5 x the difficulty's factor)
-  } cases[] = {{Difficulty::Easy, 48}, {Difficulty::Normal, 29}, {Difficulty::Hard, 21}};
+    int lostAt;  // the hit that downs a whole jet: 100 / (2.5 x the difficulty's factor)
+  } cases[] = {{Difficulty::Easy, 67}, {Difficulty::Normal, 40}, {Difficulty::Hard, 29}};
   auto* bar = world_->CreateObject("Bar")->AddComponent<Image>();
   for (const Case& c : cases) {
     SCOPED_TRACE(GameSettings::DifficultyName(c.difficulty));
