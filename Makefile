@@ -82,7 +82,7 @@ serve:
 
 # The web build's tests in headless chromium, driven through touches and the emulated sensor.
 web-test: web
-	@python3 tests/web/run.py --site $(WEB_BUILD)/site --desktop $(BUILD)/stormwing
+	@python3 tests/web/run.py --site $(WEB_BUILD)/site
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

@@ -108,6 +108,7 @@ class Loop {
   void SetPaused(bool p) {
     if (p == paused_) return;
     paused_ = p;
+    Log::Info(p ? "game loop: paused (the window is away)" : "game loop: resumed");
     if (options_.onPause) options_.onPause(p);
     // The time spent away is not game time.
     if (!p) last_ = Clock::now();
