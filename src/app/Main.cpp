@@ -34,7 +34,7 @@ const CLI::Validator kWhole(
       if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return "";
       return "expected a whole number from 0 to 18446744073709551615, got '" + s + "'";
     },
-    "0..");
+    "");  // the help says UINT already; a range here read as "UINT:0..=1"
 
 }  // namespace
 
