@@ -29,6 +29,11 @@ nlohmann::json LastLine(const std::string& out) {
 class HumanBot : public ::testing::TestWithParam<int> {};
 
 TEST_P(HumanBot, WinsAtLeastHalfTheSeedsOnNormal) {
+#ifdef __SANITIZE_ADDRESS__
+  // The same runs repeat exactly under the sanitizers; the bot's paths are checked there by the
+  // full bot's missions, and the table would only cost minutes.
+  GTEST_SKIP() << "the fairness table is measured in the normal build";
+#endif
   const int mission = GetParam();
   const int frames = 13200;  // past the longest clock (3:30) and its result panel
   int wins = 0;
