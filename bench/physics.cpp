@@ -1,16 +1,19 @@
 // Cost of a physics step through the engine (World, components, transforms, events) against raw
-// Bullet holding the same bodies, stepped side by side in one process. Workloads shared with
-// other engines built on Bullet:
+// Bullet holding the same bodies. Workloads shared with other engines built on Bullet:
 //   spread   1000 cubes on the first 1000 cells of a 32 x 32 grid of 3 m pitch, dropped from
 //            1.5 m; they settle and fall asleep
 //   stacked  10 x 10 columns at 3 m pitch, 10 cubes high, 1 cm apart
 //   rays     spread, plus 100 rays of 30 m a step from a fixed random sequence
 // each also with sleeping switched off, and spread with 2000 and 4000 cubes for the scaling.
-// One row: 60 warm-up steps, then 600 steps timed (thread CPU time) with the sides taking
-// turns; three fresh runs, medians reported. Counters: ours_ms and raw_ms per step, ratio =
-// ours / raw; ratio_asleep the same over the steps after every raw cube fell asleep (the first
-// ~70 timed steps still settle); on the scaling rows x_half = ours(N) / ours(N/2), both sizes
-// stepped in the same loop (raw_x_half the same for raw Bullet).
+// One row: each side (ours, raw Bullet, and on the scaling rows both again with half the cubes)
+// is built, stepped and torn down alone, so no other world shares its caches: 60 warm-up
+// steps, then 600 steps timed one by one (thread CPU time); three fresh runs of every side,
+// medians over the runs reported. Counters: ours_ms and raw_ms, the mean step; ours_med_ms and
+// raw_med_ms, the median step (the settling steps weigh less in it); ratio = ours / raw and
+// ratio_med the same for the medians; ratio_asleep the mean over the steps after every raw cube
+// fell asleep (the first ~70 timed steps still settle), ours against raw; on the scaling rows
+// x_half = ours(N) / ours(N/2) of the mean steps and x_half_med of the medians (raw_x_half the
+// same for raw Bullet).
 // Every row checks the outcome on both sides and is labelled FAILED when it is wrong: spread
 // cubes rest at y = 0.5 over their spawn points, no cube falls through the ground, every stack
 // standing in raw Bullet stands in ours (counters ours_standing, raw_standing: of 100), ray
@@ -23,9 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,8 +147,11 @@ struct EngineScene {
     if (w.rays) caster = world.CreateObject("rays")->AddComponent<RayCaster>();
   }
   void Step() { world.Step(kDt); }
+  void ResetHits() {
+    if (caster) caster->hits = 0;
+  }
   Vector3 Position(int i) const { return cubes[i]->position(); }
-  int64_t hits() const { return caster ? caster->hits : 0; }
+  int64_t rayHits() const { return caster ? caster->hits : 0; }
 
   World world;
   std::vector<Transform*> cubes;
@@ -196,6 +200,8 @@ struct RawScene {
     }
     dyn.stepSimulation(kDt, 0, kDt);
   }
+  void ResetHits() { hits = 0; }
+  int64_t rayHits() const { return hits; }
   bool AllAsleep() const {
     for (const auto& b : bodies)
       if (b->isActive()) return false;
@@ -264,84 +270,99 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One stepping side of a row, with the thread time it took.
-struct Side {
-  std::function<void()> step;
-  double seconds = 0, asleep = 0;
-};
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-void RunRow(benchmark::State& state, Workload w) {
-  std::vector<double> ours, raw, asleep, oursStanding, rawStanding, xHalf, rawXHalf;
+// What one side's run measured.
+struct Timing {
+  double meanMs = 0, medianMs = 0;
+  std::vector<char> asleep;  // per timed step: every cube asleep after it (raw Bullet only)
+  double asleepSeconds = 0;  // over the steps in which every raw cube was asleep
+  int standing = 0;          // stacks still standing
+  int64_t hits = 0;          // rays that struck
   std::string error;
+};
+
+// Builds one side's scene, steps it alone and checks it.
+template <class Scene>
+Timing RunSide(const Workload& w, const char* side, const std::vector<char>* asleepSteps) {
+  Scene scene(w);
+  Timing t;
+  std::vector<double> steps;
+  steps.reserve(kSteps);
+  double total = 0;
+  for (int step = 0; step < kWarmUp + kSteps; ++step) {
+    if (step == kWarmUp) scene.ResetHits();
+    const double t0 = ThreadSeconds();
+    scene.Step();
+    const double took = ThreadSeconds() - t0;
+    if (step < kWarmUp) continue;
+    steps.push_back(took);
+    total += took;
+    bool asleep = false;
+    if constexpr (requires { scene.AllAsleep(); }) {
+      asleep = w.sleeping && scene.AllAsleep();
+      t.asleep.push_back(asleep);
+    } else if (asleepSteps) {
+      const size_t k = steps.size() - 1;
+      asleep = k < asleepSteps->size() && (*asleepSteps)[k];
+    }
+    if (asleep) t.asleepSeconds += took;
+  }
+  t.meanMs = total / kSteps * 1e3;
+  t.medianMs = Median(steps) * 1e3;
+  t.error = Check(w, scene, side);
+  if (w.layout == Layout::Stacked) t.standing = StandingColumns(scene);
+  t.hits = scene.rayHits();
+  return t;
+}
+
+void RunRow(benchmark::State& state, Workload w) {
+  std::vector<double> ours, raw, oursMed, rawMed, asleep, oursStanding, rawStanding, xHalf,
+      xHalfMed, rawXHalf;
+  std::string error;
+  Workload half = w;
+  half.cubes = w.cubes / 2;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
-      EngineScene engine(w);
-      RawScene bullet(w);
-      // Scaling rows step the workload of half the cubes in the same loop, so that the two
-      // sizes are compared under the same conditions.
-      Workload half = w;
-      half.cubes = w.cubes / 2;
-      std::optional<EngineScene> halfEngine;
-      std::optional<RawScene> halfBullet;
-      std::vector<Side> sides = {{[&] { engine.Step(); }}, {[&] { bullet.Step(); }}};
+      // Raw first: ours is timed over the same steps in which every raw cube slept.
+      const Timing b = RunSide<RawScene>(w, "raw", nullptr);
+      const Timing a = RunSide<EngineScene>(w, "ours", &b.asleep);
+      if (b.asleepSeconds > 0) asleep.push_back(a.asleepSeconds / b.asleepSeconds);
+      ours.push_back(a.meanMs);
+      raw.push_back(b.meanMs);
+      oursMed.push_back(a.medianMs);
+      rawMed.push_back(b.medianMs);
+      if (error.empty()) error = a.error + b.error;
       if (w.scaling) {
-        halfEngine.emplace(half);
-        halfBullet.emplace(half);
-        sides.push_back({[&] { halfEngine->Step(); }});
-        sides.push_back({[&] { halfBullet->Step(); }});
+        const Timing ha = RunSide<EngineScene>(half, "ours (half)", nullptr);
+        const Timing hb = RunSide<RawScene>(half, "raw (half)", nullptr);
+        xHalf.push_back(a.meanMs / ha.meanMs);
+        xHalfMed.push_back(a.medianMs / ha.medianMs);
+        rawXHalf.push_back(b.meanMs / hb.meanMs);
+        if (error.empty()) error = ha.error + hb.error;
       }
-      const size_t n = sides.size();
-      double took[4] = {};
-      for (int step = 0; step < kWarmUp + kSteps; ++step) {
-        if (step == kWarmUp) {
-          if (engine.caster) engine.caster->hits = 0;
-          bullet.hits = 0;
-        }
-        // Taking turns at going first, so no side always finds another's cache.
-        for (size_t k = 0; k < n; ++k) {
-          const size_t at = (step + k) % n;
-          const double t0 = ThreadSeconds();
-          sides[at].step();
-          took[at] = ThreadSeconds() - t0;
-        }
-        if (step < kWarmUp) continue;
-        const bool allAsleep = w.sleeping && bullet.AllAsleep();
-        for (size_t k = 0; k < n; ++k) {
-          sides[k].seconds += took[k];
-          if (allAsleep) sides[k].asleep += took[k];
-        }
-      }
-      if (sides[1].asleep > 0) asleep.push_back(sides[0].asleep / sides[1].asleep);
-      ours.push_back(sides[0].seconds / kSteps * 1e3);
-      raw.push_back(sides[1].seconds / kSteps * 1e3);
-      if (w.scaling) {
-        xHalf.push_back(sides[0].seconds / sides[2].seconds);
-        rawXHalf.push_back(sides[1].seconds / sides[3].seconds);
-      }
-      if (error.empty()) error = Check(w, engine, "ours") + Check(w, bullet, "raw");
-      if (error.empty() && w.scaling)
-        error = Check(half, *halfEngine, "ours (half)") + Check(half, *halfBullet, "raw (half)");
       if (w.layout == Layout::Stacked) {
         // Whatever stands in raw Bullet must stand in ours.
-        oursStanding.push_back(StandingColumns(engine));
-        rawStanding.push_back(StandingColumns(bullet));
-        if (error.empty() && oursStanding.back() < rawStanding.back())
-          error = "fewer stacks stand in ours";
+        oursStanding.push_back(a.standing);
+        rawStanding.push_back(b.standing);
+        if (error.empty() && a.standing < b.standing) error = "fewer stacks stand in ours";
       }
-      const int64_t a = engine.hits(), b = bullet.hits;
-      if (error.empty() && std::abs(static_cast<double>(a - b)) > 0.001 * static_cast<double>(b))
-        error = "ray hits differ: ours " + std::to_string(a) + ", raw " + std::to_string(b);
+      if (error.empty() &&
+          std::abs(static_cast<double>(a.hits - b.hits)) > 0.001 * static_cast<double>(b.hits))
+        error =
+            "ray hits differ: ours " + std::to_string(a.hits) + ", raw " + std::to_string(b.hits);
     }
     const double o = Median(ours), r = Median(raw);
     state.SetIterationTime(o * 1e-3);
     state.counters["ours_ms"] = o;
     state.counters["raw_ms"] = r;
     state.counters["ratio"] = o / r;
+    state.counters["ours_med_ms"] = Median(oursMed);
+    state.counters["raw_med_ms"] = Median(rawMed);
+    state.counters["ratio_med"] = Median(oursMed) / Median(rawMed);
     if (asleep.size() == kRuns) state.counters["ratio_asleep"] = Median(asleep);
     if (!rawStanding.empty()) {
       state.counters["ours_standing"] = Median(oursStanding);
@@ -349,6 +370,7 @@ void RunRow(benchmark::State& state, Workload w) {
     }
     if (!xHalf.empty()) {
       state.counters["x_half"] = Median(xHalf);
+      state.counters["x_half_med"] = Median(xHalfMed);
       state.counters["raw_x_half"] = Median(rawXHalf);
     }
   }

@@ -77,9 +77,11 @@ function(sw_web_site target)
     "SHELL:--preload-file ${font}/DejaVuSans-Bold.ttf@${font}/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${PROJECT_SOURCE_DIR}/src/engine/platform/web/web_platform.js)
+  # The page's own files are copied and the offline copy stamped on every build (cheap), so an
+  # edit of the page alone reaches the site too.
   file(GLOB page CONFIGURE_DEPENDS ${SW_WEB_PAGE}/*)
-  add_custom_command(TARGET ${target} POST_BUILD
+  add_custom_target(${target}_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} ${SW_WEB_SITE_DIR}/
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/web/stamp-site.py ${SW_WEB_SITE_DIR}
-    VERBATIM)
+    DEPENDS ${target} VERBATIM)
 endfunction()

@@ -5,9 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
-#include "engine/ui/UIRect.h"
-#include "game/flow/LevelManager.h"
+#include "engine/input/InputEvent.h"
 
 namespace sw::bot {
 
@@ -21,10 +19,9 @@ void Pad::Tap(Vector2 screen) {
   tapAt_ = screen;
 }
 
-bool Pad::TapWidget(const GameObject& widget) {
-  const auto* rect = widget.GetComponent<UIRect>();
-  if (!rect || !widget.activeInHierarchy() || rect->screenRect().width <= 0) return false;
-  Tap(rect->screenRect().center());
+bool Pad::TapWidget(const Widget& widget) {
+  if (!widget.shown) return false;
+  Tap(widget.rect.center());
   return true;
 }
 
@@ -37,6 +34,8 @@ void Pad::Hold(int finger, Vector2 screen) {
 
 void Pad::Apply(World& world) {
   Input& in = world.Get<Input>();
+  // The frame's hands as the events a player's devices would send, in this order.
+  auto send = [&in](const InputEvent& e) { ApplyInput(e, in); };
   if (!fingers_.empty() || !down_.empty()) {
     for (Touch& t : fingers_) {
       t.phase = TouchPhase::Began;
@@ -54,28 +53,29 @@ void Pad::Apply(World& world) {
       was.phase = TouchPhase::Ended;
       now.push_back(was);
     }
-    in.SetTouches(std::move(now));
+    send(TouchesEvent(now));
     down_.swap(fingers_);
     fingers_.clear();
   }
   if (tilt_ != tilted_) {
     const float z = std::sqrt(std::max(0.0f, 1 - tilt_.x * tilt_.x - tilt_.y * tilt_.y));
-    in.SetAcceleration({tilt_.x, tilt_.y, -z});
+    send(AccelEvent({tilt_.x, tilt_.y, -z}));
     tilted_ = tilt_;
   }
   tilt_ = {0, 0};
-  in.SetPadStick(PadStick::Left, stick_);
+  if (stick_ != sentStick_) send(StickEvent(PadStick::Left, stick_));
+  sentStick_ = stick_;
   // Last frame's presses go up; this frame's go down.
-  for (int b : held_) in.SetPadButton(static_cast<PadButton>(b), false);
-  for (int b : pressed_) in.SetPadButton(static_cast<PadButton>(b), true);
+  for (int b : held_) send(PadEvent(static_cast<PadButton>(b), false));
+  for (int b : pressed_) send(PadEvent(static_cast<PadButton>(b), true));
   held_.swap(pressed_);
   pressed_.clear();
   if (tapHeld_) {
-    in.SetMouseButton(0, false);
+    send(MouseEvent(0, false));
     tapHeld_ = false;
   } else if (tap_) {
-    in.SetPointer(tapAt_);
-    in.SetMouseButton(0, true);
+    send(PointerEvent(tapAt_));
+    send(MouseEvent(0, true));
     tapHeld_ = true;
   }
   tap_ = false;
@@ -186,14 +186,11 @@ namespace {
 // The briefing waits for its start button.
 class PanelsMode final : public Mode {
  public:
-  bool Frame(World& world, Pad& pad, float) override {
-    auto* level = world.FindObjectOfType<game::LevelManager>();
-    GameObject* brief = level ? level->Game_Elements.Instruction_Panel.get() : nullptr;
-    if (!brief || !brief->activeInHierarchy()) return false;
+  bool Frame(const View& view, Pad& pad) override {
+    if (!view.briefing) return false;
     if (++wait_ < kPatience) return true;  // a player reads it first
     wait_ = 0;
-    if (Transform* start = brief->transform()->Find("Card/Start"))
-      pad.TapWidget(*start->gameObject());
+    pad.TapWidget(view.briefingStart);
     return true;
   }
 
@@ -221,12 +218,15 @@ Bot::Bot(const HumanLimits& limits) : hands_(std::make_unique<HumanHands>(limits
 }
 
 void Bot::Frame(World& world) {
-  const float dt = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1 / 60.0f;
+  Look(world, view_);
   for (auto& mode : modes_)
-    if (mode->Frame(world, pad_, dt)) break;
-  if (hands_)
-    pad_.SetIntent(hands_->Pass(pad_.TakeIntent(), dt,
-                                Vector2(float(Screen::width()), float(Screen::height()))));
+    if (mode->Frame(view_, pad_)) break;
+  if (hands_) {
+    // The hands run on the wall clock: a pause or a slow-down does not slow a person.
+    const float dt =
+        world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1 / 60.0f;
+    pad_.SetIntent(hands_->Pass(pad_.TakeIntent(), dt, view_.screenSize));
+  }
   pad_.Apply(world);
 }
 

@@ -1,8 +1,8 @@
 // The bot behind `--bot`: plays as a player would, through a virtual gamepad (the named move
 // axes and buttons) and finger taps on the screen, never by writing the game's state or calling
-// its methods. It reads the world to choose what to do, as a player reads the screen. Each way
-// of playing is a mode in a file of its own (BotHero.cpp: the hero on foot); the bot asks each
-// mode in turn whether the screen is its business this frame.
+// its methods. It chooses what to do from a View of the screen (BotView.h), as a player reads
+// the screen. Each way of playing is a mode in a file of its own (BotHero.cpp: the hero on
+// foot); the bot asks each mode in turn whether the screen is its business this frame.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/BotView.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 
 namespace sw {
 class World;
-class GameObject;
 }  // namespace sw
 
 namespace sw::bot {
@@ -31,8 +31,8 @@ class Pad {
   void Press(std::string_view button);
   // A finger on the screen for this frame [px, origin bottom-left].
   void Tap(Vector2 screen);
-  // A finger on the middle of a widget that is on screen; false when it is not laid out.
-  bool TapWidget(const GameObject& widget);
+  // A finger on the middle of a widget that is on screen; false when it is not.
+  bool TapWidget(const Widget& widget);
   // A finger held on the screen this frame [px, origin bottom-left]; one not held again next
   // frame lifts. The first frame of a finger is where it goes down.
   void Hold(int finger, Vector2 screen);
@@ -56,7 +56,7 @@ class Pad {
   void SetIntent(Intent intent);
 
  private:
-  Vector2 stick_{0, 0};
+  Vector2 stick_{0, 0}, sentStick_{0, 0};
   std::vector<int> pressed_, held_;  // gamepad buttons
   bool tap_ = false, tapHeld_ = false;
   Vector2 tapAt_{0, 0};
@@ -78,7 +78,7 @@ class Mode {
  public:
   virtual ~Mode() = default;
   // True when this mode plays this frame; the first mode that wants the frame gets it.
-  virtual bool Frame(World& world, Pad& pad, float dt) = 0;
+  virtual bool Frame(const View& view, Pad& pad) = 0;
 };
 
 std::unique_ptr<Mode> MakePanelsMode();  // taps through the briefing
@@ -111,10 +111,11 @@ class Bot {
   Bot();
   // The human-limited bot: the same modes, seeing only the screen, through HumanHands.
   explicit Bot(const HumanLimits& limits);
-  // Reads the world and sets this frame's input.
+  // Looks at the screen and sets this frame's input.
   void Frame(World& world);
 
  private:
+  View view_;
   Pad pad_;
   std::vector<std::unique_ptr<Mode>> modes_;
   std::unique_ptr<HumanHands> hands_;

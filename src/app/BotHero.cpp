@@ -7,19 +7,12 @@
 // below to beam them, the speedster sprints at a distant foe.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "app/Bot.h"
-#include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
-#include "game/enemies/EnemyScript.h"
-#include "game/hero/SpawnPrefabs.h"
-#include "game/hero/ThrowWeb.h"
-#include "kits/character/EnemyAI.h"
-#include "kits/character/PlayerController.h"
 
 namespace sw::bot {
 
@@ -30,21 +23,21 @@ constexpr float kCornerReached = 0.6f;  // [m]
 constexpr float kSoldierReach = 1.1f;   // [m] centre to centre, where the kick lands
 constexpr float kBruteReach = 1.3f;     // [m] the kit's melee reach
 constexpr float kFacing = 20;           // [deg] close enough to strike
-// After a kick the volume stays on for its window; the next kick's volume must come on after
-// that, or the soldier is not entered again.
-constexpr float kKickEvery = game::ThrowWeb::kHitWindow + 0.2f;  // [s]
-constexpr float kStrikeEvery = 0.5f;                             // [s] against brutes
-constexpr float kStuckTime = 1.5f;                               // [s]
-constexpr float kStuckDistance = 0.5f;                           // [m] less than this is stuck
-constexpr float kSidestep = 0.6f;                                // [s]
-constexpr float kHurt = 35;                                      // hero health
-constexpr float kBackOff = 0.8f;                                 // [s]
-constexpr float kThrowNear = 2.5f, kThrowFar = 13;               // [m] to the foe
-constexpr float kThrowAim = 3;                                   // [deg] off the foe to throw
-constexpr float kAimPatience = 1.2f;                             // [s] to square up
-constexpr float kFlyNear = 12;                                   // [m] a foe this close: take off
-constexpr float kBeamEvery = 0.3f;                               // [s] between beam taps
-constexpr float kSprintFar = 6;                                  // [m] a foe this far: sprint
+// After a kick the volume stays on for its window (a player learns how long a kick lasts); the
+// next kick's volume must come on after that, or the soldier is not entered again.
+constexpr float kKickAgain = 0.2f;                  // [s] after the window
+constexpr float kStrikeEvery = 0.5f;                // [s] against brutes
+constexpr float kStuckTime = 1.5f;                  // [s]
+constexpr float kStuckDistance = 0.5f;              // [m] less than this is stuck
+constexpr float kSidestep = 0.6f;                   // [s]
+constexpr float kHurt = 0.35f;                      // of the health bar
+constexpr float kBackOff = 0.8f;                    // [s]
+constexpr float kThrowNear = 2.5f, kThrowFar = 13;  // [m] to the foe
+constexpr float kThrowAim = 3;                      // [deg] off the foe to throw
+constexpr float kAimPatience = 1.2f;                // [s] to square up
+constexpr float kFlyNear = 12;                      // [m] a foe this close: take off
+constexpr float kBeamEvery = 0.3f;                  // [s] between beam taps
+constexpr float kSprintFar = 6;                     // [m] a foe this far: sprint
 constexpr float kTapGap = 0.1f;  // [s] a tap is down one frame and up the next: leave room
 
 Vector3 Flat(Vector3 v) {
@@ -52,49 +45,44 @@ Vector3 Flat(Vector3 v) {
   return v;
 }
 
-struct Target {
-  Ref<GameObject> object;
-  bool soldier = false;
-};
-
 class HeroMode final : public Mode {
  public:
-  bool Frame(World& world, Pad& pad, float) override {
-    GameObject* hero = game::SpawnPrefabs::currentPlayer.get();
-    auto* pc = hero ? hero->GetComponent<kits::PlayerController>() : nullptr;
-    if (!pc || pc->isDead || !hero->activeInHierarchy()) return false;
-    if (Time::timeScale() == 0) return true;  // nothing moves: nothing to do
-    const float now = Time::time();
-    const Vector3 at = hero->transform()->position();
+  bool Frame(const View& view, Pad& pad) override {
+    if (!view.hero) return false;
+    if (view.timeScale == 0) return true;  // nothing moves: nothing to do
+    const float now = view.time;
+    const Vector3 at = view.heroPosition;
+    cameraForward_ = view.cameraForward;
 
-    if (!Alive(target_) || now >= nextPick_) {
-      Pick(world, at);
+    const Foe* foe = Find(view, target_);
+    if (!foe || now >= nextPick_) {
+      foe = Pick(view, at);
+      target_ = foe ? foe->id : 0;
       nextPick_ = now + kRepath;
     }
-    GameObject* foe = target_.object.get();
     if (!foe) return true;  // all down: the mission ends by itself
-    const Vector3 to = Flat(foe->transform()->position() - at);
+    const Vector3 to = Flat(foe->position - at);
     const float dist = Magnitude(to);
 
-    if (!pc->isActiveAndEnabled()) {  // in the air: the controls are the beam's
-      Beam(pad, now);
+    if (view.heroInAir) {  // in the air: the controls are the beam's
+      Beam(pad, *foe, now);
       return true;
     }
-    if (UsePower(world, pad, *hero, *foe, to, dist, now)) return true;
+    if (UsePower(view, pad, *foe, to, dist, now)) return true;
 
     if (now < backOffUntil_) {
       Walk(pad, -to, 1);
       return true;
     }
-    if (pc->currentHealth < kHurt && BrutesNear(world, at) >= 2 && now > backOffUntil_ + 3) {
+    if (view.healthFill < kHurt && BrutesNear(view, at) >= 2 && now > backOffUntil_ + 3) {
       backOffUntil_ = now + kBackOff;
       Walk(pad, -to, 1);
       return true;
     }
 
-    const float reach = target_.soldier ? kSoldierReach : kBruteReach;
+    const float reach = foe->soldier ? kSoldierReach : kBruteReach;
     if (dist > reach) {
-      Vector3 dir = Toward(world, at, foe->transform()->position(), now);
+      Vector3 dir = Toward(view, at, foe->position, now);
       if (now < sidestepUntil_) dir = Cross(vec::up, dir) * sidestepSide_ + dir * 0.3f;
       Walk(pad, dir, 1);
       WatchProgress(at, now);
@@ -102,13 +90,13 @@ class HeroMode final : public Mode {
     }
     progressSince_ = now;
     progressFrom_ = at;
-    const float off = Angle(Flat(hero->transform()->forward()), to);
+    const float off = Angle(Flat(view.heroForward), to);
     if (off > kFacing) {
       Walk(pad, to, 0.35f);  // turn toward it, barely stepping
       return true;
     }
-    if (target_.soldier) {
-      if (now - lastStrike_ >= kKickEvery) {
+    if (foe->soldier) {
+      if (now - lastStrike_ >= view.kickLasts + kKickAgain) {
         pad.Press("Kick");
         lastStrike_ = now;
       }
@@ -121,38 +109,30 @@ class HeroMode final : public Mode {
   }
 
  private:
-  // A power button the player sees and can press now.
-  GameObject* Usable(World& world, Ref<GameObject>& cache, const char* path) {
-    if (!cache) cache = world.Find(path);
-    GameObject* go = cache.get();
-    auto* b = go ? go->GetComponent<Button>() : nullptr;
-    return b && b->IsInteractable() ? go : nullptr;
-  }
-
-  bool Tap(Pad& pad, GameObject& widget, float now) {
+  bool Tap(Pad& pad, const Widget& widget, float now) {
     if (now - lastTap_ < kTapGap || !pad.TapWidget(widget)) return false;
     lastTap_ = now;
     return true;
   }
 
-  // True when the power took this frame's hands.
-  bool UsePower(World& world, Pad& pad, GameObject& hero, GameObject& foe, const Vector3& to,
-                float dist, float now) {
-    if (GameObject* fly = Usable(world, fly_, "/HUD/FlyButton")) {
-      if (dist < kFlyNear) return Tap(pad, *fly, now);
+  // True when the power took this frame's hands. A power button counts when the player sees it
+  // and can press it now.
+  bool UsePower(const View& view, Pad& pad, const Foe& foe, const Vector3& to, float dist,
+                float now) {
+    if (view.flyButton.interactable) {
+      if (dist < kFlyNear) return Tap(pad, view.flyButton, now);
       return false;
     }
-    if (GameObject* run = Usable(world, run_, "/HUD/RunButton")) {
-      if (dist > kSprintFar && Time::timeScale() == 1 && now - lastSprint_ > 1 &&
-          Tap(pad, *run, now)) {
+    if (view.runButton.interactable) {
+      if (dist > kSprintFar && view.timeScale == 1 && now - lastSprint_ > 1 &&
+          Tap(pad, view.runButton, now)) {
         lastSprint_ = now;
         return true;
       }
       return false;
     }
-    GameObject* web = Usable(world, throw_, "/HUD/ThrowButton");
-    if (!web || dist < kThrowNear || dist > kThrowFar || now < noAimUntil_ ||
-        !InTheOpen(hero, foe)) {
+    if (!view.throwButton.interactable || dist < kThrowNear || dist > kThrowFar ||
+        now < noAimUntil_ || !foe.inTheOpen) {
       aimSince_ = -1;
       return false;
     }
@@ -162,81 +142,59 @@ class HeroMode final : public Mode {
       aimSince_ = -1;
       return false;
     }
-    if (Angle(Flat(hero.transform()->forward()), to) > kThrowAim) {
+    if (Angle(Flat(view.heroForward), to) > kThrowAim) {
       Walk(pad, to, 0.35f);  // square up, barely stepping
       return true;
     }
     aimSince_ = -1;
-    return Tap(pad, *web, now);
+    return Tap(pad, view.throwButton, now);
   }
 
-  // Nothing solid between the hero's hand and the foe's chest.
-  static bool InTheOpen(GameObject& hero, GameObject& foe) {
-    const Vector3 from = hero.transform()->position() + Vector3(0, 1.25f, 0);
-    const Vector3 at = foe.transform()->position() + Vector3(0, 1.25f, 0);
-    RaycastHit hit;
-    if (!Physics::Linecast(from, at, hit)) return true;
-    return hit.transform && (hit.transform->IsChildOf(foe.transform()) ||
-                             hit.transform->IsChildOf(hero.transform()));
-  }
-
-  // Taps the nearest foe on the screen while the beam is ready.
-  void Beam(Pad& pad, float now) {
+  // Taps the foe on the screen while the beam is ready.
+  void Beam(Pad& pad, const Foe& foe, float now) {
     Camera* cam = Camera::main();
-    GameObject* foe = target_.object.get();
-    if (!cam || !foe || now - lastTap_ < kBeamEvery) return;
-    const Vector3 p = cam->WorldToScreenPoint(foe->transform()->position() + Vector3(0, 0.9f, 0));
+    if (!cam || now - lastTap_ < kBeamEvery) return;
+    const Vector3 p = cam->WorldToScreenPoint(foe.position + Vector3(0, 0.9f, 0));
     const PixelRect r = cam->pixelRect();
     if (p.z <= 0 || p.x < r.x || p.y < r.y || p.x > r.x + r.width || p.y > r.y + r.height) return;
     pad.Tap(Vector2(p.x, p.y));
     lastTap_ = now;
   }
 
-  static bool Alive(const Target& t) {
-    GameObject* go = t.object.get();
-    if (!go || !go->activeInHierarchy()) return false;
-    if (t.soldier) {
-      auto* s = go->GetComponent<game::EnemyScript>();
-      return s && !s->isdead;
-    }
-    auto* e = go->GetComponent<kits::EnemyAI>();
-    return e && !e->dead();
+  static const Foe* Find(const View& view, uintptr_t id) {
+    for (const Foe& f : view.foes)
+      if (f.id == id) return &f;
+    return nullptr;
   }
 
-  void Pick(World& world, const Vector3& at) {
-    Target best;
-    float bestD = kInfinity;
-    auto consider = [&](GameObject* go, bool soldier) {
-      const float d = SqrMagnitude(Flat(go->transform()->position() - at));
+  const Foe* Pick(const View& view, const Vector3& at) const {
+    const Foe* best = nullptr;
+    float bestD = std::numeric_limits<float>::infinity();
+    for (const Foe& f : view.foes) {
+      const float d = SqrMagnitude(Flat(f.position - at));
       // Stay on the one being fought unless another is much closer.
-      const float bias = go == target_.object.get() ? 0.6f : 1.0f;
+      const float bias = f.id == target_ ? 0.6f : 1.0f;
       if (d * bias < bestD) {
         bestD = d * bias;
-        best = {go, soldier};
+        best = &f;
       }
-    };
-    for (game::EnemyScript* s : world.FindObjectsOfType<game::EnemyScript>())
-      if (!s->isdead) consider(s->gameObject(), true);
-    // A brute whose AI sleeps (the training's, until his turn) stands there all the same.
-    for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>(true))
-      if (!e->dead() && e->gameObject()->activeInHierarchy()) consider(e->gameObject(), false);
-    target_ = best;
+    }
+    return best;
   }
 
-  static int BrutesNear(World& world, const Vector3& at) {
+  static int BrutesNear(const View& view, const Vector3& at) {
     int n = 0;
-    for (kits::EnemyAI* e : world.FindObjectsOfType<kits::EnemyAI>())
-      if (!e->dead() && Magnitude(Flat(e->transform()->position() - at)) < 2.5f) ++n;
+    for (const Foe& f : view.foes)
+      if (!f.soldier && f.awake && Magnitude(Flat(f.position - at)) < 2.5f) ++n;
     return n;
   }
 
   // The way to go now: along the navmesh path when there is one, else straight.
-  Vector3 Toward(World& world, const Vector3& at, const Vector3& goal, float now) {
+  Vector3 Toward(const View& view, const Vector3& at, const Vector3& goal, float now) {
     if (now >= nextPath_) {
       nextPath_ = now + kRepath;
       corners_.clear();
-      if (Navigation* nav = world.FindSubsystem<Navigation>())
-        nav->CalculatePath(at, goal, corners_);
+      if (view.navigation) view.navigation->CalculatePath(at, goal, corners_);
     }
     for (const Vector3& c : corners_) {
       const Vector3 d = Flat(c - at);
@@ -258,10 +216,9 @@ class HeroMode final : public Mode {
   }
 
   // The stick for a direction in the world: the hero walks relative to the camera's view.
-  static void Walk(Pad& pad, const Vector3& world, float amount) {
+  void Walk(Pad& pad, const Vector3& world, float amount) const {
     if (SqrMagnitude(world) < 1e-6f) return;
-    Vector3 fwd = vec::forward;
-    if (Camera* cam = Camera::main()) fwd = Flat(cam->transform()->forward());
+    Vector3 fwd = Flat(cameraForward_);
     if (SqrMagnitude(fwd) < 1e-6f) fwd = vec::forward;
     fwd = Normalized(fwd);
     const Vector3 right = Cross(vec::up, fwd);
@@ -269,13 +226,12 @@ class HeroMode final : public Mode {
     pad.Stick(Vector2(Dot(d, right), Dot(d, fwd)) * amount);
   }
 
-  Ref<GameObject> fly_, run_, throw_;
   float lastTap_ = -10, lastSprint_ = -10, aimSince_ = -1, noAimUntil_ = -10;
-  Target target_;
+  uintptr_t target_ = 0;
   float nextPick_ = 0, nextPath_ = 0, lastStrike_ = -10;
   bool punchNext_ = true;
   std::vector<Vector3> corners_;
-  Vector3 progressFrom_{0, 0, 0};
+  Vector3 progressFrom_{0, 0, 0}, cameraForward_{0, 0, 1};
   float progressSince_ = 0, sidestepUntil_ = -1, sidestepSide_ = 1, backOffUntil_ = -10;
 };
 

@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
   simCmd->add_option("--dt", sim.dt, "Frame time [s]")->capture_default_str();
   simCmd->add_option("--frames", sim.frames, "Frames to run")->capture_default_str();
   simCmd->add_option("--input", sim.inputFile, "Input timeline (JSON lines)");
+  simCmd->add_option("--record", sim.recordFile,
+                     "Write the input the run was fed (the timeline's, the bot's), with the seed, "
+                     "to this file (JSON lines that `sim --input` runs again)");
   simCmd->add_option("--dump", sim.dump, "PATH:Component.field,... to print");
   simCmd->add_option("--every", sim.every, "Print every K frames")->capture_default_str();
   simCmd->add_flag("--log", sim.log, "Echo the debug log to stderr");
@@ -86,6 +89,11 @@ int main(int argc, char** argv) {
   playCmd->add_option("--replay", play.replay, "Play a recording instead of the window's input");
   playCmd->add_option("--dump", play.dump, "PATH:Component.field,... to print (as sim does)");
   playCmd->add_option("--every", play.every, "Print every K frames")->check(kWhole);
+  playCmd
+      ->add_option("--dt", play.dt,
+                   "Step this much game time each frame instead of the real frame time [s] "
+                   "(with --seed, a bot's run repeats)")
+      ->check(CLI::Range(0.001, 0.1));
   bool playLog = false;
   playCmd->add_flag("--log", playLog, "Echo the debug log to stderr");
   playCmd->add_flag("--stats", play.stats,
@@ -193,6 +201,8 @@ int main(int argc, char** argv) {
   if (*simCmd) {
     // Headless runs make no sound; keep the audio library from probing sound cards.
     setenv("ALSOFT_DRIVERS", "null", 0);
+    sim.mission = mission;
+    sim.hero = hero;
     sw::InstallEngineHooks(sim);
     if (bot) {
       sw::bot::HumanLimits limits;

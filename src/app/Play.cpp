@@ -156,13 +156,15 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
     if (rec) world.Get<Input>().SetObserver(rec);
   };
   r->every = o.every;
-  w.onFrame = [r, rec](float dt) {
+  const float fixedDt = o.dt;
+  w.onFrame = [r, rec, fixedDt](float dt) {
+    if (fixedDt > 0) dt = fixedDt;
     if (r->frame > 0 && r->every > 0 && r->frame % r->every == 0)
       r->dump->Print(r->world, r->frame, std::cout);
     if (r->bot) r->bot->Frame(r->world);
     if (r->player) {
       auto copy = [rec](const InputEvent& e) {
-        if (rec) rec->Copy(e.line);
+        if (rec) rec->Copy(e);
       };
       if (!r->player->Apply(r->world, r->frame, r->replayDt, std::cerr, copy)) r->status = 3;
       dt = r->replayDt;

@@ -28,6 +28,7 @@ struct PlayOptions {
   int every = 0;                  // dump every K frames (0: only at the end)
   bool bot = false;               // a bot plays (see Bot.h)
   bool humanBot = false;          // the bot plays with a person's limits
+  float dt = 0;  // [s] game time each frame steps; 0: the real frame time (else a run repeats)
 };
 
 // Opens the window and plays until quit. Returns the exit status; noWindow (optional) is set

@@ -2,26 +2,21 @@
 
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 namespace sw {
-
-using nlohmann::json;
 
 RunStart ReadRunStart(const std::vector<InputEvent>& timeline) {
   RunStart s;
   for (const InputEvent& e : timeline) {
-    const json j = json::parse(e.line);
-    if (j.contains("seed")) {
+    if (e.kind == InputKind::Seed) {
       s.found = true;
-      s.seed = j["seed"].get<uint64_t>();
-      s.scene = j.value("scene", s.scene);
-      s.mission = j.value("mission", s.mission);
-      s.hero = j.value("hero", s.hero);
-      s.width = j.value("width", 0);
-      s.height = j.value("height", 0);
+      s.seed = e.seed;
+      s.scene = e.text;
+      s.mission = e.mission;
+      s.hero = e.hero;
+      s.width = e.width;
+      s.height = e.height;
     }
-    if (j.contains("end")) s.frames = e.frame;
+    if (e.kind == InputKind::End) s.frames = e.frame;
   }
   return s;
 }
@@ -29,97 +24,57 @@ RunStart ReadRunStart(const std::vector<InputEvent>& timeline) {
 InputRecorder::InputRecorder(const std::string& path, const RunStart& start)
     : out_(path, std::ios::trunc), path_(path) {
   if (!out_) throw std::runtime_error("--record: cannot write " + path);
-  json head = {{"frame", 0}, {"seed", start.seed}, {"scene", start.scene}};
-  if (start.mission > 0) head["mission"] = start.mission;
-  if (start.hero >= 0) head["hero"] = start.hero;
-  // Taps and the pointer are in pixels of this screen.
-  if (start.width > 0) head["width"] = start.width;
-  if (start.height > 0) head["height"] = start.height;
-  Write(head);
+  InputEvent head;
+  head.kind = InputKind::Seed;
+  head.seed = start.seed;
+  head.text = start.scene;
+  head.mission = start.mission;
+  head.hero = start.hero;
+  head.width = start.width;
+  head.height = start.height;
+  Write(std::move(head));
 }
 
 InputRecorder::~InputRecorder() {
   Finish();
 }
 
-void InputRecorder::Write(json& line) {
-  if (!line.contains("frame")) line["frame"] = frame_;
-  out_ << line.dump() << "\n";
+void InputRecorder::Write(InputEvent e) {
+  e.frame = frame_;
+  out_ << WriteInputLine(e) << "\n";
 }
 
 void InputRecorder::EndFrame(float dt) {
   if (dt != lastDt_) {
-    json line = {{"frame", frame_}, {"dt", dt}};
-    Write(line);
+    InputEvent e;
+    e.kind = InputKind::Dt;
+    e.value.x = dt;
+    Write(std::move(e));
     lastDt_ = dt;
   }
   ++frame_;
 }
 
-void InputRecorder::Copy(const std::string& line) {
-  json j = json::parse(line);
-  // Device input reaches the recording as it reaches the world; the head, the end and the
-  // frame times are written anew.
-  for (const char* anew : {"seed", "end", "dt", "key", "pointer", "mouse", "scroll", "touches",
-                           "accel", "pad", "stick"})
-    if (j.contains(anew)) return;
-  j["frame"] = frame_;
-  Write(j);
+void InputRecorder::Copy(const InputEvent& e) {
+  if (KindInfo(e.kind).source == InputSource::Harness) Write(e);
 }
 
 void InputRecorder::Finish() {
   if (finished_) return;
   finished_ = true;
-  json line = {{"frame", frame_}, {"end", true}};
-  Write(line);
+  InputEvent end;
+  end.kind = InputKind::End;
+  Write(std::move(end));
   out_.flush();
 }
 
-void InputRecorder::Key(std::string_view key, bool down) {
-  json line = {{"frame", frame_}, {"key", key}, {"down", down}};
-  Write(line);
-}
-
-void InputRecorder::MouseButton(int button, bool down) {
-  json line = {{"frame", frame_}, {"mouse", button}, {"down", down}};
-  Write(line);
-}
-
-void InputRecorder::Pointer(Vector2 p) {
-  json line = {{"frame", frame_}, {"pointer", {p.x, p.y}}};
-  Write(line);
-}
-
-void InputRecorder::Scroll(float amount) {
-  json line = {{"frame", frame_}, {"scroll", amount}};
-  Write(line);
-}
-
-void InputRecorder::Touches(const std::vector<Touch>& touches) {
-  json list = json::array();
-  for (const Touch& t : touches)
-    list.push_back({t.fingerId, t.position.x, t.position.y, t.deltaPosition.x, t.deltaPosition.y,
-                    static_cast<int>(t.phase)});
-  json line = {{"frame", frame_}, {"touches", list}};
-  Write(line);
-}
-
-void InputRecorder::Acceleration(const Vector3& g) {
-  // The window reports it every frame; a line only when it moves.
-  if (g == lastG_) return;
-  lastG_ = g;
-  json line = {{"frame", frame_}, {"accel", {g.x, g.y, g.z}}};
-  Write(line);
-}
-
-void InputRecorder::Pad(PadButton b, bool down) {
-  json line = {{"frame", frame_}, {"pad", static_cast<int>(b)}, {"down", down}};
-  Write(line);
-}
-
-void InputRecorder::Stick(PadStick s, Vector2 value) {
-  json line = {{"frame", frame_}, {"stick", static_cast<int>(s)}, {"value", {value.x, value.y}}};
-  Write(line);
+void InputRecorder::Seen(const InputEvent& e) {
+  if (e.kind == InputKind::Accel) {
+    // The window reports it every frame; a line only when it moves.
+    if (e.value == lastG_) return;
+    lastG_ = e.value;
+  }
+  Write(e);
 }
 
 }  // namespace sw

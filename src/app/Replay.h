@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "app/Runner.h"
 #include "engine/input/Input.h"
 
@@ -40,21 +38,16 @@ class InputRecorder : public InputObserver {
 
   // Just before the step of the current frame, with its frame time; then the next frame.
   void EndFrame(float dt);
-  void Copy(const std::string& line);
+  // A replayed event: the harness's are written; device input reaches the recording as it
+  // reaches the world, and the head, the end and the frame times are written anew.
+  void Copy(const InputEvent& e);
   // The end line; also written by the destructor.
   void Finish();
 
-  void Key(std::string_view key, bool down) override;
-  void MouseButton(int button, bool down) override;
-  void Pointer(Vector2 p) override;
-  void Scroll(float amount) override;
-  void Touches(const std::vector<Touch>& touches) override;
-  void Acceleration(const Vector3& g) override;
-  void Pad(PadButton b, bool down) override;
-  void Stick(PadStick s, Vector2 value) override;
+  void Seen(const InputEvent& e) override;
 
  private:
-  void Write(nlohmann::json& line);
+  void Write(InputEvent e);
   std::ofstream out_;
   std::string path_;
   int frame_ = 0;

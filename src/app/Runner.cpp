@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Replay.h"
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -35,132 +36,6 @@ RunnerHooks& Hooks() {
   return h;
 }
 
-namespace {
-
-bool IsFiniteNumber(const json& v) {
-  float f;
-  return JsonToFloat(v, f);
-}
-
-bool IsPointArray(const json& v, size_t n) {
-  if (!v.is_array() || v.size() != n) return false;
-  for (const json& c : v)
-    if (!IsFiniteNumber(c)) return false;
-  return true;
-}
-
-// Checks one timeline line's shape, so that a mistake stops the run before its first frame.
-bool CheckLine(const json& j, std::string& error) {
-  if (!j.is_object()) {
-    error = "expected an object {\"frame\": N, ...}";
-    return false;
-  }
-  int frame = -1;
-  if (!j.contains("frame") || !j["frame"].is_number_integer() || !JsonToInt(j["frame"], frame) ||
-      frame < 0) {
-    error = "each line needs a whole \"frame\" number from 0 to 2147483647";
-    return false;
-  }
-  static const char* const kActions[] = {"key",   "pointer", "axis",  "accel",  "click",   "press",
-                                         "call",  "set",     "mouse", "scroll", "touches", "pad",
-                                         "stick", "dt",      "seed",  "end"};
-  static const char* const kOthers[] = {"width", "height",  "frame", "down",    "value", "method",
-                                        "arg",   "comment", "scene", "mission", "hero"};
-  const char* action = nullptr;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    bool known = false;
-    for (const char* a : kActions)
-      if (k == a) {
-        if (action) {
-          error = std::string("one action per line, got \"") + action + "\" and \"" + k + "\"";
-          return false;
-        }
-        action = a;
-        known = true;
-      }
-    for (const char* o : kOthers) known = known || k == o;
-    if (!known) {
-      error = "unknown key \"" + k + "\"";
-      return false;
-    }
-  }
-  if (!action) {
-    error = "nothing to do in this line (key, pointer, axis, accel, click, press, call or set)";
-    return false;
-  }
-  const std::string a = action;
-  const json& v = j[a];
-  auto fail = [&](const std::string& what) {
-    error = "\"" + a + "\" " + what;
-    return false;
-  };
-  if (j.contains("down") && !j["down"].is_boolean()) {
-    error = "\"down\" takes true or false";
-    return false;
-  }
-  if (a == "key" || a == "axis" || a == "click" || a == "press" || a == "call" || a == "set")
-    if (!v.is_string()) return fail("takes a string");
-  if ((a == "click" || a == "press" || a == "call") && v.get_ref<const std::string&>().empty())
-    return fail("takes an object path \"/Root/Child\"");
-  if (a == "pointer" && !IsPointArray(v, 2))
-    return fail("takes [x, y] in pixels from the bottom-left");
-  if (a == "accel" && !IsPointArray(v, 3)) return fail("takes [x, y, z] in g");
-  if (a == "axis" && j.contains("value") && !IsFiniteNumber(j["value"]))
-    return fail("takes a finite number as \"value\"");
-  if (a == "call") {
-    if (!j.contains("method") || !j["method"].is_string()) return fail("needs a \"method\" name");
-    if (j.contains("arg")) {
-      const json& arg = j["arg"];
-      if (!arg.is_null() && !arg.is_boolean() && !arg.is_string() && !IsFiniteNumber(arg))
-        return fail("takes an \"arg\" of true/false, a number, a string or null");
-      int whole;
-      if (arg.is_number_integer() && !JsonToInt(arg, whole))
-        return fail("takes a whole \"arg\" from -2147483648 to 2147483647");
-    }
-  }
-  auto wholeIn = [](const json& x, int lo, int hi) {
-    int n;
-    return x.is_number_integer() && JsonToInt(x, n) && n >= lo && n <= hi;
-  };
-  if (a == "mouse" && !wholeIn(v, 0, 2)) return fail("takes a button: 0, 1 or 2");
-  if (a == "scroll" && !IsFiniteNumber(v)) return fail("takes a finite number");
-  if (a == "pad" && !wholeIn(v, 0, static_cast<int>(PadButton::Count) - 1))
-    return fail("takes a button number from 0 to " +
-                std::to_string(static_cast<int>(PadButton::Count) - 1));
-  if (a == "stick" && (!wholeIn(v, 0, 1) || !j.contains("value") || !IsPointArray(j["value"], 2)))
-    return fail("takes 0 or 1 and a \"value\" [x, y]");
-  if (a == "dt") {
-    float dt = 0;
-    // A played run's frames: the window may stall for seconds (the world caps what it runs).
-    if (!JsonToFloat(v, dt) || !(dt >= 0 && dt <= 60))
-      return fail("takes a frame time in seconds from 0 to 60");
-  }
-  if (a == "seed" && (!v.is_number_unsigned() || (j.contains("scene") && !j["scene"].is_string()) ||
-                      (j.contains("mission") && !wholeIn(j["mission"], 0, 1 << 20)) ||
-                      (j.contains("hero") && !wholeIn(j["hero"], -1, 1 << 20))))
-    return fail("takes a whole number, with \"scene\" a string and \"mission\", \"hero\" whole");
-  if (a == "end" && v != true) return fail("takes true");
-  if (a == "touches") {
-    bool ok = v.is_array();
-    for (size_t i = 0; ok && i < v.size(); ++i) {
-      const json& t = v[i];
-      ok = t.is_array() && t.size() == 6 && wholeIn(t[0], INT_MIN, INT_MAX) &&
-           wholeIn(t[5], 0, static_cast<int>(TouchPhase::Canceled));
-      for (size_t k = 1; ok && k < 5; ++k) ok = IsFiniteNumber(t[k]);
-    }
-    if (!ok) return fail("takes [[finger, x, y, dx, dy, phase 0-4], ...]");
-  }
-  if (a == "set") {
-    if (v.get_ref<const std::string&>().rfind(':') == std::string::npos)
-      return fail("takes \"PATH:Component.field\"");
-    if (!j.contains("value")) return fail("needs a \"value\"");
-  }
-  return true;
-}
-
-}  // namespace
-
 std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
@@ -174,21 +49,11 @@ std::vector<InputEvent> ReadInputTimeline(const std::string& path) {
     ++lineNo;
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
-    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
-    // The deepest line a recording holds is a list of touches, three levels.
-    constexpr int kMaxDepth = 16;
-    if (FirstTooDeep(line, kMaxDepth) != std::string::npos)
-      throw std::runtime_error(where + "values nest deeper than " + std::to_string(kMaxDepth) +
-                               " levels");
-    json j;
-    try {
-      j = json::parse(line);
-    } catch (const std::exception& e) {
-      throw std::runtime_error(Printable(where + e.what()));
-    }
-    std::string error;
-    if (!CheckLine(j, error)) throw std::runtime_error(Printable(where + error));
-    events.push_back(InputEvent{j["frame"].get<int>(), line, lineNo});
+    InputEvent e;
+    if (std::string error; !ReadInputLine(line, e, error))
+      throw std::runtime_error(Printable(path + ":" + std::to_string(lineNo) + ": " + error));
+    e.lineNo = lineNo;
+    events.push_back(std::move(e));
   }
   if (in.bad()) throw std::runtime_error(path + ": cannot read the input timeline");
   std::stable_sort(events.begin(), events.end(),
@@ -283,128 +148,58 @@ Arg ToArg(const json& v, World& world) {
   return {};
 }
 
-// Applies one timeline line; returns false with error on a mistake.
-bool ApplyLine(World& world, const json& j, std::string& error) {
-  Input& input = Input::Get();
-  // The line's shape was checked when the timeline was read.
-  if (j.contains("key")) {
-    input.SetKey(j["key"].get<std::string>(), j.value("down", true));
-    return true;
+// Applies a click, press, call or set; returns false with error on a mistake.
+bool ApplyHarness(World& world, const InputEvent& e, std::string& error) {
+  auto& hooks = Hooks();
+  std::string path = e.text;
+  if (e.kind == InputKind::Set) path = e.text.substr(0, e.text.rfind(':'));
+  GameObject* go = FindByPath(world, path);
+  if (!go) {
+    error = "no object at " + path;
+    return false;
   }
-  if (j.contains("seed") || j.contains("end")) return true;  // read before the run
-  if (j.contains("mouse")) {
-    input.SetMouseButton(j["mouse"].get<int>(), j.value("down", true));
-    return true;
-  }
-  if (j.contains("scroll")) {
-    input.AddScroll(j["scroll"].get<float>());
-    return true;
-  }
-  if (j.contains("touches")) {
-    std::vector<Touch> touches;
-    for (const json& t : j["touches"]) {
-      Touch touch;
-      touch.fingerId = t[0].get<int>();
-      touch.position = {t[1].get<float>(), t[2].get<float>()};
-      touch.deltaPosition = {t[3].get<float>(), t[4].get<float>()};
-      touch.phase = static_cast<TouchPhase>(t[5].get<int>());
-      touches.push_back(touch);
-    }
-    input.SetTouches(std::move(touches));
-    return true;
-  }
-  if (j.contains("pad")) {
-    input.SetPadButton(static_cast<PadButton>(j["pad"].get<int>()), j.value("down", true));
-    return true;
-  }
-  if (j.contains("stick")) {
-    const json& v = j["value"];
-    input.SetPadStick(static_cast<PadStick>(j["stick"].get<int>()),
-                      {v[0].get<float>(), v[1].get<float>()});
-    return true;
-  }
-  if (j.contains("pointer")) {
-    const json& p = j["pointer"];
-    input.SetPointer({p[0].get<float>(), p[1].get<float>()});
-    if (j.contains("down")) input.SetMouseButton(0, j["down"].get<bool>());
-    return true;
-  }
-  if (j.contains("axis")) {
-    input.SetAxis(j["axis"].get<std::string>(), j.value("value", 0.0f));
-    return true;
-  }
-  if (j.contains("accel")) {
-    const json& a = j["accel"];
-    input.SetAcceleration({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
-    return true;
-  }
-  if (j.contains("click") || j.contains("press")) {
-    bool click = j.contains("click");
-    std::string path = click ? j["click"].get<std::string>() : j["press"].get<std::string>();
-    GameObject* go = FindByPath(world, path);
-    if (!go) {
-      error = "no object at " + path;
-      return false;
-    }
-    auto& hooks = Hooks();
-    if (click) {
+  switch (e.kind) {
+    case InputKind::Click:
       if (!hooks.click) {
         error = "clicks need the user interface";
         return false;
       }
       return hooks.click(*go, error);
-    }
-    if (!hooks.pointer) {
-      error = "presses need the user interface";
-      return false;
-    }
-    return hooks.pointer(*go, j.value("down", true), error);
-  }
-  if (j.contains("call")) {
-    std::string path = j["call"].get<std::string>();
-    GameObject* go = FindByPath(world, path);
-    if (!go) {
-      error = "no object at " + path;
-      return false;
-    }
-    const std::string method = j["method"].get<std::string>();
-    const Arg arg = j.contains("arg") ? ToArg(j["arg"], world) : Arg{};
-    bool receiver = false;
-    for (const auto& c : go->components()) {
-      const MethodInfo* m = c->type() ? c->type()->FindMethod(method) : nullptr;
-      if (!m) continue;
-      receiver = true;
-      Arg converted;
-      if (!detail::ConvertArg(arg, m->arg, converted)) {
-        error = path + ": " + c->type()->name + "." + method + " takes " + ArgKindName(m->arg);
+    case InputKind::Press:
+      if (!hooks.pointer) {
+        error = "presses need the user interface";
         return false;
       }
+      return hooks.pointer(*go, e.down, error);
+    case InputKind::Call: {
+      const Arg arg = e.json.empty() ? Arg{} : ToArg(json::parse(e.json), world);
+      bool receiver = false;
+      for (const auto& c : go->components()) {
+        const MethodInfo* m = c->type() ? c->type()->FindMethod(e.method) : nullptr;
+        if (!m) continue;
+        receiver = true;
+        Arg converted;
+        if (!detail::ConvertArg(arg, m->arg, converted)) {
+          error = path + ": " + c->type()->name + "." + e.method + " takes " + ArgKindName(m->arg);
+          return false;
+        }
+      }
+      if (!receiver) {
+        error = path + ": no component has a method \"" + e.method + "\"";
+        return false;
+      }
+      go->SendMessage(e.method, arg);
+      return true;
     }
-    if (!receiver) {
-      error = path + ": no component has a method \"" + method + "\"";
+    case InputKind::Set:
+      if (WriteObjectField(*go, e.text.substr(e.text.rfind(':') + 1), json::parse(e.json), error))
+        return true;
+      error = e.text + ": " + error;
       return false;
-    }
-    go->SendMessage(method, arg);
-    return true;
+    default:
+      error = "nothing to do in this line";
+      return false;
   }
-  if (j.contains("set")) {
-    std::string spec = j["set"].get<std::string>();
-    size_t colon = spec.rfind(':');
-    if (colon == std::string::npos) {
-      error = "\"set\" takes \"PATH:Component.field\"";
-      return false;
-    }
-    GameObject* go = FindByPath(world, spec.substr(0, colon));
-    if (!go) {
-      error = "no object at " + spec.substr(0, colon);
-      return false;
-    }
-    if (WriteObjectField(*go, spec.substr(colon + 1), j["value"], error)) return true;
-    error = spec + ": " + error;
-    return false;
-  }
-  error = "nothing to do in this line";
-  return false;
 }
 
 // Figures of every frame the runner drew, for --stats.
@@ -471,14 +266,19 @@ bool TimelinePlayer::Apply(World& world, int frame, float& dt, std::ostream& err
   bool ok = true;
   for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
     const InputEvent& e = events_[next_];
-    const json j = json::parse(e.line);
     if (applied) applied(e);
-    if (j.contains("dt")) {
-      dt = j["dt"].get<float>();
-      continue;
+    switch (KindInfo(e.kind).source) {
+      case InputSource::Device:
+        ApplyInput(e, world.Get<Input>());
+        continue;
+      case InputSource::Run:
+        if (e.kind == InputKind::Dt) dt = e.value.x;
+        continue;  // the head and end lines were read before the run
+      case InputSource::Harness:
+        break;
     }
     std::string error;
-    if (!ApplyLine(world, j, error)) {
+    if (!ApplyHarness(world, e, error)) {
       err << Printable(file_ + ":" + std::to_string(e.lineNo) + ": frame " +
                        std::to_string(e.frame) + ": " + error)
           << "\n";
@@ -503,6 +303,10 @@ bool CheckRunOptions(const RunOptions& o, std::string& error) {
             "), got " + std::to_string(o.shotFrame);
   else if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)
     error = "--width/--height: expected 1 to 16384 pixels";
+  // The recorder starts its file afresh: the timeline would be gone before it is read.
+  if (std::error_code ec; error.empty() && !o.recordFile.empty() && !o.inputFile.empty() &&
+                          std::filesystem::equivalent(o.inputFile, o.recordFile, ec))
+    error = "--record: " + o.recordFile + " is the timeline being played; record into another file";
   if (!error.empty() || o.shotFile.empty()) return error.empty();
   // Said now rather than after the whole run.
   namespace fs = std::filesystem;
@@ -586,12 +390,34 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   FrameLog figures;
   if (o.stats) figures.Reserve(o.frames);
 
+  std::unique_ptr<InputRecorder> recorder;
+  if (!o.recordFile.empty()) {
+    try {
+      RunStart head;
+      head.seed = o.seed;
+      head.scene = o.scene;
+      head.mission = o.mission;
+      head.hero = o.hero;
+      head.width = o.width;
+      head.height = o.height;
+      recorder = std::make_unique<InputRecorder>(o.recordFile, head);
+    } catch (const std::exception& e) {
+      err << e.what() << "\n";
+      return 2;
+    }
+    world->Get<Input>().SetObserver(recorder.get());
+  }
+  auto copy = [rec = recorder.get()](const InputEvent& e) {
+    if (rec) rec->Copy(e);
+  };
+
   TimelinePlayer player(std::move(timeline), o.inputFile);
   float dt = o.dt;
   int status = 0;
   for (int frame = 0; frame < o.frames; ++frame) {
-    if (!player.Apply(*world, frame, dt, err)) status = 3;
+    if (!player.Apply(*world, frame, dt, err, copy)) status = 3;
     if (Hooks().beforeStep) Hooks().beforeStep(*world);
+    if (recorder) recorder->EndFrame(dt);
     const auto stepStart = std::chrono::steady_clock::now();
     world->Step(dt);
     if (o.stats) figures.Add(*world, stepStart);
@@ -608,6 +434,10 @@ int RunHeadless(const RunOptions& o, std::ostream& out, std::ostream& err) {
   if (o.stats) out << figures.Summary().dump() << "\n";
   out.flush();
   if (!dump->Report(err)) status = 5;
+  if (recorder) {
+    world->Get<Input>().SetObserver(nullptr);
+    recorder->Finish();
+  }
   world.reset();
   return status;
 }

@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputEvent.h"
+
 namespace sw {
 
 class World;
 class GameObject;
-
-// One timeline event; see ReadInputTimeline for the format.
-struct InputEvent {
-  int frame = 0;
-  std::string line;  // the JSON text, applied when the frame comes
-  int lineNo = 0;    // in the file, for messages
-};
 
 struct RunOptions {
   std::string scene = "0";  // build index or a file path
@@ -31,6 +26,10 @@ struct RunOptions {
   std::string inputFile;  // JSON lines
   // inputFile as already read (it may be a pipe, read only once); else the run reads it.
   std::optional<std::vector<InputEvent>> timeline;
+  // Write what the run was fed (the timeline's and a bot's input) as a recording that replays
+  // it; mission and hero go into its head line.
+  std::string recordFile;
+  int mission = 0, hero = -1;
   std::vector<std::string> dump;  // "PATH:Component.field"
   int every = 1;
   bool log = false;
@@ -43,27 +42,19 @@ struct RunOptions {
   bool stats = false;
 };
 
-// Reads JSON lines: {"frame": 10, "key": "w", "down": true}, {"frame": 12, "pointer": [400, 240],
-// "down": true}, {"frame": 13, "pointer": [400, 240], "down": false}, {"frame": 20, "click":
-// "/Canvas/Play"}, {"frame": 30, "axis": "Horizontal", "value": 0.5}, {"frame": 40, "call":
-// "/GameController", "method": "OnLevelCheck", "arg": 1}, {"frame": 50, "set":
-// "/GameController:LevelManager.Objectives", "value": 0}, {"frame": 60, "accel": [0, 0, -1]}.
-// Blank lines and lines starting with // are skipped. Every line is checked for its shape
-// (one action, the right types, frame from 0 to 2^31 - 1, values nested at most 16 levels); a
-// bad one throws std::runtime_error as "FILE:LINE: what".
+// Reads a timeline of JSON lines, one InputEvent each (see InputKinds() for the kinds), in frame
+// order. Blank lines and lines starting with // are skipped. A bad line throws
+// std::runtime_error as "FILE:LINE: what".
 std::vector<InputEvent> ReadInputTimeline(const std::string& path);
 
-// Plays a timeline into a world as its frames come. Besides the lines above: {"frame": N,
-// "dt": 0.016} sets the frame time from frame N on; {"frame": 0, "seed": S, "scene": "3",
-// "mission": 2, "hero": 1} heads a recording and {"frame": N, "end": true} closes it (read by
-// the command line, nothing to do here); device input as a window feeds it: {"mouse": 1,
-// "down": true}, {"scroll": 1}, {"touches": [[finger, x, y, dx, dy, phase], ...]},
-// {"pad": button, "down": true}, {"stick": 0, "value": [x, y]}.
+// Plays a timeline into a world as its frames come: device events into the world's Input,
+// clicks, presses, calls and sets through the scene, "dt" as the frame time from its frame on;
+// a recording's head and end lines are read by the command line, nothing to do here.
 class TimelinePlayer {
  public:
   TimelinePlayer(std::vector<InputEvent> events, std::string file);
   // Applies every line due by this frame; dt takes the latest "dt" line. Mistakes go to err as
-  // FILE:LINE: what, and make it return false. applied (optional) sees each line first.
+  // FILE:LINE: what, and make it return false. applied (optional) sees each event first.
   bool Apply(World& world, int frame, float& dt, std::ostream& err,
              const std::function<void(const InputEvent&)>& applied = {});
   bool done() const { return next_ >= events_.size(); }

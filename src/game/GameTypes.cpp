@@ -6,18 +6,18 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/WeaponBase.h"
 #include "game/aircraft/AircraftTypes.h"
 #include "game/ambience/AmbienceTypes.h"
 #include "game/damage/DamageTypes.h"
 #include "game/enemies/EnemiesTypes.h"
 #include "game/flow/FlowTypes.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/hero/HeroTypes.h"
 #include "game/hostiles/HostilesTypes.h"
 #include "kits/ads/AdsTypes.h"
 #include "kits/character/CharacterKitTypes.h"
-#include "kits/character/LevelLink.h"
+#include "kits/character/LevelHost.h"
 #include "kits/minimap/MinimapTypes.h"
 #include "kits/touch/TouchTypes.h"
 
@@ -38,16 +38,17 @@ void RegisterAllTypes() {
   kits::RegisterMinimapTypes();
   kits::RegisterTouchTypes();
   kits::RegisterCharacterKitTypes();
-  kits::LevelLink::SetRunStatusHandler(
-      [](const char* status) { GameManager::Instance().GameStatus = status; });
-  kits::LevelLink::SetObjectiveHandler(&LevelManager::ObjectiveDestroyed);
-  RegisterHeroTypes();
-  RegisterEnemiesTypes();
-  RegisterDamageTypes();
-  RegisterHostilesTypes();
-  RegisterAircraftTypes();
-  RegisterAmbienceTypes();
+  kits::LevelHost::Install(&LevelManager::Host());
+  // Then the game's own, its folders from the bottom up (src/game/README.md): a type's base is
+  // registered before it.
+  TypeRegistry::Get().Register<WeaponBase, Behaviour>("WeaponBase");
   RegisterFlowTypes();
+  RegisterEnemiesTypes();
+  RegisterHeroTypes();
+  RegisterDamageTypes();
+  RegisterAircraftTypes();
+  RegisterHostilesTypes();
+  RegisterAmbienceTypes();
 }
 
 }  // namespace sw::game

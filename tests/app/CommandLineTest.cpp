@@ -115,6 +115,10 @@ TEST(CommandLine, ARecordingIsNotReplayedIntoItself) {
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("is the recording being replayed"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(file), recording);
+  const Result sim = Stormwing("sim --input " + file.string() + " --record " + file.string());
+  EXPECT_EQ(sim.status, 2) << sim.err;
+  EXPECT_NE(sim.err.find("is the timeline being played"), std::string::npos) << sim.err;
+  EXPECT_EQ(Slurp(file), recording);
   fs::remove(file);
 }
 
@@ -141,6 +145,22 @@ TEST(CommandLine, AnUnusableDataDirIsAWarningAndTheGameStillRuns) {
   EXPECT_NE(r.err.find("progress will not be saved"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(file), "x");
   fs::remove(file);
+}
+
+// A run that draws offscreen ends with status 0, in the sanitizer build too: what the GL driver
+// keeps from its start-up is its own (suppressed), not a leak of the game's.
+TEST(CommandLine, DrawingOffscreenEndsCleanly) {
+  const fs::path shot =
+      fs::temp_directory_path() / ("sw-cli-shot-" + std::to_string(getpid()) + ".png");
+  for (const std::string& draw : {"--shot " + shot.string(), std::string("--stats")}) {
+    const Result r = Stormwing(
+        "sim --scene 3 --mission 2 --no-ads --frames 3 --width 160 "
+        "--height 100 " +
+        draw);
+    EXPECT_EQ(r.status, 0) << draw << "\n" << r.err;
+  }
+  EXPECT_TRUE(fs::exists(shot));
+  fs::remove(shot);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ TEST_F(RunnerTest, BadTimelineLinesAreReportedBeforeTheFirstFrame) {
       {R"({"frame": 1, "key": "w", "click": "/X"})", "one action per line"},
       {R"({"frame": 1, "kye": "w"})", "unknown key \"kye\""},
       {R"({"frame": 1})", "nothing to do"},
+      {R"({"frame": 0, "seed": 1, "width": "wide"})", "\"seed\" takes a whole number"},
       {R"([1, 2])", "expected an object"},
       {R"({"frame": 1, "key": "a\u0000b", "x\u0000": 1})", "unknown key \"x\\u0000\""},
       {deep, "values nest deeper than 16 levels"},

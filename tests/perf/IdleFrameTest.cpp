@@ -23,23 +23,40 @@
 namespace sw::game {
 namespace {
 
-TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
+struct IdleCase {
+  int mission;
+  bool drawn;  // every frame drawn (3D and the interface) into an offscreen context
+};
+
+class IdleMission : public ::testing::TestWithParam<IdleCase> {};
+
+// Headless, and drawn where it draws something of its own (a city, the coast from the air).
+INSTANTIATE_TEST_SUITE_P(IdleFrame, IdleMission,
+                         ::testing::Values(IdleCase{1, false}, IdleCase{2, false},
+                                           IdleCase{3, false}, IdleCase{3, true},
+                                           IdleCase{4, false}, IdleCase{5, false},
+                                           IdleCase{5, true}),
+                         [](const ::testing::TestParamInfo<IdleCase>& param) {
+                           return "Mission" + std::to_string(param.param.mission) +
+                                  (param.param.drawn ? "Drawn" : "Headless");
+                         });
+
+TEST_P(IdleMission, PlayingItAllocatesNothingPerFrame) {
   if (!test::kCountsAllocations) GTEST_SKIP() << "allocations are counted in the normal build";
+  const IdleCase c = GetParam();
+  std::unique_ptr<OffscreenContext> gl;
+  if (c.drawn) {
+    gl = OffscreenContext::Create(400, 240);
+    if (!gl) GTEST_SKIP() << "no GL context here";
+  }
   RegisterAllTypes();
-  test::TempSave save("idle_frame");
+  test::TempSave save("idle_frame_" + std::to_string(c.mission) + (c.drawn ? "_drawn" : ""));
   StartNewRun();
-  // Headless, then drawing every frame (3D and the interface) into an offscreen context.
-  std::unique_ptr<OffscreenContext> gl = OffscreenContext::Create(800, 480);
-  for (int mission : {1, 2, 3, -3, 4, 5, -5}) {
-    SCOPED_TRACE(mission);
-    if (mission < 0 && !gl) GTEST_SKIP() << "no GL context here";
+  {
     World world(7);
     world.Get<UISystem>();
-    if (mission < 0) {
-      mission = -mission;
-      gl->Attach(world);
-    }
-    GameManager::Instance().CurrentLevel = mission;
+    if (gl) gl->Attach(world);
+    GameManager::Instance().CurrentLevel = c.mission;
     world.Get<SceneManager>().LoadNow(3);
     world.Step(1 / 60.0f);
     auto* lm = world.FindObjectOfType<LevelManager>();
@@ -55,7 +72,7 @@ TEST(IdleFrame, PlayingAMissionAllocatesNothingPerFrame) {
     for (int i = 0; i < 120; ++i) world.Step(1 / 60.0f);
     const long allocations = count.stop();
     Input::Get().Reset();
-    EXPECT_EQ(allocations, 0) << "allocations in 120 frames of mission " << mission;
+    EXPECT_EQ(allocations, 0) << "allocations in 120 frames";
   }
   StartNewRun();
 }

@@ -23,7 +23,7 @@ import serve  # noqa: E402
 # Where the widgets are on the phone screen of cdp.Page (844 x 390 CSS px), as a player would
 # find them: measured off the screenshots. The menus keep their 800 x 480 layout whole and
 # centred, so these hold for any landscape phone of this shape.
-ACCEPT = (537, 283)        # privacy notice
+ACCEPT = (523, 272)        # privacy notice
 PLAY = (138, 139)          # main menu
 NIGHTWARDEN = (235, 194)   # hero cards
 MISSION = {1: (202, 154), 2: (349, 154)}
@@ -88,11 +88,11 @@ class Tests:
         if self.shots:
             page.screenshot(str(self.shots / name))
 
-    def to_level(self, page, mission):
-        """From the start scene to a mission's briefing, by taps."""
-        page.wait_line("scene start loaded")
+    def to_level(self, page, mission, after=0):
+        """From the start scene to a mission's briefing, by taps (console lines from `after` on)."""
+        page.wait_line("scene start loaded", after=after)
         time.sleep(1.0)
-        self.shot(page, "web-privacy.png")
+        self.shot(page, "web-privacy.png" if after == 0 else "web-start-again.png")
         n = len(page.lines())
         page.tap(*ACCEPT)
         page.wait_line("scene main menu loaded", after=n)
@@ -192,21 +192,25 @@ class Tests:
         check(any("game loop: paused" in line for line in page.lines()[n:]), "no pause while hidden")
 
     def test_bot_wins_the_training_and_the_win_survives_a_reload(self, browser):
-        page = browser.new_page()
-        page.open(self.site.url(f"log=1&noads=1&mission=1&hero=0&bot=1&dump={WON},{LOST}&every=30"))
+        # The bot's runs step 1/60 s a frame, as the desktop's tests do, on a screen of one
+        # pixel per point (software GL draws three times as many at the phone's density).
+        page = browser.new_page(phone=False)
+        page.open(self.site.url(f"log=1&noads=1&mission=1&hero=0&bot=1&seed=1&dt=0.0166667&dump={WON},{LOST}&every=30"))
         wait_value(page, WON, True, timeout=150)
         check(last_value(page, LOST) is False, "the training was lost")
         page.wait_line("saved data written to the browser storage", timeout=30)
         # A new start of the page: mission 2 is open on the selection screen, by taps.
+        n = len(page.lines())
         page.open(self.site.url("log=1&noads=1&dump=/GameController:LevelManager.Current&every=30"))
-        self.to_level(page, 2)
-        current = last_value(page, "/GameController:LevelManager.Current")
+        page.become_phone()
+        self.to_level(page, 2, after=n)
+        current = last_value(page, "/GameController:LevelManager.Current", after=n)
         check(current == 2, f"after the reload mission 2 did not open (LevelManager.Current {current})")
 
     def test_bot_wins_an_air_mission(self, browser):
         page = browser.new_page(phone=False)
-        page.open(self.site.url(f"log=1&noads=1&mission=5&hero=0&bot=1&dump={WON},{LOST}&every=30"))
-        wait_value(page, WON, True, timeout=240)
+        page.open(self.site.url(f"log=1&noads=1&mission=5&hero=0&bot=1&seed=1&dt=0.0166667&dump={WON},{LOST}&every=30"))
+        wait_value(page, WON, True, timeout=300)
         check(last_value(page, LOST) is False, "the coast guns mission was lost")
 
     def test_an_idle_player_loses(self, browser):

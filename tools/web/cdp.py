@@ -154,6 +154,11 @@ class Page:
         for domain in ("Page", "Runtime"):
             self.send(f"{domain}.enable")
         if phone:
+            self.become_phone()
+
+    def become_phone(self):
+        """A landscape phone from the next load on: its screen, touch input and accelerometer."""
+        if True:
             self.send("Emulation.setDeviceMetricsOverride", {
                 "width": self.WIDTH, "height": self.HEIGHT, "deviceScaleFactor": self.DPR, "mobile": True,
                 "screenOrientation": {"type": "landscapePrimary", "angle": 90}})

@@ -89,6 +89,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class Scheduler;
   GameObject* gameObject_ = nullptr;
   const TypeRecord* type_ = nullptr;
   bool enabled_ = true;

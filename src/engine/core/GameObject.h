@@ -62,6 +62,7 @@ class GameObject final : public Object {
 
  private:
   friend class World;
+  friend class Scheduler;
   friend class Transform;
   explicit GameObject(World& world, std::string name);
   Component* Attach(Component* c, const TypeRecord& type);

@@ -113,6 +113,32 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
   SetRotation(LookRotation(d, up));
 }
 
+void Transform::Watch(TransformWatch& w) {
+  w.nextWatch = watches_;
+  watches_ = &w;
+  CountWatches(1);
+}
+
+void Transform::Unwatch(TransformWatch& w) {
+  for (TransformWatch** at = &watches_; *at; at = &(*at)->nextWatch)
+    if (*at == &w) {
+      *at = w.nextWatch;
+      w.nextWatch = nullptr;
+      CountWatches(-1);
+      return;
+    }
+}
+
+void Transform::CountWatches(int delta) {
+  for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::ListMoved() {
+  auto& moved = gameObject()->world().moved_;
+  movedSlot_ = static_cast<int32_t>(moved.size());
+  moved.push_back(this);
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
   if (parent && parent->IsChildOf(this)) return;  // would make a cycle
@@ -120,12 +146,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
   Transform* old = parent_;
+  const int watched = static_cast<int>(watchedBelow_);
   if (old) {
     auto& siblings = old->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    if (watched) old->CountWatches(-watched);
   }
   parent_ = parent;
-  if (parent) parent->children_.push_back(this);
+  if (parent) {
+    parent->children_.push_back(this);
+    if (watched) parent->CountWatches(watched);
+  }
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

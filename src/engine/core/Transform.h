@@ -11,6 +11,12 @@ namespace sw {
 
 enum class Space { World, Self };
 
+// A mirror of a transform's world pose kept elsewhere (a physics body), linked on the transform
+// it follows (Transform::Watch).
+struct TransformWatch {
+  TransformWatch* nextWatch = nullptr;
+};
+
 class Transform final : public Component {
  public:
   const Vector3& localPosition() const { return localPosition_; }
@@ -72,13 +78,36 @@ class Transform final : public Component {
   uint32_t version() const { return version_; }
   static uint64_t anyVersion() { return anyVersion_; }
 
+  // A watched transform is one whose world pose a mirror follows. A change to it, or to any
+  // parent above it, lists it once among its world's moved transforms (World::TakeMovedWatches),
+  // so the mirror catches up with what moved instead of looking at everything it mirrors.
+  void Watch(TransformWatch& w);
+  void Unwatch(TransformWatch& w);
+  uint32_t watchesAtAndBelow() const { return watchedBelow_; }
+  // f(TransformWatch&) for every watch on this transform and on those below it.
+  template <class F>
+  void ForEachWatchBelow(F&& f) {
+    uint32_t own = 0;
+    for (TransformWatch* w = watches_; w; w = w->nextWatch, ++own) f(*w);
+    if (watchedBelow_ == own) return;
+    for (Transform* c : children_)
+      if (c->watchedBelow_) c->ForEachWatchBelow(f);
+  }
+
  private:
   void Touch() {
     ++version_;
     ++anyVersion_;
+    if (watchedBelow_ != 0 && movedSlot_ < 0) ListMoved();
   }
+  void ListMoved();
+  // Adds delta to the watch count of this transform and of every parent above it.
+  void CountWatches(int delta);
   static inline uint64_t anyVersion_ = 0;
   uint32_t version_ = 0;
+  uint32_t watchedBelow_ = 0;  // watches on this transform and on every one below it
+  int32_t movedSlot_ = -1;     // place in the world's list of moved transforms, -1: not in it
+  TransformWatch* watches_ = nullptr;
   friend class GameObject;
   friend class World;
   Vector3 localPosition_{0, 0, 0};

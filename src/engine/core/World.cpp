@@ -19,29 +19,6 @@ void RegisterCoreTypes() {
 }
 }  // namespace
 
-struct World::RoutineEntry {
-  uint64_t id = 0;
-  Handle owner;
-  Component* ownerPtr = nullptr;
-  Routine::Handle h;
-  WaitKind kind = WaitKind::NextFrame;
-  double wakeAt = 0;
-  int64_t frame = 0;
-  uint64_t waitingFor = 0;
-  bool running = false;
-  bool stop = false;
-  bool done = false;
-};
-
-struct World::InvokeEntry {
-  Handle owner;
-  std::string name;
-  std::function<void()> fn;
-  double due = 0;
-  float rate = -1;
-  bool dead = false;
-};
-
 struct World::Pending {
   Handle target;
   double due = 0;
@@ -53,7 +30,7 @@ void ReportHookError(Component& c, const char* hook, const char* what) {
              ": " + what);
 }
 
-World::World(uint64_t seed) : random_(seed) {
+World::World(uint64_t seed) : random_(seed), scheduler_(*this) {
   RegisterCoreTypes();
   current_ = this;
 }
@@ -63,10 +40,7 @@ World::~World() {
   // Tear down like a quit: every live component hears OnDisable and OnDestroy.
   std::vector<Object*> all(roots_.begin(), roots_.end());
   DestroyBatch(all);
-  for (auto& r : routines_)
-    if (r->h) r->h.destroy();
-  routines_.clear();
-  invokes_.clear();
+  scheduler_.Clear();
   templates_.clear();
   subsystemOrder_.clear();
   subsystems_.clear();
@@ -476,8 +450,29 @@ void World::RunDestroyHooks(GameObject& go) {
   go.activeInHierarchy_ = false;
 }
 
+void World::DropMovedTransforms() {
+  for (Transform* t : moved_)
+    if (t) t->movedSlot_ = -1;
+  moved_.clear();
+}
+
+void World::ForgetMoved(Transform& t) {
+  if (t.movedSlot_ < 0) return;
+  const auto slot = static_cast<size_t>(t.movedSlot_);
+  t.movedSlot_ = -1;
+  // Usually the last one listed, just now.
+  if (slot + 1 == moved_.size())
+    moved_.pop_back();
+  else
+    moved_[slot] = nullptr;
+}
+
 void World::DeleteTree(GameObject* go) {
   for (Subsystem* s : subsystemOrder_) s->ObjectDestroyed(*go);
+  if (Transform* t = go->transform_; t->movedSlot_ >= 0) {
+    moved_[static_cast<size_t>(t->movedSlot_)] = nullptr;
+    t->movedSlot_ = -1;
+  }
   while (!go->transform_->children_.empty()) {
     Transform* child = go->transform_->children_.back();
     go->transform_->children_.pop_back();
@@ -536,9 +531,11 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
     auto* go = static_cast<GameObject*>(objects::Resolve(h));
     if (!go) continue;  // went with an ancestor
     if (Transform* p = go->transform_->parent_) {
-      if (!p->gameObject()->destroyed_)
+      if (!p->gameObject()->destroyed_) {
         std::erase(p->children_, go->transform_);
-      else
+        // Its bodies left in the destroy hooks; whatever still watches goes with it.
+        if (const uint32_t n = go->transform_->watchedBelow_) p->CountWatches(-static_cast<int>(n));
+      } else
         continue;  // the ancestor's deletion takes it
       go->transform_->parent_ = nullptr;
     }
@@ -690,7 +687,7 @@ void World::Step(float dt) {
   RunStarts();
   Dispatch(updateList_, &Component::Update, "Update");
   for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->Update(gameDt);
-  RunScheduler(false);
+  scheduler_.Run(false);
   Dispatch(lateList_, &Component::LateUpdate, "LateUpdate");
   for (size_t i = 0; i < subsystemOrder_.size(); ++i) subsystemOrder_[i]->LateUpdate(gameDt);
 
@@ -704,7 +701,7 @@ void World::Step(float dt) {
   CallSubsystems(&Subsystem::Render);
   Dispatch(guiList_, &Component::OnGUI, "OnGUI");
   CallSubsystems(&Subsystem::GUI);
-  RunScheduler(true);
+  scheduler_.Run(true);
   CallSubsystems(&Subsystem::EndFrame);
 }
 
@@ -712,171 +709,28 @@ void World::Step(float dt) {
 // Scheduler
 
 uint64_t World::StartRoutine(Component& owner, Routine&& r) {
-  Routine::Handle h = r.release();
-  if (!h) return 0;
-  if (owner.destroyed_ || !owner.gameObject_->activeInHierarchy_) {
-    Log::Warning("StartCoroutine on an inactive object " + owner.gameObject_->path() +
-                 " is ignored");
-    h.destroy();
-    return 0;
-  }
-  auto e = std::make_unique<RoutineEntry>();
-  e->id = nextRoutineId_++;
-  e->owner = owner.handle();
-  e->ownerPtr = &owner;
-  e->h = h;
-  RoutineEntry* entry = e.get();
-  routines_.push_back(std::move(e));
-  ResumeRoutine(*entry);  // runs up to its first wait, as engines do
-  return entry->id;
-}
-
-bool World::ResumeRoutine(RoutineEntry& e) {
-  Component* previous = runningOwner_;
-  runningOwner_ = e.ownerPtr;
-  e.running = true;
-  e.h.resume();
-  e.running = false;
-  runningOwner_ = previous;
-  auto& promise = e.h.promise();
-  if (promise.error) {
-    try {
-      std::rethrow_exception(promise.error);
-    } catch (const std::exception& ex) {
-      ReportHookError(*e.ownerPtr, "routine", ex.what());
-    } catch (...) {
-      ReportHookError(*e.ownerPtr, "routine", "unknown exception");
-    }
-    promise.error = nullptr;
-    e.stop = true;
-  }
-  if (e.h.done() || e.stop) {
-    e.h.destroy();
-    e.h = {};
-    e.done = true;
-    return false;
-  }
-  WaitState& w = promise.wait;
-  e.kind = w.kind;
-  e.frame = time_.frameCount;
-  switch (w.kind) {
-    case WaitKind::GameTime:
-      e.wakeAt = time_.time + w.seconds;
-      break;
-    case WaitKind::RealTime:
-      e.wakeAt = time_.unscaledTime + w.seconds;
-      break;
-    case WaitKind::Routine:
-      e.waitingFor = w.childId;
-      break;
-    default:
-      break;
-  }
-  return true;
-}
-
-void World::RunScheduler(bool endOfFrame) {
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.done || e.running) continue;
-    auto* owner = static_cast<Component*>(objects::Resolve(e.owner));
-    if (!owner || owner->destroyed_ || !owner->gameObject_->activeInHierarchy_ || e.stop) {
-      e.h.destroy();
-      e.h = {};
-      e.done = true;
-      continue;
-    }
-    bool wake = false;
-    switch (e.kind) {
-      case WaitKind::EndOfFrame:
-        wake = endOfFrame;
-        break;
-      case WaitKind::NextFrame:
-        wake = !endOfFrame && time_.frameCount > e.frame;
-        break;
-      case WaitKind::GameTime:
-        wake = !endOfFrame && time_.time + kTimeEpsilon >= e.wakeAt;
-        break;
-      case WaitKind::RealTime:
-        wake = !endOfFrame && time_.unscaledTime + kTimeEpsilon >= e.wakeAt;
-        break;
-      case WaitKind::Routine: {
-        wake = !endOfFrame;
-        for (auto& other : routines_)
-          if (other->id == e.waitingFor && !other->done) wake = false;
-        break;
-      }
-    }
-    if (wake) ResumeRoutine(*routines_[i]);
-  }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->done; });
-
-  if (endOfFrame) return;
-  for (size_t i = 0; i < invokes_.size(); ++i) {
-    InvokeEntry* e = invokes_[i].get();
-    if (e->dead) continue;
-    auto* owner = static_cast<Component*>(objects::Resolve(e->owner));
-    if (!owner || owner->destroyed_) {
-      e->dead = true;
-      continue;
-    }
-    if (time_.time + kTimeEpsilon < e->due) continue;
-    if (e->rate > 0)
-      e->due += e->rate;
-    else
-      e->dead = true;
-    auto fn = e->fn;  // the call may cancel (and so free) this entry's function
-    Guard(*owner, e->name.empty() ? "Invoke" : e->name.c_str(), [&] { fn(); });
-  }
-  std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return e->dead; });
+  return scheduler_.StartRoutine(owner, std::move(r));
 }
 
 void World::StopRoutines(const Component& owner) {
-  for (auto& e : routines_) {
-    if (e->done || e->owner != owner.handle()) continue;
-    if (e->running) {
-      e->stop = true;  // ends when it next waits
-    } else {
-      e->h.destroy();
-      e->h = {};
-      e->done = true;
-    }
-  }
+  scheduler_.StopRoutines(owner);
 }
 
 void World::StopRoutine(const Component& owner, uint64_t id) {
-  for (auto& e : routines_) {
-    if (e->id != id || e->done || e->owner != owner.handle()) continue;
-    if (e->running) {
-      e->stop = true;
-    } else {
-      e->h.destroy();
-      e->h = {};
-      e->done = true;
-    }
-  }
+  scheduler_.StopRoutine(owner, id);
 }
 
 void World::AddInvoke(Component& owner, std::string name, std::function<void()> fn, float delay,
                       float rate) {
-  auto e = std::make_unique<InvokeEntry>();
-  e->owner = owner.handle();
-  e->name = std::move(name);
-  e->fn = std::move(fn);
-  e->due = time_.time + std::max(0.0f, delay);
-  e->rate = rate;
-  invokes_.push_back(std::move(e));
+  scheduler_.AddInvoke(owner, std::move(name), std::move(fn), delay, rate);
 }
 
 void World::CancelInvokes(const Component& owner, std::string_view name) {
-  for (auto& e : invokes_)
-    if (e->owner == owner.handle() && (name.empty() || e->name == name)) e->dead = true;
+  scheduler_.CancelInvokes(owner, name);
 }
 
 bool World::IsInvoking(const Component& owner, std::string_view name) const {
-  for (auto& e : invokes_)
-    if (!e->dead && e->owner == owner.handle() && (name.empty() || e->name == name)) return true;
-  return false;
+  return scheduler_.IsInvoking(owner, name);
 }
 
 namespace detail {

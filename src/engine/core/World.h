@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
 #include "engine/math/Math.h"
 
 namespace sw {
@@ -159,6 +160,23 @@ class World {
   void NotifySceneLoaded();
   void NotifySceneUnloading();
 
+  // --- watched transforms (Transform::Watch)
+  // f(TransformWatch&) for every watch on a transform that moved, itself or through a parent,
+  // since the list was last taken, and empties it. f must not move watched transforms.
+  template <class F>
+  void TakeMovedWatches(F&& f) {
+    for (size_t i = 0; i < moved_.size(); ++i)
+      if (Transform* t = moved_[i]) {
+        t->movedSlot_ = -1;
+        t->ForEachWatchBelow(f);
+      }
+    moved_.clear();
+  }
+  // Empties the list unseen: the caller caught up with every transform by other means.
+  void DropMovedTransforms();
+  // Takes t off the list: the one mirror that watches it made the move itself.
+  void ForgetMoved(Transform& t);
+
   // --- scheduler (used through Component)
   uint64_t StartRoutine(Component& owner, Routine&& r);
   void StopRoutines(const Component& owner);
@@ -184,14 +202,11 @@ class World {
   void Guard(Component& c, const char* hook, F&& f);
 
  private:
-  struct RoutineEntry;
-  struct InvokeEntry;
+  friend class Scheduler;
   struct Pending;
 
   void RunStarts();
   void Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
-  void RunScheduler(bool endOfFrame);
-  bool ResumeRoutine(RoutineEntry& e);
   void ProcessDestroys();
   void DestroyBatch(std::vector<Object*>& targets);
   void RunDestroyHooks(GameObject& go);
@@ -219,7 +234,6 @@ class World {
   TimeState time_;
   Random random_;
   uint64_t nextSequence_ = 1;
-  uint64_t nextRoutineId_ = 1;
   size_t objectCount_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
@@ -235,14 +249,15 @@ class World {
   std::vector<Component*> starting_;             // awake, waiting for Start
   std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
   bool listsDirty_ = false;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   std::vector<Pending> pendingDestroy_;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::function<void()>> startOfFrame_;
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
   std::vector<Subsystem*> subsystemOrder_;
   Component* runningOwner_ = nullptr;
+  Scheduler scheduler_;            // after the clock it reads
+  std::vector<Transform*> moved_;  // watched transforms moved since the list was taken
+  friend class Transform;
   int batch_ = 0;  // >0 while a scene or clone is being built: no Awake yet
 };
 

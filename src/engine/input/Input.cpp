@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/input/InputEvent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -243,13 +245,13 @@ void Input::SetNamed(std::vector<KeyState>& list, std::string_view name, bool do
 }
 
 void Input::SetKey(std::string_view key, bool down) {
-  if (observer_) observer_->Key(key, down);
+  if (observer_) observer_->Seen(KeyEvent(key, down));
   SetNamed(keys_, key, down);
 }
 
 void Input::SetMouseButton(int button, bool down) {
   if (button < 0 || button >= 3) return;
-  if (observer_) observer_->MouseButton(button, down);
+  if (observer_) observer_->Seen(MouseEvent(button, down));
   Set(mouse_[static_cast<size_t>(button)], down);
 }
 
@@ -258,12 +260,12 @@ void Input::SetTouchButton(std::string_view name, bool down) {
 }
 
 void Input::SetPadButton(PadButton b, bool down) {
-  if (observer_ && b < PadButton::Count) observer_->Pad(b, down);
+  if (observer_ && b < PadButton::Count) observer_->Seen(PadEvent(b, down));
   if (b < PadButton::Count) Set(pad_[static_cast<size_t>(b)], down);
 }
 
 void Input::SetPadStick(PadStick s, Vector2 value) {
-  if (observer_) observer_->Stick(s, value);
+  if (observer_) observer_->Seen(StickEvent(s, value));
   // Radial dead zone, rescaled so that just past it reads just above 0.
   const float m = glm::length(value);
   Vector2 v{0, 0};
@@ -272,15 +274,25 @@ void Input::SetPadStick(PadStick s, Vector2 value) {
   sticks_[s == PadStick::Left ? 0 : 1] = v;
 }
 
+void Input::AddScroll(float amount) {
+  if (observer_) observer_->Seen(ScrollEvent(amount));
+  scroll_ += amount;
+}
+
+void Input::SetAcceleration(const Vector3& g) {
+  if (observer_) observer_->Seen(AccelEvent(g));
+  acceleration_ = g;
+}
+
 void Input::SetPointer(Vector2 pixelsBottomLeft) {
-  if (observer_) observer_->Pointer(pixelsBottomLeft);
+  if (observer_) observer_->Seen(PointerEvent(pixelsBottomLeft));
   if (pointerKnown_) pointerDelta_ += pixelsBottomLeft - pointer_;
   pointer_ = pixelsBottomLeft;
   pointerKnown_ = true;
 }
 
 void Input::SetTouches(std::vector<Touch> touches) {
-  if (observer_) observer_->Touches(touches);
+  if (observer_) observer_->Seen(TouchesEvent(touches));
   touches_ = std::move(touches);
   if (latchedFingers_.empty()) return;
   // Fingers down since before the scene loaded stay invisible until they lift.
@@ -293,6 +305,13 @@ void Input::SetTouches(std::vector<Touch> touches) {
 }
 
 void Input::SetAxis(std::string_view axis, float value) {
+  if (observer_) {
+    InputEvent e;
+    e.kind = InputKind::Axis;
+    e.text = axis;
+    e.value.x = value;
+    observer_->Seen(e);
+  }
   value = std::clamp(value, -1.0f, 1.0f);
   for (AxisState& a : axes_)
     if (a.name == axis) {

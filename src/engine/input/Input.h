@@ -26,6 +26,7 @@ struct Touch {
   Vector2 position;  // pixels, origin bottom-left
   Vector2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
+  bool operator==(const Touch&) const = default;
 };
 
 // Gamepad buttons by position, whatever the pad prints on them. The triggers count as buttons
@@ -61,19 +62,15 @@ struct ButtonBinding {
   std::vector<PadButton> pad;
 };
 
-// Sees the device input a world is fed, in order (a recording of a played run). Calls made by
-// components during the step (the touch kit's buttons) are not device input and not shown.
+struct InputEvent;
+
+// Sees the device input a world is fed, in order, as events (a recording of a played run).
+// Calls made by components during the step (the touch kit's buttons) are not device input and
+// not shown.
 class InputObserver {
  public:
   virtual ~InputObserver() = default;
-  virtual void Key(std::string_view key, bool down) = 0;
-  virtual void MouseButton(int button, bool down) = 0;
-  virtual void Pointer(Vector2 pixelsBottomLeft) = 0;
-  virtual void Scroll(float amount) = 0;
-  virtual void Touches(const std::vector<Touch>& touches) = 0;
-  virtual void Acceleration(const Vector3& g) = 0;
-  virtual void Pad(PadButton b, bool down) = 0;
-  virtual void Stick(PadStick s, Vector2 value) = 0;
+  virtual void Seen(const InputEvent& e) = 0;
 };
 
 class Input final : public Subsystem {
@@ -123,15 +120,9 @@ class Input final : public Subsystem {
   void SetKey(std::string_view key, bool down);
   void SetMouseButton(int button, bool down);
   void SetPointer(Vector2 pixelsBottomLeft);
-  void AddScroll(float amount) {
-    if (observer_) observer_->Scroll(amount);
-    scroll_ += amount;
-  }
+  void AddScroll(float amount);
   void SetTouches(std::vector<Touch> touches);
-  void SetAcceleration(const Vector3& g) {
-    if (observer_) observer_->Acceleration(g);
-    acceleration_ = g;
-  }
+  void SetAcceleration(const Vector3& g);
   void SetAxis(std::string_view axis, float value);
   // An on-screen button of the touch controls, by name; the touch kit reports it each frame.
   void SetTouchButton(std::string_view name, bool down);

@@ -33,8 +33,9 @@ namespace physics_detail {
 enum class Kind : uint8_t { Dynamic, Kinematic, Static, Trigger };
 
 // One Bullet collision object: a Rigidbody with its colliders, or one static collider, or one
-// trigger. Child index i of a compound shape is colliders[i].
-struct Body {
+// trigger. Child index i of a compound shape is colliders[i]. It watches the transform that
+// drives it, so that queries sync the bodies that moved and only those.
+struct Body : TransformWatch {
   Kind kind = Kind::Static;
   Rigidbody* rb = nullptr;         // owner (Dynamic, Kinematic) or nearest rigidbody (Trigger)
   Transform* transform = nullptr;  // drives the pose
@@ -50,13 +51,12 @@ struct Body {
   bool inWorld = false;
   bool dirty = false;      // shape or kind needs rebuilding
   bool wasActive = false;  // awake before the step
-  bool moving = false;     // a static body that has been moved by hand once: synced before queries
+  bool moving = false;     // a static body that has been moved by hand once: kinematic since
   // Some component on a collider's object or on the rigidbody's has contact (trigger) hooks;
   // pairs where neither side hears are not gathered at all.
   bool hearsContacts = false, hearsTriggers = false;
-  bool stale = true;  // layers and hearing to be read again before the next step or query
-  // Places in the world's lists of movers, never-moved statics and triggers (-1: not in it).
-  int moverSlot = -1, staticSlot = -1, triggerSlot = -1;
+  bool stale = true;     // layers and hearing to be read again before the next step or query
+  int triggerSlot = -1;  // place in the world's list of triggers (-1: not in it)
   // A continuous body: its place among them, where it stood before the step, and how far it
   // may move in one without being swept (half its least width).
   int sweepSlot = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/physics/ContactDispatch.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -12,7 +13,9 @@
 namespace sw {
 
 using physics_detail::Body;
+using physics_detail::IgnoreKey;
 using physics_detail::Kind;
+using physics_detail::MakeIgnoreKey;
 
 namespace {
 
@@ -94,45 +97,6 @@ float DampingFor(float drag, float dt) {
 // Ignored pairs kept before those of destroyed colliders are first looked for.
 constexpr size_t kIgnoredPurgeMin = 256;
 
-struct IgnoreKey {
-  Handle a, b;  // a.index < b.index
-  auto tie() const { return std::tie(a.index, a.generation, b.index, b.generation); }
-  bool operator<(const IgnoreKey& o) const { return tie() < o.tie(); }
-  bool operator==(const IgnoreKey& o) const { return tie() == o.tie(); }
-};
-IgnoreKey MakeIgnoreKey(const Collider& x, const Collider& y) {
-  Handle a = x.handle(), b = y.handle();
-  if (b.index < a.index) std::swap(a, b);
-  return {a, b};
-}
-
-// A touching pair of colliders in one step; a has the lower handle index.
-struct PairState {
-  uint64_t key = 0;
-  Ref<Collider> a, b;
-  bool trigger = false;
-  uint32_t start = 0, count = 0;      // contacts, seen from a
-  Vector3 relativeVelocity{0, 0, 0};  // b's velocity minus a's
-};
-
-enum class Phase : uint8_t { Enter, Stay, Exit };
-
-struct Event {
-  PairState pair;
-  Phase phase;
-};
-
-struct Found {
-  uint64_t key;
-  int manifold;
-  bool swap;  // a is the manifold's body 1
-  bool trigger;
-  Collider* a;
-  Collider* b;
-  Body* bodyA;
-  Body* bodyB;
-};
-
 }  // namespace
 
 // Continuous bodies are swept by a ray of ours after the step (SweepContinuous), not by
@@ -206,12 +170,6 @@ struct PhysicsWorld::Impl {
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), ~0u);
     queryObject.setCollisionShape(&querySphere);
     // A busy scene's first crowded step would otherwise grow these mid-play.
-    contacts.reserve(512);
-    flipped.reserve(64);
-    found.reserve(256);
-    pairs.reserve(256);
-    nextPairs.reserve(256);
-    events.reserve(512);
     RegisterPhysicsTypes();
     gCalculateCombinedFrictionCallback = CombinedFriction;
     gCalculateCombinedRestitutionCallback = CombinedRestitution;
@@ -273,11 +231,8 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<Body*> dirty;
-  Roster movers;    // synced before every query
-  Roster statics;   // never moved yet: looked at before a query when anything moved
   Roster triggers;  // follow the nearest rigidbody
   Roster sweepers;  // continuous dynamic bodies
-  uint64_t staticsVersion = ~uint64_t{0};  // Transform::anyVersion() at that last look
   // Bodies whose layers and hearing are to be read again: made, joined or split, or an object
   // of theirs changed its components or layer.
   std::vector<Body*> stale;
@@ -289,10 +244,7 @@ struct PhysicsWorld::Impl {
   std::vector<IgnoreKey> ignored;  // sorted
   size_t ignoredPurgeAt = kIgnoredPurgeMin;
 
-  std::vector<PairState> pairs, nextPairs;  // touching now, sorted by key
-  std::vector<ContactPoint> contacts, flipped;
-  std::vector<Found> found;
-  std::vector<Event> events;
+  physics_detail::ContactDispatch contacts{world};
 
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
@@ -337,7 +289,7 @@ struct PhysicsWorld::Impl {
     Body& made = *bodies.back();
     stale.push_back(&made);
     if (kind == Kind::Trigger) triggers.Add(made, &Body::triggerSlot);
-    Classify(made);
+    t->Watch(made);
     return &made;
   }
 
@@ -345,19 +297,6 @@ struct PhysicsWorld::Impl {
     if (b.stale) return;
     b.stale = true;
     stale.push_back(&b);
-  }
-
-  // Which of the query lists the body belongs to, by its kind now.
-  void Classify(Body& b) {
-    const bool mover = b.kind == Kind::Kinematic || b.kind == Kind::Trigger || b.moving;
-    if (mover)
-      movers.Add(b, &Body::moverSlot);
-    else
-      movers.Remove(b, &Body::moverSlot);
-    if (!mover && b.kind == Kind::Static)
-      statics.Add(b, &Body::staticSlot);
-    else
-      statics.Remove(b, &Body::staticSlot);
   }
 
   void MarkDirty(Body& b) {
@@ -390,8 +329,7 @@ struct PhysicsWorld::Impl {
     if (b->dirty) std::erase(dirty, b);
     if (b->stale) std::erase(stale, b);
     hearingBodies -= b->hearsContacts || b->hearsTriggers;
-    movers.Remove(*b, &Body::moverSlot);
-    statics.Remove(*b, &Body::staticSlot);
+    b->transform->Unwatch(*b);
     triggers.Remove(*b, &Body::triggerSlot);
     sweepers.Remove(*b, &Body::sweepSlot);
     const size_t i = b->index;
@@ -543,7 +481,6 @@ struct PhysicsWorld::Impl {
     b.compound.reset();
     b.shapes.clear();
     if (b.isRigid()) b.kind = b.rb->isKinematic ? Kind::Kinematic : Kind::Dynamic;
-    Classify(b);
     sweepers.Remove(b, &Body::sweepSlot);  // the dynamic settings below put it back
 
     Transform* t = b.transform;
@@ -670,7 +607,6 @@ struct PhysicsWorld::Impl {
         if (!b.moving) {
           // Moved by hand: from now on it is a kinematic obstacle that wakes what it touches.
           b.moving = true;
-          Classify(b);
           o->setCollisionFlags((o->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                btCollisionObject::CF_KINEMATIC_OBJECT);
           o->forceActivationState(DISABLE_DEACTIVATION);
@@ -854,6 +790,8 @@ struct PhysicsWorld::Impl {
   // Before a step. A body Bullet has asleep costs one look: settings changed on it apply when
   // it wakes, and a move by hand wakes it.
   void SyncAll(float dt, bool beforeStep) {
+    // Every body is looked at below: the moves listed since the last query are caught up too.
+    world.DropMovedTransforms();
     if (settingsSource) ReadSettings(*settingsSource);
     RefreshStructure();
     const bool handMoves = Transform::anyVersion() != restVersion;
@@ -883,22 +821,19 @@ struct PhysicsWorld::Impl {
     return v;
   }
 
+  // Bodies whose transforms moved since the last query or step. Dynamic bodies keep to the
+  // step: a move by hand reaches Bullet with the step that follows it.
   void SyncForQuery() {
     RebuildDirty();
     RefreshStructure();
-    // A static collider moved by hand for the first time (it becomes a mover then, and leaves
-    // this list: hence from the back).
-    if (Transform::anyVersion() != staticsVersion) {
-      staticsVersion = Transform::anyVersion();
-      for (size_t i = statics.items.size(); i-- > 0;) {
-        Body* b = statics.items[i];
-        const uint64_t v = ChainVersion(b->transform);
-        if (v == b->chainVersion) continue;
-        b->chainVersion = v;
-        SyncPose(*b);
-      }
-    }
-    for (Body* b : movers.items) SyncPose(*b);
+    world.TakeMovedWatches([this](TransformWatch& w) {
+      Body& b = static_cast<Body&>(w);
+      if (b.kind == Kind::Dynamic) return;
+      // A static collider moved by hand for the first time becomes kinematic here; its
+      // version then stands for the pose Bullet holds.
+      if (b.kind == Kind::Static && !b.moving) b.chainVersion = ChainVersion(b.transform);
+      SyncPose(b);
+    });
   }
 
   // A continuous body that moved farther than half its width in the step is swept with a ray
@@ -955,213 +890,13 @@ struct PhysicsWorld::Impl {
       const btTransform& x = b.object->getWorldTransform();
       Transform* t = b.transform;
       t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
+      // Queries leave dynamic bodies to the step, so only what rides on one needs the move.
+      if (t->watchesAtAndBelow() == 1) world.ForgetMoved(*t);
       // Read back: the transform may round what it stores, and that is what a later move is
       // compared against.
       b.lastPos = t->position();
       b.lastRot = t->rotation();
       b.chainVersion = ChainVersion(t);
-    }
-  }
-
-  // ------------------------------------------------------------------------------------------
-  // Contacts and triggers
-
-  static Vector3 VelocityOf(const Body& b) {
-    if (b.kind == Kind::Dynamic) return b.wasActive ? b.preVelocity : Vector3(0, 0, 0);
-    if (b.kind == Kind::Kinematic && b.object) return FromBt(b.rigid()->getLinearVelocity());
-    return Vector3(0, 0, 0);
-  }
-
-  void CollectPairs() {
-    found.clear();
-    if (hearingBodies == 0 && pairs.empty()) {
-      events.clear();
-      return;
-    }
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const int points = m->getNumContacts();
-      if (points == 0) continue;
-      Body* x = BodyOf(m->getBody0());
-      Body* y = BodyOf(m->getBody1());
-      if (!x || !y) continue;
-      const bool trigger = x->kind == Kind::Trigger || y->kind == Kind::Trigger;
-      if (!(trigger ? x->hearsTriggers || y->hearsTriggers : x->hearsContacts || y->hearsContacts))
-        continue;
-      int first = -1;
-      for (int k = 0; k < points && first < 0; ++k)
-        if (!trigger || m->getContactPoint(k).getDistance() <= 0) first = k;
-      if (first < 0) continue;
-      const btManifoldPoint& p = m->getContactPoint(first);
-      Collider* cx = x->ColliderAt(p.m_index0);
-      Collider* cy = y->ColliderAt(p.m_index1);
-      if (!cx || !cy || cx == cy) continue;
-      if (!ignored.empty() && IsIgnored(*cx, *cy)) continue;
-      const uint32_t ix = cx->handle().index, iy = cy->handle().index;
-      const bool swap = iy < ix;
-      Found f{};
-      f.key = swap ? (uint64_t(iy) << 32 | ix) : (uint64_t(ix) << 32 | iy);
-      f.manifold = i;
-      f.swap = swap;
-      f.trigger = trigger;
-      f.a = swap ? cy : cx;
-      f.b = swap ? cx : cy;
-      f.bodyA = swap ? y : x;
-      f.bodyB = swap ? x : y;
-      found.push_back(f);
-    }
-    std::sort(found.begin(), found.end(), [](const Found& l, const Found& r) {
-      return l.key != r.key ? l.key < r.key : l.manifold < r.manifold;
-    });
-
-    nextPairs.clear();
-    contacts.clear();
-    for (size_t i = 0; i < found.size();) {
-      const Found& f = found[i];
-      PairState ps;
-      ps.key = f.key;
-      ps.a = f.a;
-      ps.b = f.b;
-      ps.trigger = f.trigger;
-      ps.start = static_cast<uint32_t>(contacts.size());
-      ps.relativeVelocity = VelocityOf(*f.bodyB) - VelocityOf(*f.bodyA);
-      for (; i < found.size() && found[i].key == f.key; ++i) {
-        const Found& g = found[i];
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(g.manifold);
-        for (int k = 0; k < m->getNumContacts(); ++k) {
-          const btManifoldPoint& p = m->getContactPoint(k);
-          if (g.trigger && p.getDistance() > 0) continue;
-          ContactPoint cp;
-          cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-          // Bullet's normal points from body 1 toward body 0.
-          const Vector3 normal = FromBt(p.m_normalWorldOnB);
-          cp.normal = g.swap ? -normal : normal;
-          cp.separation = p.getDistance();
-          cp.thisCollider = f.a;
-          cp.otherCollider = f.b;
-          contacts.push_back(cp);
-        }
-      }
-      ps.count = static_cast<uint32_t>(contacts.size()) - ps.start;
-      nextPairs.push_back(ps);
-    }
-
-    events.clear();
-    size_t i = 0, j = 0;
-    while (i < pairs.size() || j < nextPairs.size()) {
-      if (j == nextPairs.size() || (i < pairs.size() && pairs[i].key < nextPairs[j].key)) {
-        Event e{pairs[i++], Phase::Exit};
-        e.pair.count = 0;
-        events.push_back(e);
-      } else if (i == pairs.size() || nextPairs[j].key < pairs[i].key) {
-        events.push_back({nextPairs[j++], Phase::Enter});
-      } else {
-        ++i;
-        events.push_back({nextPairs[j++], Phase::Stay});
-      }
-    }
-    std::swap(pairs, nextPairs);
-  }
-
-  // Calls f on every component of go that listens for trigger (or collision) messages, stopping
-  // if go or `other` goes away meanwhile.
-  template <class F>
-  void SendTo(GameObject* go, const Collider& other, bool trigger, const char* hook, F&& f) {
-    Ref<GameObject> self(go);
-    Ref<Collider> alive(const_cast<Collider*>(&other));
-    for (size_t i = 0;; ++i) {
-      GameObject* g = self.get();
-      if (!g || !alive) return;
-      const auto& comps = g->components();
-      if (i >= comps.size()) return;
-      Component* c = comps[i].get();
-      const TypeRecord* type = c->type();
-      if (!type || !(trigger ? type->hooks.trigger : type->hooks.collision)) continue;
-      world.Guard(*c, hook, [&] { f(*c); });
-    }
-  }
-
-  void Deliver(Phase phase, const PairState& ps, Collider& self, Collider& other, bool selfIsA) {
-    GameObject* targets[2] = {self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && rb->gameObject() != targets[0])
-      targets[1] = rb->gameObject();
-    Ref<GameObject> second(targets[1]);
-    if (ps.trigger) {
-      static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-      static constexpr void (Component::*kHooks[])(Collider&) = {
-          &Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit};
-      const int k = static_cast<int>(phase);
-      for (int t = 0; t < 2; ++t) {
-        GameObject* go = t == 0 ? targets[0] : second.get();
-        if (go) SendTo(go, other, true, kNames[k], [&](Component& c) { (c.*kHooks[k])(other); });
-      }
-      return;
-    }
-    Collision col;
-    col.collider = &other;
-    col.gameObject = other.gameObject();
-    col.transform = other.transform();
-    col.rigidbody = other.attachedRigidbody();
-    col.relativeVelocity = selfIsA ? ps.relativeVelocity : -ps.relativeVelocity;
-    if (phase != Phase::Exit && ps.count > 0) {
-      if (selfIsA) {
-        col.contacts = std::span<const ContactPoint>(contacts.data() + ps.start, ps.count);
-      } else {
-        flipped.clear();
-        for (uint32_t k = 0; k < ps.count; ++k) {
-          ContactPoint cp = contacts[ps.start + k];
-          cp.normal = -cp.normal;
-          std::swap(cp.thisCollider, cp.otherCollider);
-          flipped.push_back(cp);
-        }
-        col.contacts = std::span<const ContactPoint>(flipped.data(), flipped.size());
-      }
-    }
-    static constexpr const char* kNames[] = {"OnCollisionEnter", "OnCollisionStay",
-                                             "OnCollisionExit"};
-    static constexpr void (Component::*kHooks[])(const Collision&) = {
-        &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
-    const int k = static_cast<int>(phase);
-    for (int t = 0; t < 2; ++t) {
-      GameObject* go = t == 0 ? targets[0] : second.get();
-      if (go) SendTo(go, other, false, kNames[k], [&](Component& c) { (c.*kHooks[k])(col); });
-    }
-  }
-
-  void DispatchEvents() {
-    for (size_t e = 0; e < events.size(); ++e) {
-      const Event ev = events[e];
-      Collider* a = ev.pair.a.get();
-      Collider* b = ev.pair.b.get();
-      if (!a || !b) continue;
-      // A callback may have switched either side off; it heard its exit then.
-      if (!a->inWorld() || !b->inWorld()) continue;
-      Deliver(ev.phase, ev.pair, *a, *b, true);
-      a = ev.pair.a.get();
-      b = ev.pair.b.get();
-      if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
-      Deliver(ev.phase, ev.pair, *b, *a, false);
-    }
-  }
-
-  // Exits for every pair the collider is in, told to the other side, before it leaves.
-  void ExitsFor(Collider& c) {
-    if (pairs.empty()) return;
-    std::vector<PairState> gone;
-    std::erase_if(pairs, [&](const PairState& ps) {
-      const bool mine = ps.a.handle() == c.handle() || ps.b.handle() == c.handle();
-      if (mine) gone.push_back(ps);
-      return mine;
-    });
-    Ref<Collider> self(&c);
-    for (const PairState& ps : gone) {
-      const bool selfIsA = ps.a.handle() == c.handle();
-      Collider* other = selfIsA ? ps.b.get() : ps.a.get();
-      if (!other || !other->inWorld() || !self) continue;
-      PairState copy = ps;
-      copy.count = 0;
-      Deliver(Phase::Exit, copy, *other, c, !selfIsA);
     }
   }
 };
@@ -1201,8 +936,8 @@ void PhysicsWorld::FixedStep(float dt) {
   m.dyn.stepSimulation(dt, 0, dt);
   m.SweepContinuous();
   m.WriteBack();
-  m.CollectPairs();
-  m.DispatchEvents();
+  m.contacts.Collect(m.dispatcher, m.hearingBodies, m.ignored);
+  m.contacts.Dispatch();
 }
 
 void PhysicsWorld::EndFrame() {
@@ -1237,7 +972,7 @@ size_t PhysicsWorld::bodyCount() const {
 }
 
 size_t PhysicsWorld::pairCount() const {
-  return impl_->pairs.size();
+  return impl_->contacts.pairCount();
 }
 
 void PhysicsWorld::Flush() {
@@ -1447,9 +1182,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (!ignore && present) list.erase(it);
   if (ignore) {
     // Pairs already touching end here without an exit, as if they never met.
-    const uint32_t ia = k.a.index, ib = k.b.index;
-    std::erase_if(impl_->pairs,
-                  [&](const PairState& ps) { return ps.key == (uint64_t(ia) << 32 | ib); });
+    impl_->contacts.Forget(k);
   }
 }
 
@@ -1472,7 +1205,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
   if (!c.body_) return;
   impl_->Detach(c);
-  impl_->ExitsFor(c);
+  impl_->contacts.ExitsFor(c);
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {

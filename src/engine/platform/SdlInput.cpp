@@ -1,5 +1,7 @@
 #include "engine/platform/SdlInput.h"
 
+#include "engine/input/InputEvent.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ void SdlInput::SetPadButton(Input& input, Pad& pad, PadButton b, bool down) {
   pad.buttons[static_cast<size_t>(b)] = down;
   bool any = false;
   for (const Pad& p : pads_) any = any || p.buttons[static_cast<size_t>(b)];
-  input.SetPadButton(b, any);
+  ApplyInput(PadEvent(b, any), input);
 }
 
 void SdlInput::PublishSticks(Input& input) {
@@ -77,7 +79,7 @@ void SdlInput::PublishSticks(Input& input) {
     Vector2 v{0, 0};
     for (const Pad& p : pads_)
       if (glm::length(p.sticks[s]) > glm::length(v)) v = p.sticks[s];
-    input.SetPadStick(s == 0 ? PadStick::Left : PadStick::Right, v);
+    ApplyInput(StickEvent(s == 0 ? PadStick::Left : PadStick::Right, v), input);
   }
 }
 
@@ -92,7 +94,7 @@ void SdlInput::RemovePad(Input& input, int id) {
     if (gone.buttons[b]) {
       bool any = false;
       for (const Pad& p : pads_) any = any || p.buttons[b];
-      input.SetPadButton(static_cast<PadButton>(b), any);
+      ApplyInput(PadEvent(static_cast<PadButton>(b), any), input);
     }
   PublishSticks(input);
 }
@@ -122,7 +124,7 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
       if (k == SDLK_RIGHT) right_ = down;
       if (k == SDLK_UP) up_ = down;
       if (k == SDLK_DOWN) down_ = down;
-      input.SetKey(KeyName(k), down);
+      ApplyInput(KeyEvent(KeyName(k), down), input);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -135,8 +137,8 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                            : -1;
-      input.SetPointer(pointer(float(e.button.x), float(e.button.y)));
-      if (b >= 0) input.SetMouseButton(b, down);
+      ApplyInput(PointerEvent(pointer(float(e.button.x), float(e.button.y))), input);
+      if (b >= 0) ApplyInput(MouseEvent(b, down), input);
       if (b == 1) {
         dragging_ = down;
         dragStart_ = dragNow_ = {float(e.button.x), float(e.button.y)};
@@ -147,11 +149,11 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      input.SetPointer(pointer(float(e.motion.x), float(e.motion.y)));
+      ApplyInput(PointerEvent(pointer(float(e.motion.x), float(e.motion.y))), input);
       dragNow_ = {float(e.motion.x), float(e.motion.y)};
       break;
     case SDL_MOUSEWHEEL:
-      input.AddScroll(e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y));
+      ApplyInput(ScrollEvent(e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y)), input);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -179,13 +181,13 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
       if (e.type == SDL_FINGERDOWN && !primaryDown_) {
         primaryDown_ = true;
         primaryFinger_ = id;
-        input.SetPointer(p);
-        input.SetMouseButton(0, true);
+        ApplyInput(PointerEvent(p), input);
+        ApplyInput(MouseEvent(0, true), input);
       } else if (primaryDown_ && id == primaryFinger_) {
-        input.SetPointer(p);
+        ApplyInput(PointerEvent(p), input);
         if (e.type == SDL_FINGERUP) {
           primaryDown_ = false;
-          input.SetMouseButton(0, false);
+          ApplyInput(MouseEvent(0, false), input);
         }
       }
       break;
@@ -260,17 +262,17 @@ void SdlInput::Handle(const void* ev, Input& input, const PixelScale& s) {
 
 void SdlInput::BeginFrame(Input& input, float dt) {
   if (backHeld_) {
-    input.SetKey("escape", false);
+    ApplyInput(KeyEvent("escape", false), input);
     backHeld_ = false;
   } else if (backPending_) {
-    input.SetKey("escape", true);
+    ApplyInput(KeyEvent("escape", true), input);
     backHeld_ = true;
     backPending_ = false;
   }
-  if (touchesChanged_ || !touches_.empty()) input.SetTouches(touches_);
+  if (touchesChanged_ || !touches_.empty()) ApplyInput(TouchesEvent(touches_), input);
   touchesChanged_ = false;
   if (sensor_) {
-    input.SetAcceleration(sensorG_);
+    ApplyInput(AccelEvent(sensorG_), input);
     return;
   }
   Vector2 target{0, 0};
@@ -286,7 +288,7 @@ void SdlInput::BeginFrame(Input& input, float dt) {
   const float step = 3.0f * std::max(dt, 0.0f);
   tilt_ = glm::length(gap) <= step ? target : tilt_ + gap / glm::length(gap) * step;
   const float z = std::sqrt(std::max(0.0f, 1 - tilt_.x * tilt_.x - tilt_.y * tilt_.y));
-  input.SetAcceleration({tilt_.x, tilt_.y, -z});
+  ApplyInput(AccelEvent({tilt_.x, tilt_.y, -z}), input);
 }
 
 void SdlInput::EndFrame() {

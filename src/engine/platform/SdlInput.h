@@ -1,4 +1,5 @@
-// Turns SDL events into sw::Input state, the same calls the headless runner's scripts make.
+// Turns SDL events into InputEvents for sw::Input, the same events a recording or the headless
+// runner's timeline plays.
 //
 // Mapping (for the README):
 //   keys            SDL key names in lower case: "a".."z", "0".."9", "space", "return",

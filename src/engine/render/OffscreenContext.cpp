@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/DriverPin.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +56,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     return fail("GL context");
   }
   SDL_GL_MakeCurrent(impl->window, impl->context);
+  gl::PinLoadedDriver();
   gpu::ContextCreated();
   // A framebuffer object of our own: a hidden window's default framebuffer may hold nothing.
   glGenFramebuffers(1, &impl->fbo);

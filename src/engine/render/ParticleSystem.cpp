@@ -69,6 +69,10 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
   if (int(particles_.size()) >= Capacity()) return;
+  if (room_) {
+    if (*room_ <= 0) return;
+    --*room_;
+  }
   const Transform* t = transform();
   // A direction inside the cone around local +z, uniform over the cap's area.
   const float half = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));
@@ -91,8 +95,9 @@ void ParticleSystem::EmitOne() {
   particles_.push_back(p);
 }
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleSystem::Simulate(float dt, int& room) {
   if (dt <= 0) return;
+  const int before = int(particles_.size());
   // Age and move the living ones; the dead are replaced by the last (order does not matter
   // for additive sprites, and alpha ones are few).
   const Vector3 g{0, -9.81f * gravityModifier, 0};
@@ -108,7 +113,9 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     ++i;
   }
+  room += before - int(particles_.size());
   if (!playing_) return;
+  room_ = &room;
 
   const float previous = time_;
   time_ += dt;
@@ -131,6 +138,7 @@ void ParticleSystem::Simulate(float dt) {
       playing_ = false;
     }
   }
+  room_ = nullptr;
 }
 
 }  // namespace sw

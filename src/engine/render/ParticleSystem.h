@@ -64,7 +64,13 @@ class ParticleSystem : public Listed<ParticleSystem, Renderer, &Renderer::partic
   float time() const { return time_; }
 
   // Advances the simulation by dt seconds of game time (the renderer calls it each frame).
-  void Simulate(float dt);
+  // room: how many more particles every system together may hold; what this one frees and
+  // emits is counted in it, and it emits none once it is 0.
+  void Simulate(float dt, int& room);
+  void Simulate(float dt) {
+    int unlimited = kMaxParticles;
+    Simulate(dt, unlimited);
+  }
 
   void Awake() override;
   static void Describe(TypeInfo<ParticleSystem>& t);
@@ -73,6 +79,7 @@ class ParticleSystem : public Listed<ParticleSystem, Renderer, &Renderer::partic
   int Capacity() const { return std::clamp(maxParticles, 0, kMaxParticles); }
   void EmitOne();
   std::vector<Particle> particles_;
+  int* room_ = nullptr;  // during Simulate: the particles the world still has room for
   Random random_;
   float time_ = 0;       // [s] into the current cycle
   float emitCarry_ = 0;  // fraction of a particle owed from previous frames

@@ -17,7 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuContext.h"
-#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -427,7 +427,9 @@ bool Renderer::hasContext() const {
 }
 
 void Renderer::Update(float dt) {
-  for (ParticleSystem* p : particles_) p->Simulate(dt);
+  int room = kParticleBudget;
+  for (ParticleSystem* p : particles_) room -= p->particleCount();
+  for (ParticleSystem* p : particles_) p->Simulate(dt, room);
 }
 
 void Renderer::DrawLine(const Vector3& from, const Vector3& to, const Color& color) {

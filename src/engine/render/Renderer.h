@@ -47,6 +47,9 @@ class Renderer final : public Subsystem {
   int order() const override { return 100; }  // after gameplay subsystems in each phase
 
   void Update(float dt) override;  // particle simulation in game time
+  // The living particles of every system together stay within this: a sky full of blasts
+  // holds back new ones until old ones die, rather than the frame growing with them.
+  static constexpr int kParticleBudget = 8192;
   void Render() override;
 
   // The window or offscreen context calls this once its GL context is current (and Detach

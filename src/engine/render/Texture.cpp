@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/GpuContext.h"
-#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
 #include "engine/scene/Assets.h"
 
 namespace sw {

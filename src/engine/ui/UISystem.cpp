@@ -408,35 +408,47 @@ void UISystem::GUI() {
   Impl& m = *impl_;
   UIContextScope scope(m.context);
   const int W = m.screenWidth, H = m.screenHeight;
+  const Rect screen(0, 0, static_cast<float>(W), static_cast<float>(H));
+  PaintOverlays(W, H);
+  LayOut(W, H, screen);
+  DeliverPointers(screen);
+  PaintWidgets(W, H, screen);
+  Submit(W, H);
+  m.frameOpen = false;
+}
 
-  // Overlays, below everything else.
-  {
-    UIPainter p(m.overlayList.get(), true, static_cast<float>(H));
-    for (OverlayTexture* o : m.overlayTextures) {
-      if (!Usable(o) || !o->texture) continue;
-      const Color c(std::min(1.0f, o->color.r * 2), std::min(1.0f, o->color.g * 2),
-                    std::min(1.0f, o->color.b * 2), std::min(1.0f, o->color.a * 2));
-      p.Picture(o->ScreenRect(W, H), o->texture.get(), c);
-    }
-    for (OverlayText* o : m.overlayTexts) {
-      if (!Usable(o) || o->text.empty()) continue;
-      TextStyle s;
-      s.size = static_cast<float>(o->fontSize > 0 ? o->fontSize : OverlayText::kDefaultFontSize);
-      s.color = o->color;
-      s.anchor = o->anchor;
-      s.bold = o->bold;
-      s.wrap = false;
-      s.outline = o->outline;
-      const Vector2 size = UIPainter::MeasureText(o->text, s.size, s.bold);
-      const Vector2 at = o->ScreenPoint(W, H);
-      const int h = static_cast<int>(o->anchor) % 3, v = static_cast<int>(o->anchor) / 3;
-      const float x = h == 0 ? at.x : h == 1 ? at.x - size.x * 0.5f : at.x - size.x;
-      const float y = v == 0 ? at.y - size.y : v == 1 ? at.y - size.y * 0.5f : at.y;
-      p.Text(Rect(x, y, size.x, size.y), o->text, s);
-    }
+// Overlays, below everything else.
+void UISystem::PaintOverlays(int W, int H) {
+  Impl& m = *impl_;
+  UIPainter p(m.overlayList.get(), true, static_cast<float>(H));
+  for (OverlayTexture* o : m.overlayTextures) {
+    if (!Usable(o) || !o->texture) continue;
+    const Color c(std::min(1.0f, o->color.r * 2), std::min(1.0f, o->color.g * 2),
+                  std::min(1.0f, o->color.b * 2), std::min(1.0f, o->color.a * 2));
+    p.Picture(o->ScreenRect(W, H), o->texture.get(), c);
   }
+  for (OverlayText* o : m.overlayTexts) {
+    if (!Usable(o) || o->text.empty()) continue;
+    TextStyle s;
+    s.size = static_cast<float>(o->fontSize > 0 ? o->fontSize : OverlayText::kDefaultFontSize);
+    s.color = o->color;
+    s.anchor = o->anchor;
+    s.bold = o->bold;
+    s.wrap = false;
+    s.outline = o->outline;
+    const Vector2 size = UIPainter::MeasureText(o->text, s.size, s.bold);
+    const Vector2 at = o->ScreenPoint(W, H);
+    const int h = static_cast<int>(o->anchor) % 3, v = static_cast<int>(o->anchor) / 3;
+    const float x = h == 0 ? at.x : h == 1 ? at.x - size.x * 0.5f : at.x - size.x;
+    const float y = v == 0 ? at.y - size.y : v == 1 ? at.y - size.y * 0.5f : at.y;
+    p.Text(Rect(x, y, size.x, size.y), o->text, s);
+  }
+}
 
-  // Canvases by sortingOrder; a canvas inside another belongs to the outer one.
+// Canvases by sortingOrder (a canvas inside another belongs to the outer one), laid out, and
+// the frame's hit list with them.
+void UISystem::LayOut(int W, int H, const Rect& screen) {
+  Impl& m = *impl_;
   m.drawOrder.clear();
   for (Canvas* c : m.canvases) {
     if (!Usable(c)) continue;
@@ -450,7 +462,6 @@ void UISystem::GUI() {
          --j)
       std::swap(m.drawOrder[j - 1], m.drawOrder[j]);
 
-  const Rect screen(0, 0, static_cast<float>(W), static_cast<float>(H));
   m.hits.clear();
   m.widgetCount = 0;
   m.frame = world_.time().frameCount;
@@ -469,8 +480,11 @@ void UISystem::GUI() {
     TreeWalk walk{m, nullptr, c->ScaleFor(W, H)};
     walk.Visit(c->gameObject(), screen, 1, true);
   }
+}
 
-  // Pointer events against this frame's layout.
+// Pointer events against this frame's layout, and the widget under the mouse.
+void UISystem::DeliverPointers(const Rect& screen) {
+  Impl& m = *impl_;
   GameObject* hoverTarget = nullptr;
   for (auto& p : m.pointers) {
     if (!p.active) continue;
@@ -516,34 +530,38 @@ void UISystem::GUI() {
   if (hoverTarget)
     for (const auto& c : hoverTarget->components())
       if (auto* s = dynamic_cast<Selectable*>(c.get())) s->SetHovered(true);
+}
 
-  // Paint what the events left.
-  {
-    UIPainter p(m.widgetList.get(), true, static_cast<float>(H));
-    for (Canvas* c : m.drawOrder) {
-      if (!Usable(c)) continue;
-      p.scale = c->ScaleFor(W, H);
-      TreeWalk walk{m, &p, p.scale};
-      walk.Visit(c->gameObject(), screen, 1, true);
-    }
-    if (cornerText_ && *cornerText_) {
-      TextStyle s;
-      s.size = 18;
-      s.wrap = false;
-      s.color = Color(0.85f, 1, 0.7f, 1);
-      const Vector2 size = UIPainter::MeasureText(cornerText_, s.size, false);
-      // Across the middle, a quarter of the way down: below the banner, the health bars and the
-      // mission timer, above the sticks and buttons (this painter's y runs up from the bottom).
-      const Rect box(std::floor((float(W) - size.x - 16) * 0.5f), std::floor(float(H) * 0.73f),
-                     size.x + 16, size.y + 12);
-      p.scale = 1;
-      p.RoundedRect(box, Color(0, 0, 0, 0.6f), 4);
-      p.Text(Rect(box.x + 8, box.y + 6, size.x, size.y), cornerText_, s);
-    }
-    PaintNotice(p, W, H);
+// Paint what the events left.
+void UISystem::PaintWidgets(int W, int H, const Rect& screen) {
+  Impl& m = *impl_;
+  UIPainter p(m.widgetList.get(), true, static_cast<float>(H));
+  for (Canvas* c : m.drawOrder) {
+    if (!Usable(c)) continue;
+    p.scale = c->ScaleFor(W, H);
+    TreeWalk walk{m, &p, p.scale};
+    walk.Visit(c->gameObject(), screen, 1, true);
   }
+  if (cornerText_ && *cornerText_) {
+    TextStyle s;
+    s.size = 18;
+    s.wrap = false;
+    s.color = Color(0.85f, 1, 0.7f, 1);
+    const Vector2 size = UIPainter::MeasureText(cornerText_, s.size, false);
+    // Across the middle, a quarter of the way down: below the banner, the health bars and the
+    // mission timer, above the sticks and buttons (this painter's y runs up from the bottom).
+    const Rect box(std::floor((float(W) - size.x - 16) * 0.5f), std::floor(float(H) * 0.73f),
+                   size.x + 16, size.y + 12);
+    p.scale = 1;
+    p.RoundedRect(box, Color(0, 0, 0, 0.6f), 4);
+    p.Text(Rect(box.x + 8, box.y + 6, size.x, size.y), cornerText_, s);
+  }
+  PaintNotice(p, W, H);
+}
 
-  // Submit.
+// The three lists to GL, when there is a context to draw in.
+void UISystem::Submit(int W, int H) {
+  Impl& m = *impl_;
   ImGui::Render();
   ImDrawList* lists[3] = {m.overlayList.get(), m.guiList.get(), m.widgetList.get()};
   ImDrawData data;
@@ -568,7 +586,6 @@ void UISystem::GUI() {
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     stats_.submitted = true;
   }
-  m.frameOpen = false;
 }
 
 void UISystem::PaintNotice(UIPainter& p, int W, int H) {

@@ -96,6 +96,12 @@ class UISystem final : public Subsystem {
  private:
   World& world_;
   std::unique_ptr<Impl> impl_;
+  // The passes of GUI(), in order.
+  void PaintOverlays(int width, int height);
+  void LayOut(int width, int height, const Rect& screen);
+  void DeliverPointers(const Rect& screen);
+  void PaintWidgets(int width, int height, const Rect& screen);
+  void Submit(int width, int height);
   void PaintNotice(UIPainter& p, int width, int height);
 
   FrameStats stats_;

@@ -1,6 +1,7 @@
 #include "game/aircraft/AircraftTypes.h"
 
 #include "engine/core/Component.h"
+#include "game/WeaponBase.h"
 #include "game/aircraft/AirMission.h"
 #include "game/aircraft/BulletCS.h"
 #include "game/aircraft/BulletUI.h"
@@ -18,17 +19,13 @@
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/PlayerHealthManager.h"
 #include "game/aircraft/SalvoUI.h"
-#include "game/aircraft/SetFlyF16_Carrier.h"
 #include "game/aircraft/SetFlyFlag.h"
 #include "game/aircraft/ShipMover.h"
 #include "game/aircraft/WeaponLauncher.h"
-#include "game/hostiles/HostilesTypes.h"
-#include "game/hostiles/WeaponBase.h"
 
 namespace sw::game {
 
 void RegisterAircraftTypes() {
-  RegisterHostilesTypes();
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
   r.Register<WeaponLauncher, WeaponBase>("WeaponLauncher");
   r.Register<Indicator, Behaviour>("Indicator");
@@ -46,7 +43,6 @@ void RegisterAircraftTypes() {
   r.Register<SalvoUI, FireButton>("SalvoUI");
   r.Register<AirMission, Behaviour>("AirMission");
   r.Register<SetFlyFlag, Behaviour>("SetFlyFlag");
-  r.Register<SetFlyF16_Carrier, Behaviour>("SetFlyF16_Carrier");
   r.Register<MoveForward, Behaviour>("MoveForward");
   r.Register<FlightOnHit, Behaviour>("FlightOnHit");
   r.Register<FlightOnDead, Behaviour>("FlightOnDead");

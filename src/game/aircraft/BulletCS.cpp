@@ -2,7 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/hostiles/WeaponBase.h"
+#include "game/WeaponBase.h"
+#include "game/damage/DamageBase.h"
 
 namespace sw::game {
 
@@ -17,7 +18,7 @@ void BulletCS::Spawn() {
     if (!at) continue;
     GameObject* b = world().Instantiate(*tmpl, at->position(), at->rotation());
     if (!b) continue;
-    WeaponBase::GiveOwner(*b, carrier);
+    DamageBase::GiveOwner(*b, carrier);
     b->transform()->SetForward(dir);
     if (auto* rb = b->GetComponent<Rigidbody>()) {
       if (carrierBody) rb->SetVelocity(carrierBody->velocity());

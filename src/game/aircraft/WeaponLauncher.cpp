@@ -12,7 +12,7 @@
 #include "engine/ui/GUI.h"
 #include "game/Projectiles.h"
 #include "game/aircraft/Indicator.h"
-#include "game/hostiles/MoverMYMissile.h"
+#include "game/damage/DamageBase.h"
 
 namespace sw::game {
 
@@ -132,9 +132,10 @@ void WeaponLauncher::Launch(const GameObject& tmpl, const Vector3& at, const Qua
                             const Vector3& push, bool guided) {
   GameObject* shell = world().Instantiate(tmpl, at, rot);
   if (!shell) return;
-  WeaponBase::GiveOwner(*shell, Owner.get());
+  DamageBase::GiveOwner(*shell, Owner.get());
   if (guided)
-    if (auto* m = shell->GetComponent<MoverMYMissile>()) m->Target = target.get();
+    for (WeaponBase* w : shell->GetComponents<WeaponBase>())
+      if (w->TakesLockedTarget()) w->Target = target.get();
   world().Destroy(shell, ShellLifeTime);
   if (auto* rb = shell->GetComponent<Rigidbody>()) rb->AddForce(push * float(ShellOutForce));
 }
@@ -161,7 +162,7 @@ void WeaponLauncher::Shoot() {
         if (!o) continue;
         GameObject* m = world().Instantiate(*tmpl, o->position(), o->rotation());
         if (!m) continue;
-        WeaponBase::GiveOwner(*m, Owner.get());
+        DamageBase::GiveOwner(*m, Owner.get());
         m->transform()->SetForward(dir);
         if (RigidbodyProjectile && Owner) {
           auto* rb = m->GetComponent<Rigidbody>();

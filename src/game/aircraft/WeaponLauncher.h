@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Texture.h"
-#include "game/hostiles/WeaponBase.h"
+#include "game/WeaponBase.h"
 
 namespace sw {
 class AudioSource;

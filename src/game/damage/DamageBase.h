@@ -14,6 +14,10 @@ class DamageBase : public Behaviour {
   Ref<GameObject> Owner;         // the shooter, set by the launcher
   int Damage = 1;
 
+  // Gives a freshly spawned projectile its shooter, on its damage component and its mover
+  // (a WeaponBase), whichever it has.
+  static void GiveOwner(GameObject& projectile, GameObject* owner);
+
   static void Describe(TypeInfo<DamageBase>& t);
 };
 

@@ -1,5 +1,5 @@
 // Hands the damage a target takes on as the message "SetDamage", which the target's own hit
-// points answer: a gunner's EnemyScript, a ship's ShipHealth or ManageHealth, an aircraft's
+// points answer: a gunner's EnemyScript, a ship's ManageHealth, an aircraft's
 // DamageManager (blasts reach that one by the collider's name, the rounds that strike it
 // through here). A gunner keeps turning about the vertical toward the player's tank while its
 // EnemyScript lives. Each bullet that strikes it deals a flat 10 on top, except on an aircraft,

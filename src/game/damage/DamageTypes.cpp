@@ -11,20 +11,16 @@
 #include "game/damage/DisableObjects.h"
 #include "game/damage/Explosion.h"
 #include "game/damage/ExplosionObject.h"
-#include "game/damage/ShipHealth.h"
 #include "game/damage/SpeedsterLight.h"
-#include "game/enemies/EnemiesTypes.h"
 
 namespace sw::game {
 
 void RegisterDamageTypes() {
-  RegisterEnemiesTypes();
   TypeRegistry& r = TypeRegistry::Get();
   r.Register<DamageBase, Behaviour>("DamageBase");
   r.Register<DamageShoot, DamageBase>("DamageShoot");
   r.Register<DamageManager, Behaviour>("DamageManager");
   r.Register<DamageControl, Behaviour>("DamageControl");
-  r.Register<ShipHealth, Behaviour>("ShipHealth");
   r.Register<DeadTime, Behaviour>("DeadTime");
   // Death effects and clean-up.
   r.Register<ExplosionObject, Behaviour>("ExplosionObject");

@@ -5,6 +5,23 @@
 
 namespace sw::game {
 
+namespace {
+// The live pieces of every blast, oldest at `next` once the ring has gone round.
+struct Pieces {
+  Ref<GameObject> ring[ExplosionObject::kMaxPieces];
+  int next = 0;
+};
+Pieces pieces;
+}  // namespace
+
+void ExplosionObject::Keep(GameObject& piece) {
+  Ref<GameObject>& slot = pieces.ring[pieces.next];
+  pieces.next = (pieces.next + 1) % kMaxPieces;
+  // A piece of another world (a test's, a bench's) is only forgotten.
+  if (GameObject* old = slot.get(); old && &old->world() == &world()) world().Destroy(old);
+  slot = &piece;
+}
+
 void ExplosionObject::Start() {
   if (!Prefab) return;
   Transform* self = transform();
@@ -16,6 +33,7 @@ void ExplosionObject::Start() {
     GameObject* piece = Instantiate(*Prefab, self->position() + offset, self->rotation());
     if (!piece) continue;
     Destroy(piece, LifeTimeObject);
+    Keep(*piece);
     // RandomRange(1, 1) is 1, so a random scale of 1 still sizes the piece.
     const int s = RandomScale ? RandomRange(1, Scale) : Scale;
     if (s > 0) piece->transform()->SetLocalScale(Vector3(float(s)));

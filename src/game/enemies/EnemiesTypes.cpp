@@ -11,12 +11,10 @@
 #include "game/enemies/WaypointEditor.h"
 #include "game/enemies/enemyHealthBar.h"
 #include "game/enemies/wwenemydead.h"
-#include "game/hero/HeroTypes.h"
 
 namespace sw::game {
 
 void RegisterEnemiesTypes() {
-  RegisterHeroTypes();
   TypeRegistry& r = TypeRegistry::Get();
   r.Register<EnemyScript, Behaviour>("EnemyScript");
   r.Register<enemyHealthBar, Behaviour>("enemyHealthBar");

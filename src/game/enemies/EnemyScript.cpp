@@ -9,7 +9,7 @@
 #include "game/enemies/enemyHealthBar.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelManager.h"
-#include "game/hero/SpawnPrefabs.h"
+#include "game/flow/SpawnedHero.h"
 #include "kits/character/HitFeedback.h"
 
 namespace sw::game {
@@ -36,7 +36,7 @@ void EnemyScript::Start() {
   rndRange /= GameSettings::enemyAccuracy();
   shootRestTime /= GameSettings::enemyAggression();
   if (players.empty()) players.resize(1);
-  if (GameObject* hero = SpawnPrefabs::currentPlayer.get()) players[0] = hero->transform();
+  if (GameObject* hero = spawnedHero.get()) players[0] = hero->transform();
   Play("idle_2");
   if (bullet) SoldierBullet::Reserve(world(), *bullet, kRoundsReady);
   if (auto* bar = GetComponent<enemyHealthBar>()) bar->InitHealth(health);

@@ -4,7 +4,6 @@
 #include "game/flow/ButtonSounds.h"
 #include "game/flow/DemoSwitcher.h"
 #include "game/flow/ExitDialog.h"
-#include "game/flow/GameTutorial.h"
 #include "game/flow/GlobalGameState.h"
 #include "game/flow/GuiScale.h"
 #include "game/flow/HideMouse.h"
@@ -20,15 +19,10 @@
 #include "game/flow/SettingsPanel.h"
 #include "game/flow/StoreNotice.h"
 #include "game/flow/TaptoPlayScript.h"
-#include "game/flow/TutorialStep.h"
-#include "game/hero/HeroTypes.h"
-#include "kits/minimap/MinimapTypes.h"
 
 namespace sw::game {
 
 void RegisterFlowTypes() {
-  RegisterHeroTypes();
-  kits::RegisterMinimapTypes();
   TypeRegistry& r = TypeRegistry::Get();
   // The level scene.
   r.Register<LevelManager, Behaviour>("LevelManager");
@@ -48,8 +42,6 @@ void RegisterFlowTypes() {
   r.Register<SettingsPanel, Behaviour>("SettingsPanel");
   r.Register<StoreNotice, Behaviour>("StoreNotice");
   // The tutorial and the screen utilities.
-  r.Register<GameTutorial, Behaviour>("GameTutorial");
-  r.Register<TutorialStep, Behaviour>("TutorialStep");
   r.Register<GlobalGameState, Behaviour>("GlobalGameState");
   r.Register<GuiScale, Behaviour>("GuiScale");
   r.Register<DemoSwitcher, Behaviour>("DemoSwitcher");

@@ -9,7 +9,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Scenes.h"
-#include "game/hero/SpawnPrefabs.h"
+#include "game/flow/SpawnedHero.h"
 #include "kits/ads/AdService.h"
 #include "kits/character/EnemyAI.h"
 #include "kits/minimap/Minimap.h"
@@ -55,7 +55,7 @@ const Level_Data* LevelManager::mission() const {
 }
 
 void LevelManager::Awake() {
-  PlayerMain = SpawnPrefabs::currentPlayer;
+  PlayerMain = spawnedHero;
   if (GameObject* map = miniMap.get()) {
     if (Transform* first = map->transform()->GetChild(0))
       if (auto* m = first->gameObject()->GetComponent<kits::Minimap>())
@@ -167,6 +167,33 @@ void LevelManager::ObjectiveDestroyed(GameObject& objective, float destroyDelay)
   for (auto* marker : objective.GetComponentsInChildren<kits::MinimapMarker>())
     marker->RemoveMarker();
   if (destroyDelay >= 0) world.Destroy(&objective, destroyDelay);
+}
+
+namespace {
+
+class LevelManagerHost final : public kits::LevelHost {
+ public:
+  Component* Controller(World& world) override {
+    GameObject* go = world.Find("GameController");
+    return go ? go->GetComponent<LevelManager>() : nullptr;
+  }
+  void HeroDown(Component* controller) override {
+    GameManager::Instance().GameStatus = GameManager::kLoose;
+    if (auto* level = dynamic_cast<LevelManager*>(controller)) {
+      level->SetFailureCause(LevelManager::kHeroDown);
+      level->OnLevelCheck();
+    }
+  }
+  void ObjectiveDestroyed(GameObject& objective, float destroyDelay) override {
+    LevelManager::ObjectiveDestroyed(objective, destroyDelay);
+  }
+};
+
+}  // namespace
+
+kits::LevelHost& LevelManager::Host() {
+  static LevelManagerHost host;
+  return host;
 }
 
 void LevelManager::OnLevelCheck() {

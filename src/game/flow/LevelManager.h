@@ -19,6 +19,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "kits/character/LevelHost.h"
 
 namespace sw {
 class AudioSource;
@@ -92,6 +93,8 @@ class LevelManager : public Behaviour {
   // Without a level controller only the marker and object go.
   static constexpr float kLeaveBody = -1;
   static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
+  // The level as the character kit sees it (installed with the game's types).
+  static kits::LevelHost& Host();
   void ShowInstruction();
   void HideInstruction();
   void PauseGame();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "game/hero/DemageEnemy.h"
+#include "game/hero/GameTutorial.h"
 #include "game/hero/HeroButton.h"
 #include "game/hero/InstantDeath.h"
 #include "game/hero/KickDamageEnemy.h"
@@ -11,13 +12,12 @@
 #include "game/hero/TaransperencyEffect.h"
 #include "game/hero/ThrowWeb.h"
 #include "game/hero/TimeNormal.h"
+#include "game/hero/TutorialStep.h"
 #include "game/hero/WebGrabAndSlam.h"
-#include "kits/ads/AdsTypes.h"
 
 namespace sw::game {
 
 void RegisterHeroTypes() {
-  kits::RegisterAdsTypes();
   TypeRegistry& r = TypeRegistry::Get();
   r.Register<SpawnPrefabs, Behaviour>("SpawnPrefabs");
   r.Register<ThrowWeb, Behaviour>("ThrowWeb");
@@ -30,6 +30,9 @@ void RegisterHeroTypes() {
   r.Register<WebGrabAndSlam, Behaviour>("WebGrabAndSlam");
   r.Register<TaransperencyEffect, Behaviour>("TaransperencyEffect");
   r.Register<HeroButton, Behaviour>("HeroButton");
+  // The training's script: it teaches the hero's moves and waits on the foes.
+  r.Register<GameTutorial, Behaviour>("GameTutorial");
+  r.Register<TutorialStep, Behaviour>("TutorialStep");
 }
 
 }  // namespace sw::game

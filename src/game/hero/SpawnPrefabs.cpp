@@ -21,7 +21,6 @@
 
 namespace sw::game {
 
-Ref<GameObject> SpawnPrefabs::currentPlayer;
 Vector3 SpawnPrefabs::hitPoint{0, 0, 0};
 
 namespace {

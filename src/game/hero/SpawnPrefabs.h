@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/flow/SpawnedHero.h"
 
 namespace sw {
 class Button;
@@ -32,9 +33,10 @@ class SpawnPrefabs : public Behaviour {
   static constexpr float kSpeedRunScale = 0.5f;  // global time scale while running
 
   std::vector<Ref<GameObject>> players;  // hero templates, by LevelSelect::selectedCharacter
-  static Ref<GameObject> currentPlayer;  // the spawned hero of the loaded level scene
-  Ref<Button> nightwardenMagic;          // throw power button
-  int webCount = 0;                      // throws left
+  // The spawned hero of the loaded level scene.
+  static inline Ref<GameObject>& currentPlayer = spawnedHero;
+  Ref<Button> nightwardenMagic;  // throw power button
+  int webCount = 0;              // throws left
   Ref<Text> webCountText;
 
   Ref<GameObject> groundBlast;           // left where the beam hits

@@ -1,7 +1,7 @@
 #include "game/hostiles/HostilesTypes.h"
 
 #include "engine/core/Component.h"
-#include "game/damage/DamageTypes.h"
+#include "game/WeaponBase.h"
 #include "game/hostiles/AIController.h"
 #include "game/hostiles/AIDestroyedTurret.h"
 #include "game/hostiles/FlightSystem.h"
@@ -14,19 +14,17 @@
 #include "game/hostiles/MoverMissile.h"
 #include "game/hostiles/RadarSystem.h"
 #include "game/hostiles/RotateTurret.h"
+#include "game/hostiles/SetFlyF16_Carrier.h"
 #include "game/hostiles/ShootBullet.h"
 #include "game/hostiles/ShootGuideMissile.h"
 #include "game/hostiles/ShootTracer.h"
 #include "game/hostiles/TracerBulletCtrl.h"
-#include "game/hostiles/WeaponBase.h"
 #include "game/hostiles/WeaponController.h"
 
 namespace sw::game {
 
 void RegisterHostilesTypes() {
-  RegisterDamageTypes();
   TypeRegistry& r = TypeRegistry::Get();
-  r.Register<WeaponBase, Behaviour>("WeaponBase");
   r.Register<MoverGuideMissile, WeaponBase>("MoverGuideMissile");
   r.Register<MoverMYMissile, WeaponBase>("MoverMYMissile");
   r.Register<MoverMissile, WeaponBase>("MoverMissile");
@@ -44,6 +42,7 @@ void RegisterHostilesTypes() {
   r.Register<WeaponController, Behaviour>("WeaponController");
   r.Register<FlightSystem, Behaviour>("FlightSystem");
   r.Register<AIController, Behaviour>("AIController");
+  r.Register<SetFlyF16_Carrier, Behaviour>("SetFlyF16_Carrier");
 }
 
 }  // namespace sw::game

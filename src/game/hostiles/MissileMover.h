@@ -8,7 +8,7 @@
 // the 0.02 s step a Speed of 80 flies at 1.6 m/s. Templates set their own figures.
 #pragma once
 
-#include "game/hostiles/WeaponBase.h"
+#include "game/WeaponBase.h"
 
 namespace sw {
 class Rigidbody;

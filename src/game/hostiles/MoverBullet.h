@@ -3,7 +3,7 @@
 // seconds, or earlier when its damage component ends it.
 #pragma once
 
-#include "game/hostiles/WeaponBase.h"
+#include "game/WeaponBase.h"
 
 namespace sw {
 class Rigidbody;

@@ -10,6 +10,7 @@ namespace sw::game {
 class MoverMYMissile : public MissileMover {
  public:
   MoverMYMissile() : MissileMover(Guidance::Player) {}
+  bool TakesLockedTarget() const override { return true; }
   static void Describe(TypeInfo<MoverMYMissile>& t) { DescribeMissile(t); }
 };
 

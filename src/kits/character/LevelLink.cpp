@@ -5,74 +5,36 @@
 namespace sw::kits {
 
 namespace {
-LevelLink::StatusHandler gStatusHandler = nullptr;
-LevelLink::ObjectiveHandler gObjectiveHandler = nullptr;
+LevelHost* gHost = nullptr;
 
-const TypeRecord* LevelType() {
-  return TypeRegistry::Get().Find(LevelLink::kTypeName);
-}
-
-const int* ObjectivesField(const Component* lm) {
-  if (!lm || !lm->type()) return nullptr;
-  const FieldInfo* f = lm->type()->fields.FindField("Objectives");
-  if (!f || f->type->kind != FieldKind::Int) return nullptr;
-  return static_cast<const int*>(f->Ptr(static_cast<const void*>(lm)));
+void WarnOnce(bool& warned, const std::string& what) {
+  if (!warned) Log::Warning("Character kit: no level host; " + what);
+  warned = true;
 }
 }  // namespace
 
-Component* LevelLink::OnGameController(World& world) {
-  const TypeRecord* type = LevelType();
-  GameObject* go = world.Find(kObjectName);
-  return type && go ? go->GetComponent(*type) : nullptr;
+void LevelHost::Install(LevelHost* host) {
+  gHost = host;
 }
 
-Component* LevelLink::InScene(World& world) {
-  const TypeRecord* type = LevelType();
-  return type ? world.FindObjectOfType(*type) : nullptr;
+LevelHost* LevelHost::Installed() {
+  return gHost;
 }
 
-int LevelLink::Objectives(const Component* lm) {
-  const int* objectives = ObjectivesField(lm);
-  return objectives ? *objectives : -1;
+Component* LevelLink::Controller(World& world) {
+  return gHost ? gHost->Controller(world) : nullptr;
 }
 
-bool LevelLink::OnLevelCheck(Component* lm) {
-  const MethodInfo* m = lm && lm->type() ? lm->type()->FindMethod("OnLevelCheck") : nullptr;
-  return m && m->invoke(*m, static_cast<void*>(lm), Arg{});
-}
-
-bool LevelLink::SetFailureCause(Component* lm, const char* cause) {
-  const MethodInfo* m = lm && lm->type() ? lm->type()->FindMethod("SetFailureCause") : nullptr;
-  return m && m->invoke(*m, static_cast<void*>(lm), Arg{std::string(cause)});
-}
-
-void LevelLink::SetRunStatusHandler(StatusHandler handler) {
-  gStatusHandler = handler;
-}
-
-void LevelLink::SetRunStatus(const char* status) {
-  if (gStatusHandler) {
-    gStatusHandler(status);
-    return;
-  }
+void LevelLink::HeroDown(Component* controller) {
+  if (gHost) return gHost->HeroDown(controller);
   static bool warned = false;
-  if (!warned) Log::Warning(std::string("Character kit: no run status handler for ") + status);
-  warned = true;
-}
-
-void LevelLink::SetObjectiveHandler(ObjectiveHandler handler) {
-  gObjectiveHandler = handler;
+  WarnOnce(warned, "the hero's death decides nothing");
 }
 
 void LevelLink::ObjectiveDestroyed(GameObject& objective, float destroyDelay) {
-  if (gObjectiveHandler) {
-    gObjectiveHandler(objective, destroyDelay);
-    return;
-  }
+  if (gHost) return gHost->ObjectiveDestroyed(objective, destroyDelay);
   static bool warned = false;
-  if (!warned)
-    Log::Warning("Character kit: no objective handler; " + objective.name() + " only goes");
-  warned = true;
+  WarnOnce(warned, objective.name() + " only goes");
   if (destroyDelay >= 0) objective.world().Destroy(&objective, destroyDelay);
 }
 

@@ -1,39 +1,20 @@
-// How the character kit reaches the game's level controller and run state. The kit sits below
-// the game, so it finds the controller by its registered type name ("LevelManager") and uses
-// its described members ("Objectives", "OnLevelCheck"); the run status ("Loose") and destroyed
-// objectives go through handlers that the game installs when it registers its types.
+// How the character kit reaches the level it plays in: through the LevelHost the game installs,
+// or, with none (the kit on its own), as little as the kit can do by itself, said once in the log.
+// Also whether the world's scene is in play, for enemies that go with an unloading scene.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "kits/character/LevelHost.h"
 
 namespace sw::kits {
 
 class LevelLink {
  public:
-  static constexpr const char* kTypeName = "LevelManager";
-  static constexpr const char* kObjectName = "GameController";
-
-  // The level controller on the object named "GameController"; null without one.
-  static Component* OnGameController(World& world);
-  // The scene's level controller, wherever it sits.
-  static Component* InScene(World& world);
-  static bool OnLevelCheck(Component* levelManager);
-  // Names why the mission is being lost ("HeroDown"), for the failed panel; false without a
-  // controller that takes causes.
-  static bool SetFailureCause(Component* levelManager, const char* cause);
-  static int Objectives(const Component* levelManager);  // -1 without a controller
-
-  using StatusHandler = void (*)(const char* status);
-  static void SetRunStatusHandler(StatusHandler handler);
-  // Hands the status to the game; logs once when no handler is installed.
-  static void SetRunStatus(const char* status);
-
-  // The game's one way to report a destroyed objective: counts it, lets the level decide,
-  // takes its minimap marker off and destroys it destroyDelay seconds of game time later.
-  using ObjectiveHandler = void (*)(GameObject& objective, float destroyDelay);
-  static void SetObjectiveHandler(ObjectiveHandler handler);
-  // Without a handler (the kit on its own) the object is only destroyed, and the log says so once;
-  // a negative delay leaves the object alone (it is going already).
+  // The level controller; null without a host or a controller.
+  static Component* Controller(World& world);
+  // The hero is down (see LevelHost::HeroDown); nothing more without a host.
+  static void HeroDown(Component* controller);
+  // See LevelHost::ObjectiveDestroyed. Without a host the object is only destroyed.
   static void ObjectiveDestroyed(GameObject& objective, float destroyDelay);
   // False from the moment a scene starts to unload until the next has loaded: objects going
   // then go with the scene, not in play. Worlds built in code are always playing.

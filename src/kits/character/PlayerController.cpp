@@ -21,14 +21,14 @@ namespace sw::kits {
 Ref<Component> PlayerController::levelManager;
 
 void PlayerController::Awake() {
-  levelManager = LevelLink::OnGameController(world());
+  levelManager = LevelLink::Controller(world());
   rb_ = GetComponent<Rigidbody>();
   anim_ = GetComponent<Animation>();
 }
 
 void PlayerController::Start() {
   // A hero cloned while the scene is still being built may wake before the controller object.
-  if (!levelManager) levelManager = LevelLink::OnGameController(world());
+  if (!levelManager) levelManager = LevelLink::Controller(world());
   if (!touchCtrl) touchCtrl = world().FindObjectOfType<TouchController>();
   if (!cameraRig) cameraRig = world().FindObjectOfType<ThirdPersonCamera>();
   // Components listed after this one on the hero were not there yet when it woke.
@@ -246,9 +246,7 @@ void PlayerController::TakeDamageFrom(float amount, const Vector3& from) {
 
 void PlayerController::CheckHealth() {
   if (currentHealth > 0 || isDead) return;
-  LevelLink::SetRunStatus("Loose");
-  LevelLink::SetFailureCause(levelManager.get(), "HeroDown");
-  LevelLink::OnLevelCheck(levelManager.get());
+  LevelLink::HeroDown(levelManager.get());
   Die();
 }
 

@@ -639,6 +639,84 @@ TEST_F(PhysicsTest, TransformMovedByHandMovesColliderBeforeTheNextQuery) {
   EXPECT_NEAR(Distance(box->transform()->position(), {-4, 2, 1}), 0, 1e-5f);
 }
 
+// Queries sync only the bodies whose transforms moved since the last query or step: every way
+// a pose changes must reach that list, and the list must not lose a move between two queries.
+TEST_F(PhysicsTest, QueriesSeeEveryMoveSinceTheLastOne) {
+  const Vector3 down{0, -1, 0};
+  // What a ray straight down at x finds, by name ("" for nothing).
+  auto below = [&](float x, QueryTriggers triggers = QueryTriggers::Ignore) -> std::string {
+    RaycastHit hit;
+    if (!Physics::Raycast({x, 50, 0}, down, hit, 100, kAllLayers, triggers)) return "";
+    return hit.gameObject->name();
+  };
+  auto kinematic = [&](const std::string& name, const Vector3& pos, Transform* parent) {
+    GameObject* go = Object(name, pos, parent);
+    go->AddComponent<BoxCollider>();
+    go->AddComponent<Rigidbody>()->isKinematic = true;
+    return go;
+  };
+  GameObject* lift = kinematic("lift", {0, 0, 0}, nullptr);
+  GameObject* pushed = kinematic("pushed", {0, -20, 0}, nullptr);
+  // A body two levels below an object without one, and a trigger under that body.
+  GameObject* rig = Object("rig", {0, -40, 0});
+  GameObject* arm = Object("arm", {0, -40, 0}, rig->transform());
+  GameObject* carried = kinematic("carried", {0, -40, 0}, arm->transform());
+  GameObject* sensor = Object("sensor", {0, -36, 0}, carried->transform());
+  sensor->AddComponent<SphereCollider>()->isTrigger = true;
+  GameObject* cart = Object("cart", {0, -60, 0});
+  Steps(1);
+  EXPECT_EQ(below(0), "lift");
+
+  lift->transform()->SetPosition({10, 0, 0});
+  EXPECT_EQ(below(10), "lift");
+  EXPECT_EQ(below(0), "pushed");
+  // Moved twice between queries, then back where a query saw it last.
+  lift->transform()->SetPosition({20, 0, 0});
+  lift->transform()->SetPosition({30, 0, 0});
+  EXPECT_EQ(below(30), "lift");
+  lift->transform()->SetPosition({10, 0, 0});
+  EXPECT_EQ(below(10), "lift");
+  EXPECT_EQ(below(30), "");
+
+  pushed->GetComponent<Rigidbody>()->MovePosition({40, 0, 0});
+  EXPECT_EQ(below(40), "pushed");
+
+  rig->transform()->SetPosition({50, 0, 0});
+  EXPECT_EQ(below(50), "carried");
+  EXPECT_EQ(below(50, QueryTriggers::Collide), "sensor");
+  arm->transform()->SetLocalRotation(Euler(0, 0, 180));  // turns the sensor under the body
+  EXPECT_EQ(below(50, QueryTriggers::Collide), "carried");
+
+  // Taken under another parent, which then moves; after a step the same holds.
+  carried->transform()->SetParent(cart->transform());
+  EXPECT_EQ(below(50), "carried");
+  cart->transform()->SetPosition({10, -60, 0});
+  EXPECT_EQ(below(60), "carried");
+  EXPECT_EQ(below(50), "");
+  rig->transform()->SetPosition({70, 0, 0});
+  EXPECT_EQ(below(70), "");
+  Steps(1);
+  cart->transform()->SetPosition({30, -60, 0});
+  EXPECT_EQ(below(80), "carried");
+
+  // What rides on a dynamic body follows it through the step.
+  Rigidbody* drone = DynamicBox("drone", {100, -30, 0});
+  drone->useGravity = false;
+  GameObject* beacon = Object("beacon", {100, -26, 0}, drone->transform());
+  beacon->AddComponent<SphereCollider>()->isTrigger = true;
+  Steps(1);
+  drone->SetVelocity({10 / kDt, 0, 0});
+  Steps(1);
+  EXPECT_EQ(below(110, QueryTriggers::Collide), "beacon");
+  EXPECT_EQ(below(100, QueryTriggers::Collide), "");
+
+  // An object moved and then gone before the next query leaves nothing behind it.
+  lift->transform()->SetPosition({90, 0, 0});
+  world.DestroyImmediate(lift);
+  EXPECT_EQ(below(90), "");
+  EXPECT_EQ(below(80), "carried");
+}
+
 TEST_F(PhysicsTest, SameRunTwiceGivesBitwiseEqualPoses) {
   auto run = [] {
     World w(7);

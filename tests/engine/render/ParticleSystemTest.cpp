@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
 
 namespace sw {
 namespace {
@@ -54,6 +56,34 @@ TEST_F(Particles, EmissionSwitchAndBurstsAndCap) {
   ps->maxParticles = std::numeric_limits<int>::max();
   ps->Emit(ParticleSystem::kMaxParticles);
   EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
+}
+
+// Every system together holds at most the renderer's budget; the room comes back as they die.
+TEST_F(Particles, EverySystemTogetherStaysWithinTheBudget) {
+  ps->SetEmission(false);
+  std::vector<ParticleSystem*> blasts;
+  for (int i = 0; i < 12; ++i) {
+    auto* b = world.CreateObject("Blast")->AddComponent<ParticleSystem>();
+    b->looping = false;
+    b->duration = 0.1f;
+    b->emissionRate = 0;
+    b->startLifetime = 0.5f;
+    b->maxParticles = 1000;
+    b->bursts = {{0, 1000}};
+    blasts.push_back(b);
+  }
+  auto total = [&] {
+    int n = 0;
+    for (const ParticleSystem* b : blasts) n += b->particleCount();
+    return n;
+  };
+  Run(0.1f);
+  EXPECT_EQ(total(), Renderer::kParticleBudget);
+  Run(0.5f);
+  EXPECT_EQ(total(), 0);
+  ps->SetEmission(true);
+  Run(0.5f);
+  EXPECT_NEAR(ps->particleCount(), 25, 1);
 }
 
 TEST_F(Particles, MoveWithGravityAndHoldWhenTimeStops) {

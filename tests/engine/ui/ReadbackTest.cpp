@@ -11,7 +11,7 @@
 
 #include "UIFixture.h"
 #include "engine/render/GpuContext.h"
-#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GUI.h"

@@ -7,10 +7,10 @@
 #include "game/WorldFixture.h"
 #include "game/aircraft/FlightOnHit.h"
 #include "game/aircraft/MoveForward.h"
-#include "game/aircraft/SetFlyF16_Carrier.h"
 #include "game/aircraft/SetFlyFlag.h"
 #include "game/hostiles/AIController.h"
 #include "game/hostiles/FlightSystem.h"
+#include "game/hostiles/SetFlyF16_Carrier.h"
 
 namespace sw::game::testing {
 

@@ -101,6 +101,35 @@ TEST_F(DeathEffects, DebrisIsSizedScatteredPushedAndRemoved) {
   }
 }
 
+// A sky full of blasts keeps at most kMaxPieces of debris: the oldest make way, the newest
+// blast always shows all of its own.
+TEST_F(DeathEffects, DebrisOfManyBlastsIsBoundedOldestFirst) {
+  GameObject* piece = Piece();
+  const int perBlast = 10, blasts = ExplosionObject::kMaxPieces / perBlast + 5;
+  auto live = [&](const std::string& from) {
+    int n = 0;
+    for (GameObject* r : world.roots())
+      if (r->name() == "Debris(Clone)" && (from.empty() || r->tag() == from)) ++n;
+    return n;
+  };
+  for (int i = 0; i < blasts; ++i) {
+    GameObject* go = world.CreateObject("Blast");
+    auto* e = go->AddComponent<ExplosionObject>();
+    e->Prefab = piece;
+    e->Num = perBlast;
+    e->Scale = 0;
+    Frames(1);
+    // The pieces of this blast, told apart from the earlier ones by a tag.
+    for (GameObject* r : world.roots())
+      if (r->name() == "Debris(Clone)" && r->tag() == "Untagged")
+        r->SetTag("b" + std::to_string(i));
+    EXPECT_LE(live(""), ExplosionObject::kMaxPieces);
+    EXPECT_EQ(live("b" + std::to_string(i)), perBlast);
+  }
+  EXPECT_EQ(live(""), ExplosionObject::kMaxPieces);
+  EXPECT_EQ(live("b0"), 0);
+}
+
 TEST_F(DeathEffects, BlastPushesBodiesWithinItsRadiusOnly) {
   auto body = [&](Vector3 at) {
     GameObject* b = world.CreateObject("Crate");

@@ -5,7 +5,6 @@
 #include "DamageFixture.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/damage/ShipHealth.h"
 #include "game/enemies/EnemyScript.h"
 
 namespace sw::game::testing {
@@ -162,35 +161,6 @@ TEST_F(Targets, RoundsStrikingADamageControlAreLoggedAndBulletsTakeTen) {
     EXPECT_EQ(exact, 1);
     EXPECT_EQ(log.Count("Stone hit me :("), c.taken.empty() ? 0u : 1u);
   }
-}
-
-TEST_F(Targets, ShipGoesDownAtZeroAndIsRemovedDeepBelow) {
-  GameObject* ship = world_->CreateObject("Boat");
-  ship->AddComponent<DamageControl>();
-  auto* hp = ship->AddComponent<ShipHealth>();
-  hp->HP = 50;
-  auto* engine = ship->AddComponent<Taken>();  // stands in for its mover
-  hp->stopOnSink = {engine};
-  hp->Effect = Template("Fire");
-  Box("PatrolBoat", {0, 0, 0}, ship->transform());
-  Ref<GameObject> alive = ship;
-  Frames(1);
-  Blast({0, 0, 8}, 25);
-  EXPECT_EQ(hp->HP, 25);
-  EXPECT_FALSE(hp->sinking());
-  Blast({0, 0, 8}, 25);
-  EXPECT_TRUE(hp->sinking());
-  EXPECT_FALSE(engine->enabled());
-  EXPECT_EQ(Spawned::Count("Fire(Clone)"), 1);
-  Frames(1);
-  Blast({0, 0, 8}, 25);  // the wreck is out of reach
-  EXPECT_EQ(hp->HP, 0);
-  const float goneAfter = hp->sinkDepth / hp->sinkSpeed;
-  Seconds(goneAfter - 0.2f);
-  ASSERT_TRUE(alive);
-  EXPECT_LT(alive->transform()->position().y, -hp->sinkDepth + 0.5f);
-  Seconds(0.4f);
-  EXPECT_FALSE(alive);
 }
 
 // The game's own aircraft and shots, as the missions have them. A round hands an aircraft what it

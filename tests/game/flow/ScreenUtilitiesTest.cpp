@@ -10,10 +10,10 @@
 #include "engine/ui/OverlayTexture.h"
 #include "game/GameTypes.h"
 #include "game/flow/DemoSwitcher.h"
-#include "game/flow/GameTutorial.h"
 #include "game/flow/GlobalGameState.h"
 #include "game/flow/GuiScale.h"
 #include "game/hero/DemageEnemy.h"
+#include "game/hero/GameTutorial.h"
 #include "kits/touch/TouchController.h"
 
 namespace sw::game {

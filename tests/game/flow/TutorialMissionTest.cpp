@@ -2,8 +2,8 @@
 
 #include "LevelFixture.h"
 #include "engine/input/Input.h"
-#include "game/flow/GameTutorial.h"
 #include "game/hero/DemageEnemy.h"
+#include "game/hero/GameTutorial.h"
 
 namespace sw::game::testing {
 namespace {

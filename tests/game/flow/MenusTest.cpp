@@ -30,7 +30,7 @@
 #include "game/flow/Preferences.h"
 #include "game/flow/PrivacyPolicy.h"
 #include "game/flow/RatingDialog.h"
-#include "game/menus/MenuFixture.h"
+#include "game/flow/MenuFixture.h"
 #include "kits/ads/AdService.h"
 
 namespace sw::game::test {

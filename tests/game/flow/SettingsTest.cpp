@@ -6,7 +6,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/SettingsPanel.h"
-#include "game/menus/MenuFixture.h"
+#include "game/flow/MenuFixture.h"
 #include "kits/touch/TouchController.h"
 
 namespace sw::game::test {

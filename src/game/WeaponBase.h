@@ -1,5 +1,6 @@
 // What every weapon knows: who fired it, what it is after, which tags it may hunt, and the
-// spin a launcher gives its barrel. The projectile movers and the launchers derive from it;
+// spin a launcher gives its barrel. Below every folder of the game: the player's launchers and
+// the hostiles' movers both derive from it. The projectile movers and the launchers derive from it;
 // a launcher hands its owner (and, for guided missiles, its target) to what it spawns.
 #pragma once
 
@@ -19,9 +20,6 @@ class WeaponBase : public Behaviour {
   Vector3 TorqueSpeedAxis{0, 0, 0};             // [deg/s] about each axis, given at every shot
   Ref<GameObject> TorqueObject;                 // a part that spins after each shot
 
-  // Gives a freshly spawned projectile its shooter, on its damage component and its mover,
-  // whichever it has.
-  static void GiveOwner(GameObject& projectile, GameObject* owner);
   // The vehicle a weapon rides on, which owns what it fires: the nearest object at or above it
   // with a rigid body, else the root of its hierarchy. Scenes nest vehicles under mission
   // objects, so the root alone would be the mission, not the jet.
@@ -29,6 +27,10 @@ class WeaponBase : public Behaviour {
   // `forward` knocked off line by a random amount up to `spread` on each axis, in hundredths
   // of a 0.2 swing.
   static Vector3 Scattered(const Vector3& forward, float spread, Random& rnd);
+
+  // Whether a launcher's locked target is handed to this when it is fired: only the player's
+  // homing missile takes one.
+  virtual bool TakesLockedTarget() const { return false; }
 
   static void Describe(TypeInfo<WeaponBase>& t);
 };

@@ -1,4 +1,4 @@
-#include "game/aircraft/SetFlyF16_Carrier.h"
+#include "game/hostiles/SetFlyF16_Carrier.h"
 
 #include "engine/core/World.h"
 #include "game/hostiles/AIController.h"

@@ -1,8 +1,7 @@
-#include "game/hostiles/WeaponBase.h"
+#include "game/WeaponBase.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/damage/DamageBase.h"
 
 namespace sw::game {
 
@@ -16,11 +15,6 @@ GameObject* WeaponBase::Carrier(Transform& weapon) {
   for (Transform* t = &weapon; t; t = t->parent())
     if (t->GetComponent<Rigidbody>()) return t->gameObject();
   return weapon.root()->gameObject();
-}
-
-void WeaponBase::GiveOwner(GameObject& projectile, GameObject* owner) {
-  if (auto* d = projectile.GetComponent<DamageBase>()) d->Owner = owner;
-  if (auto* w = projectile.GetComponent<WeaponBase>()) w->Owner = owner;
 }
 
 void WeaponBase::Describe(TypeInfo<WeaponBase>& t) {

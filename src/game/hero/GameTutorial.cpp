@@ -1,4 +1,4 @@
-#include "game/flow/GameTutorial.h"
+#include "game/hero/GameTutorial.h"
 
 #include "engine/core/World.h"
 #include "game/hero/DemageEnemy.h"

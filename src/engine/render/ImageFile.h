@@ -1,4 +1,5 @@
-// PNG files in and out (stb_image / stb_image_write from the system's libstb).
+// Image files in and out: PNG written, PNG and the other formats of stb_image read (the
+// system's libstb). Not the interface's picture widget, which is ui/Image.h.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "game/flow/TutorialStep.h"
+#include "game/hero/TutorialStep.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/EnemyScript.h"
-#include "game/flow/GameTutorial.h"
+#include "game/hero/GameTutorial.h"
 #include "kits/character/EnemyAI.h"
 
 namespace sw::game {

@@ -1,6 +1,6 @@
 // Debian's libstb carries the stb_image and stb_image_write implementations already, so no
 // translation unit here defines STB_*_IMPLEMENTATION: that would duplicate its symbols.
-#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
