@@ -5,8 +5,10 @@
 // foot); the bot asks each mode in turn whether the screen is its business this frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/BotView.h"
@@ -40,6 +42,19 @@ class Pad {
   // Into the engine's input, once a frame before the step.
   void Apply(World& world);
 
+  // What the hands were asked to do this frame, before it reaches the device: the human-limited
+  // bot holds it back, thins it out and shakes it (see HumanHands) before it is applied.
+  struct Intent {
+    Vector2 stick{0, 0};
+    std::vector<int> pressed;  // gamepad buttons
+    bool tap = false;
+    Vector2 tapAt{0, 0};
+    std::vector<Touch> fingers;
+    Vector2 tilt{0, 0};
+  };
+  Intent TakeIntent();
+  void SetIntent(Intent intent);
+
  private:
   Vector2 stick_{0, 0}, sentStick_{0, 0};
   std::vector<int> pressed_, held_;  // gamepad buttons
@@ -47,6 +62,16 @@ class Pad {
   Vector2 tapAt_{0, 0};
   std::vector<Touch> fingers_, down_;  // asked for this frame; on the screen since last frame
   Vector2 tilt_{0, 0}, tilted_{0, 0};
+};
+
+// The limits of a person's hands and eyes, for the human-limited bot (`--bot human`).
+struct HumanLimits {
+  float reaction = 0.25f;    // [s] from what the screen shows to the hands acting on it
+  float tapsPerSecond = 5;   // presses and taps, at most
+  float aimError = 0.025f;   // [share of the screen's height] spread of a tap round its mark
+  float tiltError = 0.08f;   // [g] wobble of a held tilt
+  float stickError = 0.12f;  // [share of the travel] wobble of a held stick
+  uint64_t seed = 1;         // of the wobble, so a run repeats
 };
 
 class Mode {
@@ -58,11 +83,34 @@ class Mode {
 
 std::unique_ptr<Mode> MakePanelsMode();  // taps through the briefing
 std::unique_ptr<Mode> MakeHeroMode();    // the hero on foot: walk, punch and kick
-std::unique_ptr<Mode> MakeJetMode();     // the jet: tilt to steer, stick for throttle, hold GUN
+// The jet: tilt to steer, stick for throttle, hold GUN. With screenOnly, a target off the
+// screen is found by the arrow at the screen's edge, not by where it is in the world.
+std::unique_ptr<Mode> MakeJetMode(bool screenOnly = false);
+
+// Between a mode's intent and the device: the intent of `reaction` ago acts now, presses and
+// taps beyond the rate are dropped, and taps, tilt and stick wobble as a hand's do.
+class HumanHands {
+ public:
+  explicit HumanHands(const HumanLimits& limits);
+  Pad::Intent Pass(Pad::Intent now, float dt, Vector2 screen);
+
+ private:
+  float Gauss();
+  HumanLimits limits_;
+  std::vector<Pad::Intent> queue_;  // ring of the last intents, oldest at head_
+  size_t head_ = 0;
+  float lastPress_ = -10, clock_ = 0;             // [s]
+  std::vector<int> fingersDown_;                  // finger ids held in the last intent passed on
+  std::vector<std::pair<int, Vector2>> offsets_;  // [px] each held finger's miss
+  Vector2 tiltWobble_{0, 0}, stickWobble_{0, 0};
+  uint64_t state_;
+};
 
 class Bot {
  public:
   Bot();
+  // The human-limited bot: the same modes, seeing only the screen, through HumanHands.
+  explicit Bot(const HumanLimits& limits);
   // Looks at the screen and sets this frame's input.
   void Frame(World& world);
 
@@ -70,6 +118,7 @@ class Bot {
   View view_;
   Pad pad_;
   std::vector<std::unique_ptr<Mode>> modes_;
+  std::unique_ptr<HumanHands> hands_;
 };
 
 }  // namespace sw::bot

@@ -3,7 +3,8 @@
 // marker is on the target, and else GUN while the target is under the crosshair. It reads the
 // screen as a player does: where the target shows through the chase camera against the crosshair.
 // Off screen or behind, it turns by the heading and holds a cruising height until the target comes
-// round.
+// round; the human-limited bot, which knows no heading the screen does not show, turns by the arrow
+// at the screen's edge instead.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,6 +25,11 @@ constexpr float kHoldFire = 0.25f;  // [s] keeps firing after the target slips o
 constexpr float kRepick = 0.5f;     // [s] between target choices
 constexpr float kPassed = 90;       // [m] this close, the pass is over
 constexpr float kTurnBack = 300;    // [m] this far after a pass, turn in again
+constexpr float kHumanGain = 0.5f;  // of the steering, for the human-limited bot
+constexpr float kLookAhead = 120;   // [m] a building this close in front: climb
+constexpr float kStuckMove = 4;     // [m] moved less than this in kStuckTime: jammed
+constexpr float kStuckTime = 0.8f;  // [s]
+constexpr float kBackOff = 1.5f;    // [s] of reverse throttle and climb
 
 // What the bot goes after, nearest first: ground objectives still standing. Other kinds of
 // target (helicopters, enemy jets) are added here.
@@ -50,6 +56,7 @@ float Clamp1(float v, float m) {
 
 class JetMode final : public Mode {
  public:
+  explicit JetMode(bool screenOnly) : screenOnly_(screenOnly) {}
   bool Frame(const View& view, Pad& pad) override {
     if (!view.jet) return false;
     if (view.timeScale == 0) return true;
@@ -60,6 +67,21 @@ class JetMode final : public Mode {
       target = PickJetTarget(view, view.jetPosition);
       target_ = target ? target->id : 0;
       nextPick_ = now + kRepick;
+    }
+    // Jammed against a wall (the jet has all but stopped): a person backs off and climbs out.
+    if (screenOnly_) {
+      if (Distance(view.jetPosition, stuckFrom_) > kStuckMove) {
+        stuckFrom_ = view.jetPosition;
+        stuckSince_ = now;
+      } else if (now - stuckSince_ > kStuckTime) {
+        backOffUntil_ = now + kBackOff;
+        stuckSince_ = now;
+      }
+      if (now < backOffUntil_) {
+        Throttle(view, pad, -0.8f);
+        pad.Tilt({0, -kMaxTilt});
+        return true;
+      }
     }
     Throttle(view, pad, target ? 0.75f : 0.3f);
     if (!target) return true;
@@ -86,17 +108,29 @@ class JetMode final : public Mode {
       // The pitch follows the tilt only slowly: a steady offset is worked off by the sum.
       sumErr_ += err * (1 / 60.0f);
       sumErr_ = {Clamp1(sumErr_.x, 0.05f), Clamp1(sumErr_.y, 0.05f)};
-      tilt = {Clamp1(err.x * 8 + sumErr_.x * 6, kMaxTilt),
-              Clamp1(-err.y * 12 - sumErr_.y * 8, kMaxTilt)};
+      // A person who reacts late steers gentler, or the jet swings about the mark.
+      const float g = screenOnly_ ? kHumanGain : 1;
+      tilt = {Clamp1((err.x * 8 + sumErr_.x * 6) * g, kMaxTilt),
+              Clamp1((-err.y * 12 - sumErr_.y * 8) * g, kMaxTilt)};
       onTarget = std::fabs(err.x) < kOnTarget && std::fabs(err.y) < kOnTarget && dist < kRange;
     } else {
-      Vector3 flatFwd = view.jetForward, flatTo = to;
-      flatFwd.y = flatTo.y = 0;
-      const float off = SignedAngle(flatFwd, flatTo, vec::up);
+      float off = 0;  // [deg] to turn, right positive
+      const Vector2 size = view.screenSize;
+      if (!screenOnly_) {
+        Vector3 flatFwd = view.jetForward, flatTo = to;
+        flatFwd.y = flatTo.y = 0;
+        off = SignedAngle(flatFwd, flatTo, vec::up);
+      } else if (p.z > 0 && p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y) {
+        off = err.x * 90;  // on the screen, far from the crosshair: turn toward it
+      } else if (view.markerShown) {
+        off = view.markerAngle;  // the arrow at the screen's edge says which way
+      }
       tilt = {Clamp1(off / 45, kMaxTilt), Clamp1((height - kCruise) / 60, 0.3f)};
     }
     // Never fly into the ground head first: level out when low and still diving.
     if (height < 12 && tilt.y > 0) tilt.y = -0.2f;
+    // A person sees the rooftops coming and pulls up early: late hands need room.
+    if (screenOnly_ && view.buildingAhead < kLookAhead) tilt.y = -kMaxTilt;
     pad.Tilt(tilt);
 
     // The red lock marker over the target: homing missiles. Else the gun, once it is under the
@@ -128,6 +162,9 @@ class JetMode final : public Mode {
     if (button.shown) pad.Hold(finger, button.rect.center());
   }
 
+  bool screenOnly_;
+  Vector3 stuckFrom_{0, 0, 0};
+  float stuckSince_ = 0, backOffUntil_ = -1;  // [s]
   uintptr_t target_ = 0;
   float nextPick_ = 0;
   float fireUntil_ = -1;
@@ -138,8 +175,8 @@ class JetMode final : public Mode {
 
 }  // namespace
 
-std::unique_ptr<Mode> MakeJetMode() {
-  return std::make_unique<JetMode>();
+std::unique_ptr<Mode> MakeJetMode(bool screenOnly) {
+  return std::make_unique<JetMode>(screenOnly);
 }
 
 }  // namespace sw::bot

@@ -1,5 +1,7 @@
 #include "app/BotView.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "game/aircraft/Indicator.h"
+#include "game/aircraft/ObjectiveMarker.h"
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/WeaponLauncher.h"
 #include "game/enemies/EnemyScript.h"
@@ -25,6 +28,8 @@
 namespace sw::bot {
 
 namespace {
+
+constexpr float kSightAhead = 300;  // [m] how far ahead of the nose the rooftops show
 
 Widget WidgetOf(const GameObject* go) {
   Widget w;
@@ -116,6 +121,16 @@ GameObject* LookAtJet(World& world, View& v, Camera*& camera) {
     const UISystem* ui = world.FindSubsystem<UISystem>();
     v.throttleCovered = ui && ui->HitTest(v.throttleRest);
   }
+  if (const auto* marker = jet->GetComponent<game::ObjectiveMarker>(); marker && marker->shown()) {
+    v.markerShown = true;
+    v.markerAngle = marker->angle();
+    v.markerDistance = marker->distance();
+  }
+  RaycastHit hit;
+  for (const Vector3& dir : {me.forward(), Normalized(me.forward() - me.up() * 0.25f)})
+    if (Physics::Raycast(me.position(), dir, hit, kSightAhead) && hit.collider &&
+        hit.collider->CompareTag("buildings"))
+      v.buildingAhead = std::min(v.buildingAhead, hit.distance);
   return jet;
 }
 

@@ -1,11 +1,13 @@
 // What the bot sees: one read-only picture of the screen a player has in front of them, taken
 // once a frame before the bot chooses what its hands do. The briefing's start button, the
 // hero's health bar and power buttons, the jet's crosshair, lock marker, fire buttons and
-// throttle stick, and the foes where they show through the camera. Look() is the only place
-// the bot reads the game; the modes read this and nothing of the game's.
+// throttle stick, the arrow to the objective off screen, and the foes where they show through
+// the camera. Look() is the only place the bot reads the game; the modes read this and nothing
+// of the game's.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -76,6 +78,13 @@ struct View {
   Vector2 throttleRest{0, 0};    // [px] the idle stick's middle
   float throttleTravel = 0;      // [px] full deflection
   bool throttleCovered = false;  // a panel lies over the stick
+  // The arrow at the screen's edge toward the nearest objective off the screen.
+  bool markerShown = false;
+  float markerAngle = 0;     // [deg, clockwise from up] which way it points
+  float markerDistance = 0;  // [m] the distance it reads
+  // [m] to a building in front of the nose or just under its line, as the rooftops show coming;
+  // infinity when none is in sight.
+  float buildingAhead = std::numeric_limits<float>::infinity();
 
   bool radar = false;  // the round map is on screen
   std::vector<Blip> blips;

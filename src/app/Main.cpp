@@ -34,7 +34,7 @@ const CLI::Validator kWhole(
       if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return "";
       return "expected a whole number from 0 to 18446744073709551615, got '" + s + "'";
     },
-    "0..");
+    "");  // the help says UINT already; a range here read as "UINT:0..=1"
 
 }  // namespace
 
@@ -109,14 +109,18 @@ int main(int argc, char** argv) {
   // The level scene started directly: mission and hero as the selection screen would set them.
   int mission = 0, hero = -1;
   bool noAds = false, bot = false;
+  std::string botKind;
   for (CLI::App* cmd : {simCmd, playCmd}) {
     cmd->add_option("--mission", mission, "Mission number to play, from 1")
         ->check(CLI::Range(sw::StartRangeOf("mission").min, sw::StartRangeOf("mission").max));
     cmd->add_option("--hero", hero, "Hero to play, from 0")
         ->check(CLI::Range(sw::StartRangeOf("hero").min, sw::StartRangeOf("hero").max));
     cmd->add_flag("--no-ads", noAds, "No ads (also STORMWING_NO_ADS=1)");
-    cmd->add_flag("--bot", bot,
-                  "A bot plays, through the same stick, buttons and taps as a player");
+    cmd->add_option("--bot", botKind,
+                    "A bot plays, through the same stick, buttons and taps as a player; "
+                    "`--bot human` plays with a person's limits (reaction, taps a second, aim)")
+        ->expected(0, 1)
+        ->check(CLI::IsMember({"", "human"}));
   }
 
   CLI11_PARSE(app, argc, argv);
@@ -128,6 +132,8 @@ int main(int argc, char** argv) {
       std::cerr << option << ": expected " << (cmd == &app ? "a folder" : "a file") << ", got ''\n";
       return 2;
     }
+  bot = simCmd->count("--bot") > 0 || playCmd->count("--bot") > 0;
+  const bool humanBot = botKind == "human";
   // A recording starts where it was made (seed, scene, mission, hero) and runs its frames;
   // what the command line says wins. The file is read once, here: it may be a pipe.
   std::string inputError;
@@ -208,12 +214,16 @@ int main(int argc, char** argv) {
     sim.hero = hero;
     sw::InstallEngineHooks(sim);
     if (bot) {
-      auto player = std::make_shared<sw::bot::Bot>();
+      sw::bot::HumanLimits limits;
+      limits.seed = sim.seed;
+      auto player =
+          humanBot ? std::make_shared<sw::bot::Bot>(limits) : std::make_shared<sw::bot::Bot>();
       sw::Hooks().beforeStep = [player](sw::World& world) { player->Frame(world); };
     }
     return sw::RunHeadless(sim, std::cout, std::cerr);
   }
   play.bot = bot;
+  play.humanBot = humanBot;
   if (playLog) sw::Log::SetEcho(true);
   // A chosen mission starts in the level scene itself, as if picked on the selection screen.
   if (mission > 0 && playCmd->count("--scene") == 0 && !fromRecording) play.scene = "3";

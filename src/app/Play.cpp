@@ -133,7 +133,11 @@ int RunWindowedGame(const PlayOptions& o, bool* noWindow) {
   w.showStats = o.stats;
   w.liveInput = !r->player;
   // The bot plays through the same input a player gives, before the frame is recorded.
-  if (o.bot) r->bot = std::make_shared<bot::Bot>();
+  if (o.bot) {
+    bot::HumanLimits limits;
+    limits.seed = o.seed;
+    r->bot = o.humanBot ? std::make_shared<bot::Bot>(limits) : std::make_shared<bot::Bot>();
+  }
   // Audio pauses with the game when the window loses focus, and comes back as it was.
   w.onPause = [r](bool paused) {
     if (paused) {

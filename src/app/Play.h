@@ -27,6 +27,7 @@ struct PlayOptions {
   std::vector<std::string> dump;  // as the runner's --dump, printed to stdout
   int every = 0;                  // dump every K frames (0: only at the end)
   bool bot = false;               // a bot plays (see Bot.h)
+  bool humanBot = false;          // the bot plays with a person's limits
   float dt = 0;  // [s] game time each frame steps; 0: the real frame time (else a run repeats)
 };
 

@@ -158,13 +158,13 @@ TEST_F(MissionFlow, BotWinsAMissionWithEachHerosPower) {
   }
 }
 
-// Standing still loses: the untimed mission by the hero's death, the timed ones (the training
-// among them) by the clock.
+// Standing still loses, by the clock: the enemies start out of reach, and the brutes wake only
+// when they see the hero (or he strikes them).
 TEST_F(MissionFlow, IdleHeroLosesEveryHeroMission) {
   struct Case {
     int mission, frames;
     bool dies;
-  } cases[] = {{1, 11400, false}, {2, 3000, true}, {3, 4000, false}, {4, 5200, false}};
+  } cases[] = {{1, 11400, false}, {2, 7500, false}, {3, 4000, false}, {4, 5200, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     const std::string out = RunGame(
@@ -190,19 +190,26 @@ const char* kAirOutcome =
     "/Panels/FinalComplete:GameObject.active,/Panels/LevelFailed:GameObject.active,"
     "/Panels/LevelFailed/Card/Reason:Text.text'";
 
-// A jet nobody flies hangs where it started until the clock runs out. The carrier group's two
-// fighters in the air fire at it all the while, and neither is brought down by the other's
-// stray rounds (seed 3 is a run in which some strike). The strait's mission is below, with its
-// helicopters.
-TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
+// A jet nobody flies hangs where it started. Over the coast and the harbour the guns do not
+// reach it and the clock runs out; the strait's gunships and the carrier group's fighters shoot
+// it down before that. The carrier group's two fighters are not brought down by each other's
+// stray rounds (seed 3 is a run in which some strike).
+TEST_F(MissionFlow, IdleJetLosesEveryAirMission) {
   const std::string fighter = "/CarrierGroup/Air/Airborne/Flight";
+  const std::string timeOut = "Time ran out before the enemies fell.";
+  const std::string shotDown = "Your jet was shot down.";
   struct Case {
     int mission, frames, seed;
+    const std::string& reason;
     std::vector<std::string> flying;  // hit points still above 0 at the end
-  } cases[] = {
-      {5, 9400, 1, {}},
-      {6, 11200, 1, {}},
-      {8, 12800, 3, {fighter + "1/f16a:DamageManager.HP", fighter + "2/f16a:DamageManager.HP"}}};
+  } cases[] = {{5, 9400, 1, timeOut, {}},
+               {6, 11200, 1, timeOut, {}},
+               {7, 12200, 1, shotDown, {}},
+               {8,
+                12800,
+                3,
+                shotDown,
+                {fighter + "1/f16a:DamageManager.HP", fighter + "2/f16a:DamageManager.HP"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mission);
     std::string dump = kAirOutcome;
@@ -217,8 +224,7 @@ TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
     const auto& v = last["values"];
     EXPECT_GT(v["/GameController:LevelManager.Objectives"].get<int>(), 0) << out;
     EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
-    EXPECT_EQ(v["/Panels/LevelFailed/Card/Reason:Text.text"],
-              "Time ran out before the enemies fell.");
+    EXPECT_EQ(v["/Panels/LevelFailed/Card/Reason:Text.text"], c.reason);
     for (const std::string& f : c.flying) {
       ASSERT_TRUE(v[f].is_number()) << f << " was shot down";
       EXPECT_GT(v[f].get<int>(), 0) << f;
@@ -226,42 +232,37 @@ TEST_F(MissionFlow, IdleJetLosesEveryAirMissionByTheClock) {
   }
 }
 
-// Mission 7 with the jet left idle at its spawn point: the first attack helicopter flies its
-// cycle around the jet - an attack run, straight on past it, a turn on the spot, and again -
-// and the mission is lost, the jet shot down or the clock run out.
-TEST_F(MissionFlow, HelicopterCyclesAroundAnIdleJetAndTheMissionIsLost) {
+// Mission 7 with the jet left idle at its spawn point: the first attack helicopter makes its
+// run at the jet and, with the others, shoots it down, and nothing it fires comes back at it
+// (a helicopter struck by its own missiles loses hit points). Its cycle past a target and back
+// is the helicopter's own test.
+TEST_F(MissionFlow, HelicoptersShootDownAnIdleJetAndAreNotHurtByTheirOwnFire) {
   const std::string heli = "/GunshipStrait/Air/Helicopters/HelicopterEnemy:HelicopterBehaviourF";
   const std::string hp = "/GunshipStrait/Air/Helicopters/HelicopterEnemy:DamageManager.HP";
-  const std::string out =
-      RunGame("--data-dir " + dir_.string() +
-              " sim --scene 3 --no-ads --mission 7 --frames 12600 --every 30 --input " SW_SOURCE_DIR
-              "/tests/flows/start_only.jsonl --dump " +
-              heli + ".heliState," + hp +
-              ",/Panels/LevelFailed:GameObject.active,/GameController:LevelManager.Objectives");
+  const std::string out = RunGame(
+      "--data-dir " + dir_.string() +
+      " sim --scene 3 --no-ads --mission 7 --seed 1 --frames 4800 --every 30 --input " SW_SOURCE_DIR
+      "/tests/flows/start_only.jsonl --dump " +
+      heli + ".heliState," + hp +
+      ",/Panels/LevelFailed:GameObject.active,/GameController:LevelManager.Objectives,"
+      "/Panels/LevelFailed/Card/Reason:Text.text");
   std::istringstream in(out);
   std::string line;
-  std::vector<std::string> states;
+  bool attacked = false;
   std::string hurt;  // the first dump with the helicopter below full hit points
   nlohmann::json last;
   while (std::getline(in, line)) {
     if (line.empty() || line.front() != '{') continue;
     last = nlohmann::json::parse(line);
-    const auto& s = last["values"][heli + ".heliState"];
-    if (s.is_string() && (states.empty() || states.back() != s)) states.push_back(s);
+    attacked = attacked || last["values"][heli + ".heliState"] == "Attack";
     if (hurt.empty() && last["values"][hp] != 100) hurt = line;
   }
   ASSERT_TRUE(last.is_object()) << out;
-  // Attack, Idle, Turn, Attack in this order (Avoid may come between).
-  const char* cycle[] = {"Attack", "Idle", "Turn", "Attack"};
-  size_t found = 0;
-  for (const std::string& s : states)
-    if (found < 4 && s == cycle[found]) ++found;
-  std::string seen;
-  for (const std::string& s : states) seen += s + " ";
-  EXPECT_EQ(found, 4u) << seen;
-  EXPECT_EQ(last["values"]["/Panels/LevelFailed:GameObject.active"], true) << out;
-  EXPECT_EQ(last["values"]["/GameController:LevelManager.Objectives"], 4);
-  // Nobody fires at it: a helicopter struck by its own missiles loses hit points.
+  EXPECT_TRUE(attacked);
+  const auto& v = last["values"];
+  EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], true) << out;
+  EXPECT_EQ(v["/Panels/LevelFailed/Card/Reason:Text.text"], "Your jet was shot down.");
+  EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 4);
   EXPECT_EQ(hurt, "");
 }
 
@@ -289,6 +290,48 @@ TEST_F(MissionFlow, BotWinsTheFirstAirMissions) {
     EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;
     EXPECT_EQ(v["/Panels/LevelComplete:GameObject.active"], true) << out;
     EXPECT_EQ(v["/Panels/LevelFailed:GameObject.active"], false);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A scene load takes a few frames; taps on the result panel in the meantime must not ask for
+// it again. From mission 3 won, a burst of NEXT goes on to 4 (not 6), and RETRY then NEXT
+// retries.
+TEST_F(MissionFlow, AResultButtonActsOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> buttons;  // on consecutive frames
+    int mission;                       // playing afterwards
+  } cases[] = {{"next x3", {"Next", "Next", "Next"}, 4}, {"retry, next", {"Retry", "Next"}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    const std::string input = (dir_ / "taps.jsonl").string();
+    {
+      std::FILE* f = std::fopen(input.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fputs(
+          "{\"frame\": 30, \"click\": \"/Panels/Instruction_Panel/Card/Start\"}\n"
+          "{\"frame\": 120, \"set\": \"/GameController:LevelManager.Objectives\", \"value\": 0}\n"
+          "{\"frame\": 120, \"call\": \"/GameController\", \"method\": \"OnLevelCheck\"}\n",
+          f);
+      int frame = 250;
+      for (const std::string& b : c.buttons)
+        std::fprintf(f, "{\"frame\": %d, \"click\": \"/Panels/LevelComplete/Card/%s\"}\n", frame++,
+                     b.c_str());
+      std::fclose(f);
+    }
+    const std::string out = RunGame("--data-dir " + dir_.string() +
+                                    " sim --scene 3 --mission 3 --no-ads --frames 300 --every 300"
+                                    " --input " +
+                                    input + " --dump /GameController:LevelManager.Current");
+    nlohmann::json last = LastLine(out);
+    ASSERT_TRUE(last.is_object()) << out;
+    EXPECT_EQ(last["values"]["/GameController:LevelManager.Current"], c.mission) << out;
   }
 }
 

@@ -64,9 +64,9 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
   std::ofstream(times) << "{\"frame\": 0, \"dt\": 0.0131}\n{\"frame\": 100, \"dt\": 0.0213}\n"
                           "{\"frame\": 101, \"dt\": 0.25}\n{\"frame\": 102, \"dt\": 0.0167}\n";
   const std::string played =
-      Run("play --mission 2 --hero 1 --bot --width 160 --height 100 --frames 320 --replay " +
+      Run("play --mission 2 --hero 1 --bot --width 160 --height 100 --frames 400 --replay " +
           times + " --record " + rec + dump);
-  ASSERT_NE(played.find("\"frame\":320"), std::string::npos) << played;
+  ASSERT_NE(played.find("\"frame\":400"), std::string::npos) << played;
   // The whole mission: every objective down and the complete panel up.
   const std::string last = played.substr(played.rfind("{\"frame\""));
   EXPECT_NE(last.find("\"/GameController:LevelManager.Objectives\":0"), std::string::npos) << last;
@@ -87,7 +87,8 @@ TEST_F(Replay, ARecordedMissionReplaysToTheSameDumps) {
 
 // Whatever the bot does goes into a recording as a player's input would: the recording, run
 // without the bot, plays the same game. On foot (stick, buttons, taps on the power's button)
-// and in the jet (tilt, a finger on the throttle, the fire buttons).
+// and in the jet (tilt, a finger on the throttle, the fire buttons); the human-limited bot's
+// late, wobbling hands too.
 TEST_F(Replay, ABotRunRecordedReplaysToTheSameDumps) {
   const std::string dump =
       " --dump /GameController:LevelManager.Objectives,/Panels/LevelComplete:GameObject.active"
@@ -95,12 +96,14 @@ TEST_F(Replay, ABotRunRecordedReplaysToTheSameDumps) {
   struct Case {
     const char* start;
     const char* hands;  // a kind of line the bot's run must have
-  } cases[] = {{"--mission 2 --hero 0", R"("pad":)"}, {"--mission 5", R"("touches":)"}};
+  } cases[] = {{"--bot --mission 2 --hero 0", R"("pad":)"},
+               {"--bot --mission 5", R"("touches":)"},
+               {"--bot human --seed 3 --mission 5", R"("accel":)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     const std::string rec = (dir_ / "bot.jsonl").string();
-    const std::string played = Run(std::string("sim --scene 3 --bot --frames 1400 --record ") +
-                                   rec + " " + c.start + dump);
+    const std::string played =
+        Run(std::string("sim --scene 3 --frames 1400 --record ") + rec + " " + c.start + dump);
     ASSERT_NE(played.find("\"frame\":1400"), std::string::npos) << played;
     EXPECT_NE(Slurp(rec).find(c.hands), std::string::npos) << "the bot's hands are in it";
     EXPECT_EQ(Run("sim --input " + rec + dump), played);

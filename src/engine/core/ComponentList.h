@@ -77,6 +77,10 @@ class SlotIndex {
     return true;
   }
   size_t size() const { return count_; }
+  // Room for n keys without growing.
+  void Reserve(size_t n) {
+    while (table_.size() < n * 2) Grow();
+  }
 
  private:
   struct Entry {
@@ -118,6 +122,12 @@ class ComponentList {
   ComponentList() = default;
   ComponentList(const ComponentList&) = delete;
   ComponentList& operator=(const ComponentList&) = delete;
+
+  // Room for n items before the list allocates again.
+  void Reserve(size_t n) {
+    items_.reserve(n);
+    index_.Reserve(n);
+  }
 
   // False when the item is listed already.
   bool Add(T* item) {

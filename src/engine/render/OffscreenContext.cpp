@@ -32,6 +32,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
   };
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Nothing here reads SDL's quit event: its Ctrl+C handler would only keep a headless run
+    // going to its last frame. Let the signal end the process as it does without a context.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
   } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return fail("SDL video");

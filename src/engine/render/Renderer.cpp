@@ -395,7 +395,11 @@ void Renderer::Gpu::Upload(const Mesh& m) {
 
 // ---------------------------------------------------------------------------------------------
 
-Renderer::Renderer(World& world) : world_(world) {}
+Renderer::Renderer(World& world) : world_(world) {
+  // Flashes, missiles and blasts light up and go out all through a fight: their lights come
+  // and go without the list growing mid-frame.
+  lights_.Reserve(64);
+}
 
 Renderer::~Renderer() {
   DetachContext();

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -547,7 +548,10 @@ void UISystem::PaintWidgets(int W, int H, const Rect& screen) {
     s.wrap = false;
     s.color = Color(0.85f, 1, 0.7f, 1);
     const Vector2 size = UIPainter::MeasureText(cornerText_, s.size, false);
-    const Rect box(8, float(H) - size.y - 20, size.x + 16, size.y + 12);
+    // Across the middle, a quarter of the way down: below the banner, the health bars and the
+    // mission timer, above the sticks and buttons (this painter's y runs up from the bottom).
+    const Rect box(std::floor((float(W) - size.x - 16) * 0.5f), std::floor(float(H) * 0.73f),
+                   size.x + 16, size.y + 12);
     p.scale = 1;
     p.RoundedRect(box, Color(0, 0, 0, 0.6f), 4);
     p.Text(Rect(box.x + 8, box.y + 6, size.x, size.y), cornerText_, s);

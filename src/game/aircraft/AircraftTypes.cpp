@@ -15,6 +15,7 @@
 #include "game/aircraft/MissileCS.h"
 #include "game/aircraft/MissileUI.h"
 #include "game/aircraft/MoveForward.h"
+#include "game/aircraft/ObjectiveMarker.h"
 #include "game/aircraft/PlayerControl.h"
 #include "game/aircraft/PlayerHealthManager.h"
 #include "game/aircraft/SalvoUI.h"
@@ -28,6 +29,7 @@ void RegisterAircraftTypes() {
   [[maybe_unused]] TypeRegistry& r = TypeRegistry::Get();
   r.Register<WeaponLauncher, WeaponBase>("WeaponLauncher");
   r.Register<Indicator, Behaviour>("Indicator");
+  r.Register<ObjectiveMarker, Behaviour>("ObjectiveMarker");
   r.Register<BulletCS, Behaviour>("BulletCS");
   r.Register<MissileCS, Behaviour>("MissileCS");
   r.Register<PlayerHealthManager, Behaviour>("PlayerHealthManager");

@@ -182,6 +182,10 @@ void PlayerControl::OnCollisionEnter(const Collision& c) {
     } else if (n == "bullet_minirocket(Clone)") {
       hp->OnDamage();
       if (CameraShake* s = camShake.get()) s->shake = kRocketShake;
+    } else if (n == "missile_enemy(Clone)") {
+      hp->OnDamageMissile();
+      if (HittedGUI* g = hittedGUI.get()) g->HittedMissile();
+      if (CameraShake* s = camShake.get()) s->shake = kRocketShake;
     } else if (o->CompareTag("buildings")) {
       hp->OnDamage();
     }

@@ -4,8 +4,8 @@
 // it fires the gun, or else the missiles, while their flags are held: the homing missile and
 // the salvo (the pair launcher, two missiles that find their own target) fire together when
 // both are held, never while the gun is. Hits from enemy rounds,
-// mini-rockets and buildings go to PlayerHealthManager; a contact that finds the health used up
-// leaves the wreck in the jet's place and hands the chase camera over to it.
+// mini-rockets, homing missiles and buildings go to PlayerHealthManager; a contact that finds the
+// health used up leaves the wreck in the jet's place and hands the chase camera over to it.
 //
 // Tilt is read as players of tilt-steered games expect: the raw accelerometer is smoothed by a
 // low-pass filter, turned to the screen's orientation, measured from the neutral attitude (the

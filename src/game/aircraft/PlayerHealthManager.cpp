@@ -7,11 +7,18 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/LevelManager.h"
 
 namespace sw::game {
 
+void PlayerHealthManager::Awake() {
+  GameManager::Instance().playerhealthamount = kFullHealth;
+  ShowHealth();
+}
+
 void PlayerHealthManager::Start() {
+  ShowHealth();
   Log::Info("Tag = " + tag());
   if (CompareTag("Car")) {
     carFire = world().FindWithTag("Fire");
@@ -20,17 +27,26 @@ void PlayerHealthManager::Start() {
 }
 
 void PlayerHealthManager::OnDamage() {
-  Lower(kHitDamage);
+  Lower(kHitDamage * GameSettings::enemyDamage());
 }
 
 void PlayerHealthManager::OnDamageBullet() {
-  Lower(kBulletDamage);
+  Lower(kBulletDamage * GameSettings::enemyDamage());
+}
+
+void PlayerHealthManager::OnDamageMissile() {
+  Lower(kMissileDamage * GameSettings::enemyDamage());
+}
+
+void PlayerHealthManager::ShowHealth() {
+  if (Image* bar = PlayerHealth.get())
+    bar->fillAmount = Clamp01(GameManager::Instance().playerhealthamount / kFullHealth);
 }
 
 void PlayerHealthManager::Lower(float amount) {
   GameManager& gm = GameManager::Instance();
-  gm.playerhealthamount -= amount;  // single precision, as the count of hits to a loss assumes
-  if (Image* bar = PlayerHealth.get()) bar->fillAmount = Clamp01(gm.playerhealthamount);
+  gm.playerhealthamount -= amount;
+  ShowHealth();
   if (gm.playerhealthamount > 0 || isdead) return;
   isdead = true;
   if (auto* audio = GetComponent<AudioSource>()) audio->Play();
@@ -46,7 +62,8 @@ void PlayerHealthManager::Describe(TypeInfo<PlayerHealthManager>& t) {
       .Field("carFire", &PlayerHealthManager::carFire)
       .Field("isdead", &PlayerHealthManager::isdead)
       .Method("OnDamage", &PlayerHealthManager::OnDamage)
-      .Method("OnDamageBullet", &PlayerHealthManager::OnDamageBullet);
+      .Method("OnDamageBullet", &PlayerHealthManager::OnDamageBullet)
+      .Method("OnDamageMissile", &PlayerHealthManager::OnDamageMissile);
 }
 
 }  // namespace sw::game

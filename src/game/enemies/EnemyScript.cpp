@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enemies/SoldierBullet.h"
 #include "game/enemies/enemyHealthBar.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SpawnedHero.h"
 #include "kits/character/HitFeedback.h"
@@ -31,6 +32,9 @@ void EnemyScript::Start() {
   attack = false;
   nav = GetComponent<NavMeshAgent>();
   if (nav) nav->speed = kAgentSpeed;
+  // The difficulty: a tighter scatter and shorter rests the harder it is.
+  rndRange /= GameSettings::enemyAccuracy();
+  shootRestTime /= GameSettings::enemyAggression();
   if (players.empty()) players.resize(1);
   if (GameObject* hero = spawnedHero.get()) players[0] = hero->transform();
   Play("idle_2");

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/flow/GameSettings.h"
 #include "kits/character/PlayerController.h"
 
 namespace sw::game {
@@ -117,7 +118,8 @@ void SoldierBullet::Update() {
   if (step > 0 && Physics::Raycast(from, dir, hit, step)) {
     Transform* root = hit.transform ? hit.transform->root() : nullptr;
     if (root && root->gameObject()->CompareTag("Player"))
-      if (auto* pc = root->GetComponent<kits::PlayerController>()) pc->TakeDamage(damage);
+      if (auto* pc = root->GetComponent<kits::PlayerController>())
+        pc->TakeDamage(damage * GameSettings::enemyDamage());
     Spend();
     return;
   }

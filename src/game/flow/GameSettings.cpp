@@ -20,6 +20,7 @@ struct Values {
   int tiltX = 0, tiltY = 0, tiltZ = -1000;
   bool calibrated = false;
   int shadows = 1;
+  int difficulty = 1;
 };
 
 Values& values() {
@@ -41,6 +42,7 @@ Values& Loaded() {
                            static_cast<int>(GameSettings::kMaxSensitivity * 100));
   v.invertY = s.GetInt(GameSettings::kInvertYKey, 0, 0, 1);
   v.shadows = s.GetInt(GameSettings::kShadowsKey, 1, 0, 2);
+  v.difficulty = s.GetInt(GameSettings::kDifficultyKey, 1, 0, 2);
   // A calibration is one reading: any part of it unusable drops all three.
   const auto x = s.FindInt(GameSettings::kTiltXKey, -kMaxTilt, kMaxTilt);
   const auto y = s.FindInt(GameSettings::kTiltYKey, -kMaxTilt, kMaxTilt);
@@ -103,6 +105,39 @@ bool GameSettings::invertY() {
 ShadowQuality GameSettings::shadows() {
   return ShadowQuality(Loaded().shadows);
 }
+Difficulty GameSettings::difficulty() {
+  return Difficulty(Loaded().difficulty);
+}
+
+const char* GameSettings::DifficultyName(Difficulty d) {
+  switch (d) {
+    case Difficulty::Easy:
+      return "EASY";
+    case Difficulty::Hard:
+      return "HARD";
+    case Difficulty::Normal:
+      break;
+  }
+  return "NORMAL";
+}
+
+namespace {
+// Easy, Normal, Hard.
+constexpr float kDamage[] = {0.6f, 1, 1.4f};
+constexpr float kAccuracy[] = {0.6f, 1, 1.4f};
+constexpr float kAggression[] = {0.7f, 1, 1.3f};
+}  // namespace
+
+float GameSettings::enemyDamage() {
+  return kDamage[Loaded().difficulty];
+}
+float GameSettings::enemyAccuracy() {
+  return kAccuracy[Loaded().difficulty];
+}
+float GameSettings::enemyAggression() {
+  return kAggression[Loaded().difficulty];
+}
+
 bool GameSettings::tiltCalibrated() {
   return Loaded().calibrated;
 }
@@ -153,6 +188,12 @@ void GameSettings::SetShadows(ShadowQuality q) {
   s.shadows = std::clamp(static_cast<int>(q), 0, 2);
   Store(kShadowsKey, s.shadows);
   ApplyShadows(s);
+}
+
+void GameSettings::SetDifficulty(Difficulty d) {
+  Values& s = Loaded();
+  s.difficulty = std::clamp(static_cast<int>(d), 0, 2);
+  Store(kDifficultyKey, s.difficulty);
 }
 
 void GameSettings::Calibrate() {

@@ -6,10 +6,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Scenes.h"
 #include "game/flow/SpawnedHero.h"
 #include "kits/ads/AdService.h"
+#include "kits/character/EnemyAI.h"
 #include "kits/minimap/Minimap.h"
 #include "kits/minimap/MinimapMarker.h"
 
@@ -100,8 +102,20 @@ void LevelManager::ActivateLevel() {
   const Level_Data* m = mission();
   if (!m) return;
   SetShown(m->LevelObject, true);
+  if (GameObject* content = m->LevelObject.get()) ApplyDifficulty(*content);
   Objectives = m->Objective;
   LevelTime = m->LevelTime;
+}
+
+// The kit's brutes know nothing of the game's settings: the mission hands them the difficulty
+// as it starts (the soldiers and the air enemies read it themselves).
+void LevelManager::ApplyDifficulty(GameObject& content) {
+  const float damage = GameSettings::enemyDamage(), aggression = GameSettings::enemyAggression();
+  for (kits::EnemyAI* e : content.GetComponentsInChildren<kits::EnemyAI>(true)) {
+    e->attackDamage *= damage;
+    e->attackCooldown /= aggression;
+    e->sensorRadius *= aggression;
+  }
 }
 
 void LevelManager::ShowInstruction() {
@@ -256,15 +270,24 @@ void LevelManager::ReloadScene() {
     SceneManager::LoadScene(active.path);
 }
 
+// A scene load takes a few frames: a burst of taps on a result button would otherwise ask for
+// it again each time (and NextLevel would skip missions). The first one that leaves wins.
+bool LevelManager::Leave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
 void LevelManager::RetryLevel() {
   SetShown(miniMap, false);
+  if (!Leave()) return;
   SetShown(Game_Elements.LoadingScreen, true);
   ReloadScene();
 }
 
 void LevelManager::NextLevel() {
   SetShown(miniMap, false);
-  if (Current == static_cast<int>(Levels.size())) return;
+  if (Current == static_cast<int>(Levels.size()) || !Leave()) return;
   GameManager::Instance().CurrentLevel += 1;
   SetShown(Game_Elements.LoadingScreen, true);
   ReloadScene();
@@ -272,6 +295,7 @@ void LevelManager::NextLevel() {
 
 void LevelManager::MainMenu() {
   SetShown(miniMap, false);
+  if (!Leave()) return;
   SetShown(Game_Elements.LoadingScreen, true);
   SceneManager::LoadScene(scenes::kMainMenu);
 }

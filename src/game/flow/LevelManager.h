@@ -113,18 +113,21 @@ class LevelManager : public Behaviour {
  private:
   void SpawnPlayer();
   void ActivateLevel();
+  static void ApplyDifficulty(GameObject& content);
   void GameTimer();
   void StopAllSounds();
   Routine OnLevelStatus();
   void UpdateLevel();
   void ShowFailureReason();
   void ReloadScene();
+  bool Leave();
   const Level_Data* mission() const;
 
   int Current = 0;
   bool isTimerEnabled = false;
   std::vector<Ref<AudioSource>> allAudioSource;
   std::string failureCause_;
+  bool leaving_ = false;  // a scene load has been asked for
 };
 
 }  // namespace sw::game

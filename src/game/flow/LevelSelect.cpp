@@ -1,12 +1,16 @@
 #include "game/flow/LevelSelect.h"
 
+#include <string>
+
 #include "engine/base/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/Scenes.h"
 #include "kits/ads/AdService.h"
@@ -27,6 +31,9 @@ void LevelSelect::Start() {
   AdService::Instance().ShowBanner(kits::BannerPlacement::Top, kits::BannerKind::Smart);
   if (Slider* bar = FillBar.get()) bar->value = 0;
   Preferences::Instance().FitLevelTo(static_cast<int>(LevelButtons.size()));
+  if (Text* t = DifficultyText.get())
+    t->SetText(std::string("DIFFICULTY: ") +
+               GameSettings::DifficultyName(GameSettings::difficulty()));
   const int unlocked = Preferences::Instance().Level();
   for (size_t i = 0; i < LevelButtons.size(); ++i)
     if (Locked && static_cast<int>(i) >= unlocked)
@@ -92,6 +99,7 @@ void LevelSelect::Describe(TypeInfo<LevelSelect>& t) {
       .Field("Locked", &LevelSelect::Locked)
       .Field("LevelButtons", &LevelSelect::LevelButtons)
       .Field("FillBar", &LevelSelect::FillBar)
+      .Field("DifficultyText", &LevelSelect::DifficultyText)
       .Method("LevelSelection", &LevelSelect::LevelSelection)
       .Method("LevelSelectionBack", &LevelSelect::LevelSelectionBack)
       .Method("PlayLevel", &LevelSelect::PlayLevel)

@@ -12,6 +12,7 @@ namespace sw {
 class AsyncOperation;
 class Button;
 class Slider;
+class Text;
 }  // namespace sw
 
 namespace sw::game {
@@ -27,6 +28,7 @@ class LevelSelect : public Behaviour {
   std::vector<Ref<Button>> LevelButtons;  // entry i plays mission i + 1
   static int selectedCharacter;           // index into SpawnPrefabs::players; not saved
   Ref<Slider> FillBar;                    // [0, 1] load progress
+  Ref<Text> DifficultyText;               // shows the difficulty the missions are played at
 
   // The running load of the level scene; none until a mission is chosen.
   const std::shared_ptr<AsyncOperation>& loading() const { return async; }

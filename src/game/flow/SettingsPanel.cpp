@@ -42,6 +42,8 @@ void SettingsPanel::Show() {
   if (Slider* s = sensitivity.get()) s->value = GameSettings::sensitivity();
   if (Toggle* t = invertY.get()) t->isOn = GameSettings::invertY();
   if (Text* t = shadows.get()) t->SetText(ShadowLabel(GameSettings::shadows()));
+  if (Text* t = difficulty.get())
+    t->SetText(GameSettings::DifficultyName(GameSettings::difficulty()));
   if (GameObject* p = panel.get()) p->SetActive(true);
 }
 
@@ -68,6 +70,12 @@ void SettingsPanel::NextShadowQuality() {
   if (Text* t = shadows.get()) t->SetText(ShadowLabel(next));
 }
 
+void SettingsPanel::NextDifficulty() {
+  const Difficulty next = Difficulty((static_cast<int>(GameSettings::difficulty()) + 1) % 3);
+  GameSettings::SetDifficulty(next);
+  if (Text* t = difficulty.get()) t->SetText(GameSettings::DifficultyName(next));
+}
+
 void SettingsPanel::Calibrate() {
   GameSettings::Calibrate();
   if (Text* note = calibrationNote.get()) {
@@ -83,6 +91,7 @@ void SettingsPanel::Describe(TypeInfo<SettingsPanel>& t) {
       .Field("sensitivity", &SettingsPanel::sensitivity)
       .Field("invertY", &SettingsPanel::invertY)
       .Field("shadows", &SettingsPanel::shadows)
+      .Field("difficulty", &SettingsPanel::difficulty)
       .Field("calibrationNote", &SettingsPanel::calibrationNote)
       .Method("Show", &SettingsPanel::Show)
       .Method("Hide", &SettingsPanel::Hide)
@@ -91,6 +100,7 @@ void SettingsPanel::Describe(TypeInfo<SettingsPanel>& t) {
       .Method("SetSensitivity", &SettingsPanel::SetSensitivity)
       .Method("SetInvertY", &SettingsPanel::SetInvertY)
       .Method("NextShadowQuality", &SettingsPanel::NextShadowQuality)
+      .Method("NextDifficulty", &SettingsPanel::NextDifficulty)
       .Method("Calibrate", &SettingsPanel::Calibrate);
 }
 

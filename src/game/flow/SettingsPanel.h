@@ -23,6 +23,7 @@ class SettingsPanel : public Behaviour {
   Ref<Slider> sensitivity;  // [0.25, 2]
   Ref<Toggle> invertY;
   Ref<Text> shadows;          // on the button that steps through off, low and high
+  Ref<Text> difficulty;       // on the button that steps through easy, normal and hard
   Ref<Text> calibrationNote;  // confirms a calibration for a moment
 
   void Awake() override;
@@ -35,6 +36,7 @@ class SettingsPanel : public Behaviour {
   void SetSensitivity(float v);
   void SetInvertY(bool on);
   void NextShadowQuality();
+  void NextDifficulty();
   void Calibrate();
 
   static void Describe(TypeInfo<SettingsPanel>& t);

@@ -162,8 +162,17 @@ void SpawnPrefabs::FireBeam() {
   Camera* cam = Camera::main();
   if (!cam) return;
   const Ray ray = cam->ScreenPointToRay(Input::mousePosition());
-  RaycastHit hit;
-  if (!Physics::Raycast(ray.origin, ray.direction, hit, kBeamRange)) return;
+  // The flying hero hangs in the middle of the view, where one taps to aim: the beam aims
+  // through his own body at what lies behind it.
+  Physics::RaycastAll(ray.origin, ray.direction, beamHits_, kBeamRange);
+  const Transform* self = currentPlayer ? currentPlayer->transform() : nullptr;
+  const RaycastHit* first = nullptr;
+  for (const RaycastHit& h : beamHits_)
+    if (h.collider && !(self && h.transform && h.transform->IsChildOf(self)) &&
+        (!first || h.distance < first->distance))
+      first = &h;
+  if (!first) return;
+  const RaycastHit hit = *first;
   if (hit.collider->CompareTag("Weapon")) return;
   hitPoint = hit.point;
   if (redLine && magicInstantiationPosition)

@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/flow/SpawnedHero.h"
 
 namespace sw {
@@ -72,6 +73,7 @@ class SpawnPrefabs : public Behaviour {
   void SetFlight(bool on);
 
   Ref<Transform> magicInstantiationPosition;  // first child of the spawned hero
+  std::vector<RaycastHit> beamHits_;          // reused by every beam
   bool skyheroAttack = false;
   Ref<GameObject> tempReferenceRay;
   int magicAttackNumber = 0;  // 0 flight, 1 throw, 2 speed run

@@ -4,6 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "game/aircraft/WeaponLauncher.h"
+#include "game/flow/GameSettings.h"
 #include "game/hostiles/FlightSystem.h"
 #include "game/hostiles/WeaponController.h"
 
@@ -152,7 +154,9 @@ void AIController::TurnPosition() {
   f.rely = 0.5f;
   f.RotationSpeed = 0.2f;
   const float now = Time::time();
-  if (now > timestatetemp + static_cast<float>(RandomRange(25, 30))) {
+  const float wander =
+      (TurnTime + static_cast<float>(RandomRange(0, 5))) / GameSettings::enemyAggression();
+  if (now > timestatetemp + wander) {
     timestatetemp = now;
     AIstate = AIState::Attacking;
   }
@@ -202,9 +206,26 @@ bool AIController::shootTarget(const Vector3& targetPos) {
   }
   if (dot < AttackDirection) return true;
   if (RandomRange(0, 100) > AttackRate)
-    if (WeaponController* w = f->WeaponControl.get()) w->LaunchWeapon(WeaponSelected);
+    if (WeaponController* w = f->WeaponControl.get()) {
+      AimWeapon(*w, targetPos);
+      w->LaunchWeapon(WeaponSelected);
+    }
   if (dist < DistanceAttack / 3) turnPosition();
   return true;
+}
+
+// The gun swings a little off the nose toward the target, as a pilot's sight would lead it;
+// a harder difficulty swings it farther. Beyond that it fires along the nose.
+void AIController::AimWeapon(WeaponController& w, const Vector3& targetPos) {
+  if (WeaponSelected < 0 || WeaponSelected >= static_cast<int>(w.WeaponLists.size())) return;
+  WeaponLauncher* gun = w.WeaponLists[static_cast<size_t>(WeaponSelected)].get();
+  if (!gun) return;
+  Transform* t = gun->transform();
+  const Vector3 to = targetPos - t->position();
+  if (SqrMagnitude(to) < 1) return;
+  const Quaternion nose = transform()->rotation();
+  const float gimbal = kGunGimbal * GameSettings::enemyAccuracy();
+  t->SetRotation(RotateTowards(nose, LookRotation(to, transform()->up()), gimbal));
 }
 
 void AIController::turnPosition() {
@@ -237,6 +258,7 @@ void AIController::Describe(TypeInfo<AIController>& t) {
       .Field("AIstate", &AIController::AIstate)
       .Field("WeaponSelected", &AIController::WeaponSelected)
       .Field("AttackRate", &AIController::AttackRate)
+      .Field("TurnTime", &AIController::TurnTime)
       .Field("CenterOfBattle", &AIController::CenterOfBattle)
       .Field("timestatetemp", &AIController::timestatetemp)
       .Field("directionTurn", &AIController::directionTurn)

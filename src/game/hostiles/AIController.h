@@ -20,6 +20,7 @@
 namespace sw::game {
 
 class FlightSystem;
+class WeaponController;
 
 class AIController : public Behaviour {
  public:
@@ -30,6 +31,7 @@ class AIController : public Behaviour {
   static constexpr float kClimbedHeight = 150;  // [m] the climb ends above this
   static constexpr float kClimbPitch = 340;     // [deg] Euler pitch of the climb (20 deg up)
   static constexpr float kFlyingHeightStep = 0.5f;  // [m] per frame: the target is flying
+  static constexpr float kGunGimbal = 8;  // [deg] the gun leads the target this far off the nose
 
   bool attakingflag = false;     // toggles attacking and patrolling; consumed next frame
   Ref<GameObject> Target;        // current attack target
@@ -38,8 +40,11 @@ class AIController : public Behaviour {
   float DistanceAttack = 300;    // [m] firing range; a third of it is the break-away distance
   float FlyDistance = 10000;     // [m] leash to the battle centre, and Idle's end
   AIState AIstate = AIState::Patrol;
-  int32_t WeaponSelected = 0;     // launcher fired when attacking
-  int32_t AttackRate = 80;        // a shot when a draw in 0..99 is above this
+  int32_t WeaponSelected = 0;  // launcher fired when attacking
+  int32_t AttackRate = 80;     // a shot when a draw in 0..99 is above this
+  // [s] the least a break-away lasts before the next attack (up to 4 s more, drawn each frame);
+  // shorter with a harder difficulty.
+  float TurnTime = 25;
   Ref<Transform> CenterOfBattle;  // where the jets are held (optional)
 
   // Fires at and closes in on targetPos, breaking away when close; always true.
@@ -59,6 +64,7 @@ class AIController : public Behaviour {
   static void Describe(TypeInfo<AIController>& t);
 
  private:
+  void AimWeapon(WeaponController& w, const Vector3& targetPos);
   void WatchAhead();
   void Patrol();
   void Attacking();

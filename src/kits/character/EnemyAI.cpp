@@ -78,7 +78,24 @@ void EnemyAI::SelectTarget() {
   Transform* hero = sensed_.get();
   if (!hero)
     if (GameObject* p = world().FindWithTag("Player")) hero = p->transform();
-  if (hero && Alive(hero) && FlatDistance(*hero) <= sensorRadius) target = hero;
+  if (hero && Alive(hero) && Notices(*hero)) target = hero;
+}
+
+bool EnemyAI::Notices(const Transform& hero) const {
+  const float d = FlatDistance(hero);
+  if (d > sensorRadius) return false;
+  if (d <= hearRadius) return true;
+  Vector3 to = hero.position() - transform()->position();
+  to.y = 0;
+  Vector3 fwd = transform()->forward();
+  fwd.y = 0;
+  if (Angle(fwd, to) > viewAngle / 2) return false;
+  // Eye to chest: a wall or a crate between hides him.
+  RaycastHit hit;
+  const Vector3 eye = transform()->position() + Vector3(0, 1.6f, 0);
+  if (!Physics::Linecast(eye, hero.position() + Vector3(0, 1.2f, 0), hit)) return true;
+  return hit.transform &&
+         (hit.transform->IsChildOf(&hero) || hit.transform->IsChildOf(transform()));
 }
 
 void EnemyAI::EnterDeath() {
@@ -195,6 +212,8 @@ void EnemyAI::Describe(TypeInfo<EnemyAI>& t) {
   t.Field("currentHealth", &EnemyAI::currentHealth)
       .Field("maxHealth", &EnemyAI::maxHealth)
       .Field("sensorRadius", &EnemyAI::sensorRadius)
+      .Field("viewAngle", &EnemyAI::viewAngle)
+      .Field("hearRadius", &EnemyAI::hearRadius)
       .Field("loseRadius", &EnemyAI::loseRadius)
       .Field("attackRange", &EnemyAI::attackRange)
       .Field("attackDamage", &EnemyAI::attackDamage)

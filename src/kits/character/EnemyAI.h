@@ -1,5 +1,7 @@
 // The character kit's melee enemy (tagged "Enemy", with a capsule collider and a minimap marker):
-// senses the hero within a radius through its "AI_Sensor" trigger, chases it over the navmesh
+// senses the hero within a radius through its "AI_Sensor" trigger and notices him there when he
+// is in sight (ahead of it with nothing solid between) or close behind, or when he strikes it;
+// it chases him over the navmesh
 // and punches it when in reach, with a wind-up and a cooldown. A state loop runs a few times a
 // second; each pass starts with the target selection, which handles death: the level is told
 // of a destroyed objective and the enemy goes 3 s later. An enemy taken off the field alive (a
@@ -28,6 +30,8 @@ class EnemyAI : public Behaviour {
   float currentHealth = 100;
   float maxHealth = 100;
   float sensorRadius = 11;      // [m] the hero is noticed this close
+  float viewAngle = 150;        // [deg] the cone ahead in which a hero that close is seen
+  float hearRadius = 3;         // [m] this close he is noticed from any side, seen or not
   float loseRadius = 22;        // [m] a chased hero farther than this is let go
   float attackRange = 1.6f;     // [m] centre to centre, across the ground
   float attackDamage = 6;       // health taken from the hero per hit
@@ -63,6 +67,7 @@ class EnemyAI : public Behaviour {
   void Swing();
   void LandHit();
   float FlatDistance(const Transform& t) const;
+  bool Notices(const Transform& hero) const;
   void PlayState(const std::string& name, float fade);
 
   NavMeshAgent* agent_ = nullptr;

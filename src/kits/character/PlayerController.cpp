@@ -184,9 +184,13 @@ void PlayerController::FaceNearestEnemy() {
   float best = kInfinity;
   Vector3 dir{0, 0, 0};
   for (Collider* c : overlap_) {
-    const EnemyAI* enemy = c->GetComponentInParent<EnemyAI>();
-    if (!enemy || enemy->dead()) continue;
-    Vector3 d = enemy->transform()->position() - at;
+    // Any foe still standing: the kit's brutes and the game's soldiers alike are tagged "Enemy"
+    // at their root and show their blows through a HitFeedback.
+    const Transform* root = c->transform()->root();
+    if (!root->gameObject()->CompareTag("Enemy")) continue;
+    if (const auto* enemy = root->GetComponent<EnemyAI>(); enemy && enemy->dead()) continue;
+    if (const auto* fb = root->GetComponent<HitFeedback>(); fb && fb->killed()) continue;
+    Vector3 d = root->position() - at;
     d.y = 0;
     const float dist = SqrMagnitude(d);
     if (dist < best && dist > 1e-4f) {

@@ -273,34 +273,42 @@ TEST_F(JetTest, TheFilterSmoothsAShakyReading) {
   EXPECT_NEAR(jet_->tilt().x, 0.4f, 1e-3f);
 }
 
-TEST_F(JetTest, HitsCountDownInSinglePrecisionAndTheLossIsReportedOnce) {
+// Every jet starts whole, however little the last one left (a lost jet must not make the next
+// mission unwinnable); the bar shows the share of a whole jet after every hit, a few dozen hits
+// down it (fewer the harder the game), and the loss is reported once.
+TEST_F(JetTest, AJetStartsWholeTheBarShowsEachHitAndSustainedFireDownsIt) {
   struct Case {
-    float start;
-    int fullThrough, lostAt;  // the bar is full after fullThrough hits; lost at hit lostAt
-  } cases[] = {{100.0f, 9899, 10000}, {1.0f, 0, 101}};
+    Difficulty difficulty;
+    int lostAt;  // the hit that downs a whole jet: 100 / (2.5 x the difficulty's factor)
+  } cases[] = {{Difficulty::Easy, 67}, {Difficulty::Normal, 40}, {Difficulty::Hard, 29}};
   auto* bar = world_->CreateObject("Bar")->AddComponent<Image>();
-  health_->PlayerHealth = bar;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.start);
-    GameManager::Instance().playerhealthamount = c.start;
+    SCOPED_TRACE(GameSettings::DifficultyName(c.difficulty));
+    GameSettings::SetDifficulty(c.difficulty);
+    GameManager::Instance().playerhealthamount = 0;  // spent by the jet of an earlier mission
     GameManager::Instance().GameStatus.clear();
     world_->Destroy(health_);
     Frames(1);
     health_ = world_->Find("Player")->AddComponent<PlayerHealthManager>();
     health_->PlayerHealth = bar;
+    Frames(1);
+    EXPECT_EQ(GameManager::Instance().playerhealthamount, PlayerHealthManager::kFullHealth);
+    EXPECT_EQ(bar->fillAmount, 1);
     int hits = 0;
-    for (; hits < c.fullThrough; ++hits) health_->OnDamage();
-    if (c.fullThrough > 0) {
-      EXPECT_EQ(bar->fillAmount, 1);
-    }
-    while (!GameManager::Instance().IsLost() && hits < c.lostAt + 5) {
+    float lastFill = 1;
+    while (!GameManager::Instance().IsLost() && hits < 200) {
       health_->OnDamage();
       ++hits;
-      if (hits == c.fullThrough + 1) {
-        EXPECT_LT(bar->fillAmount, 1);
+      if (!GameManager::Instance().IsLost()) {
+        ASSERT_LT(bar->fillAmount, lastFill) << "hit " << hits << " shows on the bar";
+        EXPECT_NEAR(bar->fillAmount,
+                    GameManager::Instance().playerhealthamount / PlayerHealthManager::kFullHealth,
+                    1e-6f);
+        lastFill = bar->fillAmount;
       }
     }
     EXPECT_EQ(hits, c.lostAt);
+    EXPECT_EQ(bar->fillAmount, 0);
     EXPECT_EQ(level_->failureCause(), LevelManager::kJetDown);
     // Later hits lower the value but report nothing new.
     GameManager::Instance().GameStatus.clear();
@@ -308,6 +316,7 @@ TEST_F(JetTest, HitsCountDownInSinglePrecisionAndTheLossIsReportedOnce) {
     EXPECT_FALSE(GameManager::Instance().IsLost());
     EXPECT_TRUE(health_->dead());
   }
+  GameSettings::SetDifficulty(Difficulty::Normal);
 }
 
 TEST_F(JetTest, HealthExactlyZeroAfterAHitIsALoss) {
@@ -318,7 +327,7 @@ TEST_F(JetTest, HealthExactlyZeroAfterAHitIsALoss) {
   EXPECT_TRUE(GameManager::Instance().IsLost());
 }
 
-// The health is not restored between missions: with it spent, any contact at all ends the jet.
+// With the health spent, any contact at all ends the jet.
 TEST_F(JetTest, ASpentJetIsLostOnItsFirstContactAndTheCameraFollowsTheWreck) {
   GameManager::Instance().playerhealthamount = 0;
   GameObject* rock = world_->CreateObject("Rock");
@@ -366,10 +375,11 @@ TEST_F(JetTest, BulletsHurtAndFlashMiniRocketsShakeBuildingsHurtWaterDoesNot) {
     float damage;
     bool flash, shakes;
   } cases[] = {
-      {"bullet_enemy(Clone)", "", 0.01f, true, false},
-      {"bullet_enemy air(Clone)", "", 0.01f, true, false},
-      {"bullet_minirocket(Clone)", "", 0.01f, false, true},
-      {"Block", "buildings", 0.01f, false, false},
+      {"bullet_enemy(Clone)", "", PlayerHealthManager::kHitDamage, true, false},
+      {"bullet_enemy air(Clone)", "", PlayerHealthManager::kHitDamage, true, false},
+      {"bullet_minirocket(Clone)", "", PlayerHealthManager::kHitDamage, false, true},
+      {"missile_enemy(Clone)", "missile", PlayerHealthManager::kMissileDamage, true, true},
+      {"Block", "buildings", PlayerHealthManager::kHitDamage, false, false},
       {"Sea", "water", 0, false, false},
       {"bullet_normal(Clone)", "", 0, false, false},
   };

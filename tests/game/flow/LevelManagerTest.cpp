@@ -85,7 +85,9 @@ TEST_F(LevelFlow, BriefingIsSeenFromBehindTheHeroOnHisSpawnPoint) {
 }
 
 TEST_F(LevelFlow, UntimedMissionHasNoTimer) {
-  LevelManager& lm = Play(2);
+  LevelManager& lm = Play(2, 0, false);
+  lm.Levels[1].isTimeBased = false;
+  Frames(1);
   EXPECT_FALSE(lm.timerEnabled());
   EXPECT_FALSE(Shown(lm.Game_Elements.Timer));
   EXPECT_FALSE(lm.IsInvoking());
@@ -130,6 +132,10 @@ TEST_F(LevelFlow, TimerTurnsRedAtFifteenSecondsAndLosesAtZero) {
 TEST_F(LevelFlow, FailedPanelSaysWhyTheMissionWasLost) {
   const std::function<void()> heroDies = [this] {
     for (kits::EnemyAI* e : world_->FindObjectsOfType<kits::EnemyAI>()) e->attackDamage = 40;
+    // The brutes stand off until they see him: he walks up to the first.
+    Transform* brute = world_->FindObjectsOfType<kits::EnemyAI>().front()->transform();
+    SpawnPrefabs::currentPlayer->transform()->SetPosition(brute->position() +
+                                                          brute->forward() * 2.0f);
     auto* hero = SpawnPrefabs::currentPlayer->GetComponent<kits::PlayerController>();
     for (int i = 0; i < 60 && !hero->isDead; ++i) Seconds(0.5f);
     ASSERT_TRUE(hero->isDead) << "the brutes never got the hero";

@@ -117,4 +117,46 @@ TEST_F(MenuTest, ShadowQualityStepsOnThePanelAndIsKeptForTheNextRun) {
   EXPECT_EQ(GameSettings::shadows(), ShadowQuality::Low);
 }
 
+// Normal until the player picks another; the panel's button steps through the three, each saved
+// at once and kept for the next run, and what the enemies do follows it. A value the game could
+// not have written reads as Normal.
+TEST_F(MenuTest, DifficultyStepsOnThePanelScalesTheEnemiesAndIsKeptForTheNextRun) {
+  EXPECT_EQ(GameSettings::difficulty(), Difficulty::Normal);
+  EXPECT_EQ(GameSettings::enemyDamage(), 1);
+  EXPECT_EQ(GameSettings::enemyAccuracy(), 1);
+  EXPECT_EQ(GameSettings::enemyAggression(), 1);
+  GameObject* root = world_->CreateObject("Settings");
+  auto* label = world_->CreateObject("Difficulty", root->transform())->AddComponent<Text>();
+  auto* sp = root->AddComponent<SettingsPanel>();
+  sp->difficulty = label;
+  Frames(1);
+  sp->Show();
+  EXPECT_EQ(label->text, "NORMAL");
+  struct Step {
+    Difficulty difficulty;
+    const char* text;
+    bool harder;  // than Normal
+  } steps[] = {{Difficulty::Hard, "HARD", true},
+               {Difficulty::Easy, "EASY", false},
+               {Difficulty::Normal, "NORMAL", false}};
+  for (const Step& st : steps) {
+    sp->NextDifficulty();
+    EXPECT_EQ(label->text, st.text);
+    EXPECT_EQ(store().GetInt(GameSettings::kDifficultyKey, -1), static_cast<int>(st.difficulty));
+    EXPECT_EQ(GameSettings::difficulty(), st.difficulty) << st.text;
+    if (st.difficulty == Difficulty::Normal) continue;
+    for (float f : {GameSettings::enemyDamage(), GameSettings::enemyAccuracy(),
+                    GameSettings::enemyAggression()})
+      EXPECT_EQ(f > 1, st.harder) << st.text;
+  }
+  EXPECT_FALSE(store().HasKey("level")) << "the saved progress is untouched";
+  sp->NextDifficulty();
+  NewRun();
+  EXPECT_EQ(GameSettings::difficulty(), Difficulty::Hard);
+
+  store().SetInt(GameSettings::kDifficultyKey, 5);
+  NewRun();
+  EXPECT_EQ(GameSettings::difficulty(), Difficulty::Normal);
+}
+
 }  // namespace sw::game::test

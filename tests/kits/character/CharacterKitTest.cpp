@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "TempSave.h"
 #include "engine/anim/Animation.h"
@@ -280,12 +280,13 @@ TEST_F(KitTest, EnemyDeathReportsTheLastObjectiveToTheLevel) {
 
 TEST_F(KitTest, EnemyChasesTheHeroOverTheNavmeshAndHitsIt) {
   Ground();
-  // A wall between them makes the path bend.
+  // A low wall between them makes the path bend; the enemy, facing the hero, sees over it.
   GameObject* wall = world_->CreateObject("Wall");
-  wall->transform()->SetPosition({4, 1, 0});
-  wall->AddComponent<BoxCollider>()->size = {1, 2, 6};
+  wall->transform()->SetPosition({4, 0.6f, 0});
+  wall->AddComponent<BoxCollider>()->size = {1, 1.2f, 6};
   GameObject* hero = PlainHero({0, 0, 0});
   GameObject* enemy = MeleeEnemy({9, 0, 0});
+  enemy->transform()->SetRotation(Euler(0, -90, 0));
   world_->NotifySceneLoaded();
   auto* pc = hero->GetComponent<PlayerController>();
   auto* ai = enemy->GetComponent<EnemyAI>();
@@ -302,6 +303,83 @@ TEST_F(KitTest, EnemyChasesTheHeroOverTheNavmeshAndHitsIt) {
   Seconds(ai->attackCooldown * 2 + 0.05f);
   EXPECT_LE(after - pc->currentHealth, ai->attackDamage * 3);
   EXPECT_GE(after - pc->currentHealth, ai->attackDamage * 1);
+}
+
+// Within its sensor radius the enemy notices a hero it can see (ahead, nothing solid between),
+// one close enough to hear from any side, and one who strikes it; not one behind its back or
+// behind a wall.
+TEST_F(KitTest, EnemyNoticesAHeroInSightCloseByOrStrikingIt) {
+  struct Case {
+    const char* name;
+    Vector3 hero;
+    bool wall, strike, notices;
+  } cases[] = {{"ahead in the open", {0, 0, 8}, false, false, true},
+               {"ahead behind a wall", {0, 0, 8}, true, false, false},
+               {"behind its back", {0, 0, -8}, false, false, false},
+               {"close behind", {0, 0, -2.5f}, false, false, true},
+               {"behind, striking it", {0, 0, -8}, false, true, true}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::exchange(first, false)) {  // a fresh world for each case
+      TearDown();
+      SetUp();
+    }
+    Ground(40);
+    if (c.wall) {
+      GameObject* wall = world_->CreateObject("Wall");
+      wall->transform()->SetPosition({0, 1.5f, 4});
+      wall->AddComponent<BoxCollider>()->size = {6, 3, 1};
+    }
+    GameObject* hero = PlainHero(c.hero);
+    GameObject* enemy = MeleeEnemy({0, 0, 0});  // facing +z
+    world_->NotifySceneLoaded();
+    auto* ai = enemy->GetComponent<EnemyAI>();
+    ai->attackDamage = 0;
+    Seconds(0.1f);
+    if (c.strike) ai->TakeHit(5, hero);
+    Seconds(0.5f);
+    EXPECT_EQ(ai->target.get() == hero->transform(), c.notices);
+  }
+}
+
+// A punch or kick turns the hero to the nearest foe in reach (a soft lock): the kit's brute or
+// any other foe tagged "Enemy" (the game's soldiers), never one already down or too far off.
+TEST_F(KitTest, AnAttackTurnsTheHeroToTheNearestFoeStillStanding) {
+  struct Case {
+    const char* name;
+    bool brute, down;
+    float x;  // [m] to the hero's right
+    bool turns;
+  } cases[] = {{"a brute beside him", true, false, 1.8f, true},
+               {"a soldier beside him", false, false, 1.8f, true},
+               {"a soldier already down", false, true, 1.8f, false},
+               {"a brute too far off", true, false, 4.5f, false}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::exchange(first, false)) {
+      TearDown();
+      SetUp();
+    }
+    Ground();
+    GameObject* hero = PlainHero({0, 0, 0});
+    GameObject* foe = nullptr;
+    if (c.brute) {
+      foe = MeleeEnemy({c.x, 0, 0});
+      foe->GetComponent<EnemyAI>()->SetEnabled(false);
+    } else {
+      foe = Walker("PatrolBot", "Enemy", {c.x, 0, 0});
+      auto* cap = foe->AddComponent<CapsuleCollider>();
+      cap->center = {0, 1, 0};
+      auto* fb = foe->AddComponent<HitFeedback>();
+      if (c.down) fb->Killed({0, 0, 0});
+    }
+    Seconds(0.1f);
+    hero->GetComponent<PlayerController>()->Punch();
+    Seconds(0.05f);
+    EXPECT_EQ(Dot(hero->transform()->forward(), Vector3(1, 0, 0)) > 0.95f, c.turns);
+  }
 }
 
 TEST_F(KitTest, EnemyIgnoresAHeroOutsideItsSenses) {
