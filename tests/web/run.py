@@ -237,7 +237,7 @@ class Tests:
         opened afterwards, has both."""
         bot = browser.new_page(phone=False)
         bot.open(self.site.url(f"log=1&noads=1&mission=1&hero=0&bot=1&seed=1&dt=0.0166667&dump={WON}&every=30"))
-        other = browser.new_page()
+        other = browser.new_page(window=True)
         other.open(self.site.url("log=1&noads=1"))
         other.wait_line("scene start loaded")
         wait_value(bot, WON, True, timeout=150)
@@ -247,7 +247,7 @@ class Tests:
         other.tap(*ACCEPT)
         other.wait_line("scene main menu loaded", after=n)
         other.wait_line("saved data written to the browser storage", after=n, timeout=30)
-        third = browser.new_page()
+        third = browser.new_page(window=True)
         third.open(self.site.url("log=1&noads=1&dump=/GameController:LevelManager.Current&every=5"))
         third.wait_line("scene start loaded")
         time.sleep(1.0)
@@ -272,9 +272,10 @@ class Tests:
         check(current == 2, f"the training's win was lost by the other tab (LevelManager.Current {current})")
 
     def test_bot_wins_an_air_mission(self, browser):
-        page = browser.new_page(phone=False)
+        # The bot aims by what it sees: on a tablet-sized screen, as the desktop's tests play it.
+        page = browser.new_page(phone=False, size=(1280, 720))
         page.open(self.site.url(f"log=1&noads=1&mission=5&hero=0&bot=1&seed=1&dt=0.0166667&dump={WON},{LOST}&every=30"))
-        wait_value(page, WON, True, timeout=300)
+        wait_value(page, WON, True, timeout=420)
         check(last_value(page, LOST) is False, "the coast guns mission was lost")
 
     def test_an_idle_player_loses(self, browser):

@@ -123,10 +123,13 @@ class Browser:
                     raise TimeoutError(f"no {method} in {timeout} s")
                 self._cv.wait(left)
 
-    def new_page(self, phone=True):
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def new_page(self, phone=True, size=None, window=False):
+        """phone: a landscape phone (see Page); else a plain screen of size (CSS px, one pixel
+        per point), by default the phone's. window: in a window of its own, so that it stays in
+        sight beside the others (a tab behind another is hidden)."""
+        target = self.send("Target.createTarget", {"url": "about:blank", "newWindow": window})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self, target, session, phone)
+        return Page(self, target, session, phone, size)
 
     def close(self):
         try:
@@ -147,7 +150,7 @@ class Page:
 
     WIDTH, HEIGHT, DPR = 844, 390, 3
 
-    def __init__(self, browser, target, session, phone):
+    def __init__(self, browser, target, session, phone, size=None):
         self.browser, self.target, self.session = browser, target, session
         self.console = []  # (type, text)
         self._seen = 0
@@ -157,8 +160,9 @@ class Page:
             self.become_phone()
         else:
             # The same screen at one pixel per point, with a mouse (software GL draws a third).
+            w, h = size or (self.WIDTH, self.HEIGHT)
             self.send("Emulation.setDeviceMetricsOverride", {
-                "width": self.WIDTH, "height": self.HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+                "width": w, "height": h, "deviceScaleFactor": 1, "mobile": False})
 
     def become_phone(self):
         """A landscape phone from the next load on: its screen, touch input and accelerometer."""

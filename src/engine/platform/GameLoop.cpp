@@ -249,8 +249,9 @@ int RunWindowed(World& world, const WindowedOptions& options) {
   if (options.onStart) options.onStart(*window);
   auto loop = std::make_unique<Loop>(world, options, *window);
 #ifdef __EMSCRIPTEN__
-  // The browser calls a frame at each animation frame. The call below does not return: what the
-  // caller keeps on its stack (the world, the options) stays in place for the page's life.
+  // The browser calls a frame at each animation frame. The call below does not return, and the
+  // stack is handed back to the browser: the world and the options the frames use must live on
+  // the heap (the caller's part), the window and the loop here.
   static struct Running {
     std::unique_ptr<Window> window;
     std::unique_ptr<Loop> loop;

@@ -4,7 +4,8 @@
 // world steps until focus returns, then onPause(false). F12 writes a screenshot PNG into the
 // current directory; F3 shows or hides the frame figures (frame time, the CPU time of the world
 // step and of building the 3D frame, draw calls, triangles). Application::targetFrameRate()
-// caps the rate by sleeping.
+// caps the rate by sleeping. In a browser the page drives the frames (one per animation frame)
+// and RunWindowed does not return: what the options and the world hold must outlive the call.
 #pragma once
 
 #include <cstdint>
