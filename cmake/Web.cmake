@@ -52,11 +52,25 @@ add_library(sw_web_stb STATIC ${PROJECT_SOURCE_DIR}/cmake/web/stb_impl.c)
 target_include_directories(sw_web_stb SYSTEM PRIVATE ${H}/stb)
 target_link_libraries(sw::stb INTERFACE sw_web_stb)
 
-# Code is built with the exceptions the scene loader and the store throw and catch.
-add_compile_options(-fexceptions)
 # The toolchain keeps coroutines under std::experimental, which it warns of on every use.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+# Exceptions are caught where the code catches them (the scene loader, the command line, a
+# component hook that throws). The browser's way of catching (through JavaScript) costs about
+# three times the frame in every function that might unwind, so only the files that hold a
+# `catch` are built with it: an exception thrown elsewhere still reaches their handlers, it
+# merely skips the destructors on its way (nothing the game recovers from relies on them). The
+# precompiled header is built without it, so these files go without.
 add_link_options(-fexceptions)
+function(sw_web_exceptions)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+  foreach(f ${sources})
+    file(STRINGS ${f} catches REGEX "catch \\(")
+    if(catches)
+      set_source_files_properties(${f} DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -fexceptions
+                                  SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
 
 set(SW_WEB_SITE_DIR "${PROJECT_BINARY_DIR}/site" CACHE PATH "Where the web page is assembled")
 set(SW_WEB_PAGE ${PROJECT_SOURCE_DIR}/src/engine/platform/web/site)

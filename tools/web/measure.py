@@ -39,7 +39,7 @@ def browser_sim_ms(site, mission, frames):
     b = cdp.Browser()
     try:
         page = b.new_page(phone=False)
-        page.open(site.url(f"sim=1&noads=1&mission={mission}&hero=0&bot=1&seed=1&frames={frames}"))
+        page.open(site.url(f"sim=1&scene=3&noads=1&mission={mission}&hero=0&bot=1&seed=1&frames={frames}"))
         page.wait_line(r"stormwing: main returned", timeout=600)
         return page.eval("window.stormwingPage.mainMs")
     finally:

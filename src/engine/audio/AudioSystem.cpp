@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,6 +126,10 @@ struct AudioSystem::Impl {
     Vector3 position{0, 0, 0};  // point clips
     ALuint al = 0;
     bool alRunning = false;
+    // What the device source was last told: a setter is called only for a change (in a browser
+    // each one reworks the sound graph).
+    std::array<ALfloat, 7> alSent{};  // position, gain, pitch, reference and max distance
+    int alLooping = -1;               // -1: not told yet
   };
 
   World& world;
@@ -136,6 +141,8 @@ struct AudioSystem::Impl {
   std::vector<ALuint> draining;  // device sources finishing a clip that ran out
   Vector3 listenerPosition{0, 0, 0};
   Vector3 listenerForward{0, 0, 1};
+  std::array<ALfloat, 10> listenerSent{};  // position, orientation, gain as the device has them
+  bool listenerTold = false;
 
   explicit Impl(World& w) : world(w) {
     voices.reserve(64);
@@ -160,7 +167,10 @@ struct AudioSystem::Impl {
   }
 
   bool EnsureDevice() {
-    if (!usingDevice) usingDevice = AcquireDevice();
+    if (!usingDevice) {
+      usingDevice = AcquireDevice();
+      listenerTold = false;
+    }
     return usingDevice;
   }
 
@@ -195,6 +205,7 @@ struct AudioSystem::Impl {
       alSourcei(v.al, AL_BUFFER, static_cast<ALint>(BufferOf(*v.clip)));
       alSourcef(v.al, AL_SEC_OFFSET, v.time);
       v.alRunning = false;
+      v.alLooping = -1;
     }
     float gain = v.volumeScale, pitch = 1, blend = 1, minD = 1, maxD = 500;
     Vector3 pos = v.position;
@@ -213,14 +224,22 @@ struct AudioSystem::Impl {
     // One right at the listener has no direction to pan by, so it goes a hair in front.
     Vector3 offset = (pos - listenerPosition) * blend;
     if (SqrMagnitude(offset) < 1e-6f) offset = listenerForward * 1e-3f;
-    ALfloat p[3];
-    ToAL(listenerPosition + offset, p);
-    alSourcefv(v.al, AL_POSITION, p);
-    alSourcef(v.al, AL_GAIN, gain);
-    alSourcef(v.al, AL_PITCH, pitch);
-    alSourcef(v.al, AL_REFERENCE_DISTANCE, minD);
-    alSourcef(v.al, AL_MAX_DISTANCE, maxD);
-    alSourcei(v.al, AL_LOOPING, Loops(v) ? AL_TRUE : AL_FALSE);
+    std::array<ALfloat, 7> now;
+    ToAL(listenerPosition + offset, now.data());
+    now[3] = gain;
+    now[4] = pitch;
+    now[5] = minD;
+    now[6] = maxD;
+    const bool fresh = v.alLooping < 0;
+    if (fresh || !std::equal(now.begin(), now.begin() + 3, v.alSent.begin()))
+      alSourcefv(v.al, AL_POSITION, now.data());
+    const ALenum params[] = {AL_GAIN, AL_PITCH, AL_REFERENCE_DISTANCE, AL_MAX_DISTANCE};
+    for (int k = 0; k < 4; ++k)
+      if (fresh || now[3 + k] != v.alSent[3 + k]) alSourcef(v.al, params[k], now[3 + k]);
+    v.alSent = now;
+    const int looping = Loops(v) ? 1 : 0;
+    if (looping != v.alLooping) alSourcei(v.al, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    v.alLooping = looping;
     if (running != v.alRunning) {
       if (running)
         alSourcePlay(v.al);
@@ -264,14 +283,18 @@ struct AudioSystem::Impl {
     listenerPosition = active ? active->transform()->position() : Vector3{0, 0, 0};
     listenerForward = active ? active->transform()->forward() : vec::forward;
     if (!usingDevice) return;
-    ALfloat p[3];
-    ToAL(listenerPosition, p);
-    alListenerfv(AL_POSITION, p);
-    ALfloat orientation[6];
-    ToAL(listenerForward, orientation);
-    ToAL(active ? active->transform()->up() : vec::up, orientation + 3);
-    alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, AudioListener::volume());
+    std::array<ALfloat, 10> now;
+    ToAL(listenerPosition, now.data());
+    ToAL(listenerForward, now.data() + 3);
+    ToAL(active ? active->transform()->up() : vec::up, now.data() + 6);
+    now[9] = AudioListener::volume();
+    if (!listenerTold || !std::equal(now.begin(), now.begin() + 3, listenerSent.begin()))
+      alListenerfv(AL_POSITION, now.data());
+    if (!listenerTold || !std::equal(now.begin() + 3, now.begin() + 9, listenerSent.begin() + 3))
+      alListenerfv(AL_ORIENTATION, now.data() + 3);
+    if (!listenerTold || now[9] != listenerSent[9]) alListenerf(AL_GAIN, now[9]);
+    listenerSent = now;
+    listenerTold = true;
   }
 };
 

@@ -70,10 +70,18 @@ bool Scheduler::ResumeRoutine(RoutineEntry& e) {
   Component* previous = world_.runningOwner_;
   world_.runningOwner_ = e.ownerPtr;
   e.running = true;
-  e.h.resume();
+  auto& promise = e.h.promise();
+  bool escaped = false;
+  try {
+    e.h.resume();
+  } catch (...) {
+    // Only where a routine's body cannot catch for itself (the browser build catches in few
+    // files, see cmake/Web.cmake): its frame stopped mid-step and is never resumed or destroyed.
+    promise.error = std::current_exception();
+    escaped = true;
+  }
   e.running = false;
   world_.runningOwner_ = previous;
-  auto& promise = e.h.promise();
   if (promise.error) {
     try {
       std::rethrow_exception(promise.error);
@@ -84,6 +92,11 @@ bool Scheduler::ResumeRoutine(RoutineEntry& e) {
     }
     promise.error = nullptr;
     e.stop = true;
+  }
+  if (escaped) {
+    e.h = {};
+    e.done = true;
+    return false;
   }
   if (e.h.done() || e.stop) {
     e.h.destroy();

@@ -618,16 +618,16 @@ void World::RunStarts() {
 void World::Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
   // runningOwner_ tells per-behaviour state (the GUI pass's colour and matrix) whose call it is.
   Component* previous = runningOwner_;
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c->destroyed_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-    runningOwner_ = c;
+  size_t at = 0;
+  while (at < list.size()) {
     try {
-      (c->*hook)();
+      DispatchFrom(list, at, hook);
     } catch (const std::exception& e) {
-      ReportHookError(*c, name, e.what());
+      ReportHookError(*list[at], name, e.what());
+      ++at;
     } catch (...) {
-      ReportHookError(*c, name, "unknown exception");
+      ReportHookError(*list[at], name, "unknown exception");
+      ++at;
     }
   }
   runningOwner_ = previous;

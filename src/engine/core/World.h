@@ -207,6 +207,10 @@ class World {
 
   void RunStarts();
   void Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+  // Dispatch's loop without its handler, in a file of its own (WorldDispatch.cpp): it calls the
+  // hook from list[at] on and leaves `at` on a hook that throws. Where catching is paid for by
+  // every call inside a try (the browser build), this keeps the price to one per list.
+  void DispatchFrom(std::vector<Component*>& list, size_t& at, void (Component::*hook)());
   void ProcessDestroys();
   void DestroyBatch(std::vector<Object*>& targets);
   void RunDestroyHooks(GameObject& go);
