@@ -279,12 +279,15 @@ class Tests:
         check(last_value(page, LOST) is False, "the coast guns mission was lost")
 
     def test_an_idle_player_loses(self, browser):
-        page = browser.new_page()
+        # A minute of the mission's clock in real time: at one pixel per point, so that software
+        # GL on two cores keeps up.
+        page = browser.new_page(phone=False)
+        page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         page.open(self.site.url(f"log=1&noads=1&mission=3&hero=0&dump={WON},{LOST}&every=30"))
         page.wait_line("scene level loaded", timeout=90)
         time.sleep(1.5)
         page.tap(*START)
-        wait_value(page, LOST, True, timeout=150)
+        wait_value(page, LOST, True, timeout=240)
         check(last_value(page, WON) is False, "an idle player won")
 
 
