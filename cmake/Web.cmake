@@ -60,8 +60,14 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-corou
 # `catch` are built with it: an exception thrown elsewhere still reaches their handlers, it
 # merely skips the destructors on its way (nothing the game recovers from relies on them). The
 # precompiled header is built without it, so these files go without.
-add_link_options(-fexceptions)
+option(SW_WEB_CATCH "Catch C++ exceptions in the web build (off: a throw stops the page)" ON)
+if(SW_WEB_CATCH)
+  add_link_options(-fexceptions)
+endif()
 function(sw_web_exceptions)
+  if(NOT SW_WEB_CATCH)
+    return()
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
   foreach(f ${sources})
     file(STRINGS ${f} catches REGEX "catch \\(")

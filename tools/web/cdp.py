@@ -26,7 +26,7 @@ class ProtocolError(RuntimeError):
 
 
 class Browser:
-    def __init__(self, profile=None, headless=True):
+    def __init__(self, profile=None, headless=True, extra_args=()):
         self.profile = profile or tempfile.mkdtemp(prefix="stormwing-chromium-")
         self._own_profile = profile is None
         args = [find_chromium(), "--remote-debugging-pipe", f"--user-data-dir={self.profile}",
@@ -34,7 +34,7 @@ class Browser:
                 "--disable-component-update", "--disable-sync", "--disable-quic",
                 "--disable-features=Translate,MediaRouter", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
-                "--window-size=844,390", "about:blank"]
+                "--window-size=844,390", *extra_args, "about:blank"]
         if headless:
             args.insert(1, "--headless=new")
         # Chromium refuses to start as root without this; users' runs keep the sandbox.
@@ -153,6 +153,7 @@ class Page:
     def __init__(self, browser, target, session, phone, size=None):
         self.browser, self.target, self.session = browser, target, session
         self.console = []  # (type, text)
+        self.stamps = []
         self._seen = 0
         for domain in ("Page", "Runtime"):
             self.send(f"{domain}.enable")
@@ -199,6 +200,7 @@ class Page:
             p = e["params"]
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in p.get("args", []))
             self.console.append((p.get("type"), text))
+            self.stamps.append(p.get("timestamp", 0.0))  # [ms] when the page printed it
         self._seen = len(self.browser.events("Runtime.consoleAPICalled", self.session))
 
     def lines(self):

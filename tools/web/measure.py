@@ -4,7 +4,7 @@ gzip'd), the time from opening to the first screen and to a mission's level, and
 a simulated frame of a mission played by the bot (the headless runner, in the page and native).
 Run it pinned to one core (taskset -c N) so both sides get the same.
 
-Usage: measure.py --site build-web/site --desktop build/stormwing [--mission 5] [--frames 3000]"""
+Usage: measure.py --site build-web/site --desktop build/stormwing [--mission 5] [--frames 1600]"""
 import argparse
 import gzip
 import os
@@ -34,14 +34,21 @@ def sizes(site):
     return rows, total, packed
 
 
-def browser_sim_ms(site, mission, frames):
-    """Wall time of a headless run in the page, from main's start to its exit."""
-    b = cdp.Browser()
+def browser_frames_ms(site, mission, first, last, args=()):
+    """Time the page took from the dump at frame `first` to the one at `last` of a headless run
+    (the console's own timestamps): the frames alone, without the page's start."""
+    b = cdp.Browser(extra_args=args)
     try:
         page = b.new_page(phone=False)
-        page.open(site.url(f"sim=1&scene=3&noads=1&mission={mission}&hero=0&bot=1&seed=1&frames={frames}"))
+        page.open(site.url(f"sim=1&scene=3&noads=1&mission={mission}&hero=0&bot=1&seed=1&frames={last}"
+                           f"&dump=/GameController:LevelManager.Objectives&every={first}"))
         page.wait_line(r"stormwing: main returned", timeout=600)
-        return page.eval("window.stormwingPage.mainMs")
+        at = {}
+        for text, stamp in zip(page.lines(), page.stamps):
+            for f in (first, last):
+                if text.startswith('{"frame":%d,' % f):
+                    at[f] = stamp
+        return at[last] - at[first]
     finally:
         b.close()
 
@@ -98,7 +105,7 @@ def main():
     ap.add_argument("--site", default="build-web/site")
     ap.add_argument("--desktop", default="build/stormwing")
     ap.add_argument("--mission", type=int, default=5)
-    ap.add_argument("--frames", type=int, default=3000)
+    ap.add_argument("--frames", type=int, default=1600)
     a = ap.parse_args()
     folder = pathlib.Path(a.site)
     rows, total, packed = sizes(folder)
@@ -114,17 +121,23 @@ def main():
     for k in web:
         print(f"| {k} | {web[k]:.0f} ms | {native.get(k, float('nan')):.0f} ms |")
 
-    # Two lengths of the same run: their difference is the frames' cost without the loading.
-    short, long = a.frames // 3, a.frames
-    wb = [browser_sim_ms(site, a.mission, n) for n in (short, long)]
-    nb = [native_sim_ms(a.desktop, a.mission, n) for n in (short, long)]
-    w_frame = (wb[1] - wb[0]) / (long - short)
-    n_frame = (nb[1] - nb[0]) / (long - short)
-    print(f"\nmission {a.mission}, bot, seed 1, frames {short} and {long}:")
-    print(f"| | web | native | web / native |\n|---|---:|---:|---:|")
-    print(f"| run of {short} frames | {wb[0]:.0f} ms | {nb[0]:.0f} ms | |")
-    print(f"| run of {long} frames | {wb[1]:.0f} ms | {nb[1]:.0f} ms | |")
-    print(f"| per simulated frame | {w_frame:.3f} ms | {n_frame:.3f} ms | {w_frame / n_frame:.2f} |")
+    # The frames of a mission still being played (the bot wins it after about 1750), five runs
+    # each, the median: the page from its own clock between two frames, the desktop from two run
+    # lengths (its start varies by a millisecond).
+    first, last = 200, a.frames
+    web_ms = sorted(browser_frames_ms(site, a.mission, first, last) for _ in range(5))[2]
+    # A short run is played mostly by the browser's first, quick compile of the code; minutes of
+    # play run its optimised compile. That one, from the first frame:
+    opt_ms = sorted(browser_frames_ms(site, a.mission, first, last, ["--js-flags=--no-liftoff"])
+                    for _ in range(5))[2]
+    short = sorted(native_sim_ms(a.desktop, a.mission, first) for _ in range(5))[2]
+    long = sorted(native_sim_ms(a.desktop, a.mission, last) for _ in range(5))[2]
+    n = last - first
+    w_frame, n_frame, o_frame = web_ms / n, (long - short) / n, opt_ms / n
+    print(f"\nmission {a.mission}, bot, seed 1, frames {first} to {last} (median of 5):")
+    print("| | web | native | web / native |\n|---|---:|---:|---:|")
+    print(f"| per simulated frame, first seconds | {w_frame:.3f} ms | {n_frame:.3f} ms | {w_frame / n_frame:.2f} |")
+    print(f"| per simulated frame, optimised code | {o_frame:.3f} ms | {n_frame:.3f} ms | {o_frame / n_frame:.2f} |")
 
 
 if __name__ == "__main__":
