@@ -1,8 +1,8 @@
 // The root of a tree of widgets. It covers the whole screen and scales its reference layout of
 // 800 x 480 pixels to the real screen: blending (in log space) between fitting the width and
 // fitting the height, or (Expand) as large as it can be while the whole reference layout fits,
-// so a phone's long screen or a tablet's square one widens it instead of cutting it. Canvases draw in sortingOrder, higher on top; a canvas inside another
-// canvas is just part of the outer tree.
+// so a phone's long screen or a tablet's square one widens it instead of cutting it. Canvases draw
+// in sortingOrder, higher on top; a canvas inside another canvas is just part of the outer tree.
 #pragma once
 
 #include "engine/core/ComponentList.h"

@@ -26,11 +26,11 @@
 #include "game/flow/LevelSelect.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/MainMenu.h"
+#include "game/flow/MenuFixture.h"
 #include "game/flow/MyAddScript.h"
 #include "game/flow/Preferences.h"
 #include "game/flow/PrivacyPolicy.h"
 #include "game/flow/RatingDialog.h"
-#include "game/flow/MenuFixture.h"
 #include "kits/ads/AdService.h"
 
 namespace sw::game::test {

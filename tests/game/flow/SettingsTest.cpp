@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/GameSettings.h"
-#include "game/flow/SettingsPanel.h"
 #include "game/flow/MenuFixture.h"
+#include "game/flow/SettingsPanel.h"
 #include "kits/touch/TouchController.h"
 
 namespace sw::game::test {
