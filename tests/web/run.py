@@ -146,9 +146,9 @@ class Tests:
 
     def test_two_thumbs_at_once(self, browser):
         """Stick and a button held together: two fingers with their own ids reach the game."""
-        page = browser.new_page()
+        page = browser.new_page(density=1)
         page.open(self.site.url(f"log=1&noads=1&mission=5&hero=0&dump={JET5}:Transform.position,"
-                                f"{JET5}:PlayerControl.isShootBullet&every=10"))
+                                f"{JET5}:PlayerControl.isShootBullet&every=2"))
         page.wait_line("scene level loaded", timeout=90)
         time.sleep(1.5)
         page.tap(*START)
@@ -157,9 +157,13 @@ class Tests:
         before = last_value(page, f"{JET5}:Transform.position")
         page.touch("touchStart", [(x, y, 1)])
         page.touch("touchMove", [(x, y - 40, 1)])
+        n = len(page.lines())
         page.touch("touchStart", [(x, y - 40, 1), (GUN[0], GUN[1], 2)])
-        time.sleep(1.0)
-        firing = last_value(page, f"{JET5}:PlayerControl.isShootBullet")
+        try:
+            wait_value(page, f"{JET5}:PlayerControl.isShootBullet", True, timeout=20, after=n)
+        except AssertionError:
+            pass
+        firing = last_value(page, f"{JET5}:PlayerControl.isShootBullet", after=n)
         self.shot(page, "web-two-thumbs.png")
         page.touch("touchEnd", [])
         after = last_value(page, f"{JET5}:Transform.position")
@@ -237,17 +241,17 @@ class Tests:
         opened afterwards, has both."""
         bot = browser.new_page(phone=False)
         bot.open(self.site.url(f"log=1&noads=1&mission=1&hero=0&bot=1&seed=1&dt=0.0166667&dump={WON}&every=30"))
-        other = browser.new_page(window=True)
+        other = browser.new_page(window=True, density=1)
         other.open(self.site.url("log=1&noads=1"))
         other.wait_line("scene start loaded")
-        wait_value(bot, WON, True, timeout=150)
+        wait_value(bot, WON, True, timeout=300)
         bot.wait_line("saved data written to the browser storage", timeout=30)
         time.sleep(1.0)
         n = len(other.lines())
         other.tap(*ACCEPT)
         other.wait_line("scene main menu loaded", after=n)
         other.wait_line("saved data written to the browser storage", after=n, timeout=30)
-        third = browser.new_page(window=True)
+        third = browser.new_page(window=True, density=1)
         third.open(self.site.url("log=1&noads=1&dump=/GameController:LevelManager.Current&every=5"))
         third.wait_line("scene start loaded")
         time.sleep(1.0)

@@ -123,13 +123,13 @@ class Browser:
                     raise TimeoutError(f"no {method} in {timeout} s")
                 self._cv.wait(left)
 
-    def new_page(self, phone=True, size=None, window=False):
+    def new_page(self, phone=True, size=None, window=False, density=3):
         """phone: a landscape phone (see Page); else a plain screen of size (CSS px, one pixel
         per point), by default the phone's. window: in a window of its own, so that it stays in
         sight beside the others (a tab behind another is hidden)."""
         target = self.send("Target.createTarget", {"url": "about:blank", "newWindow": window})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self, target, session, phone, size)
+        return Page(self, target, session, phone, size, density)
 
     def close(self):
         try:
@@ -150,7 +150,8 @@ class Page:
 
     WIDTH, HEIGHT, DPR = 844, 390, 3
 
-    def __init__(self, browser, target, session, phone, size=None):
+    def __init__(self, browser, target, session, phone, size=None, density=3):
+        self.density = density
         self.browser, self.target, self.session = browser, target, session
         self.console = []  # (type, text)
         self.stamps = []
@@ -169,7 +170,8 @@ class Page:
         """A landscape phone from the next load on: its screen, touch input and accelerometer."""
         if True:
             self.send("Emulation.setDeviceMetricsOverride", {
-                "width": self.WIDTH, "height": self.HEIGHT, "deviceScaleFactor": self.DPR, "mobile": True,
+                "width": self.WIDTH, "height": self.HEIGHT, "deviceScaleFactor": self.density,
+                "mobile": True,
                 "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
             self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
             self.send("Emulation.setEmitTouchEventsForMouse", {"enabled": False})
