@@ -22,23 +22,12 @@ namespace {
 // A browser has no programs to start: its services are the platform's (platform/web).
 #ifndef __EMSCRIPTEN__
 
-bool HasOpenableScheme(const std::string& url) {
-  for (const char* scheme : {"http://", "https://", "mailto:"}) {
-    const size_t n = std::strlen(scheme);
-    if (url.size() > n && strncasecmp(url.c_str(), scheme, n) == 0) return true;
-  }
-  return false;
-}
-
 class DesktopServices : public ApplicationServices {
  public:
   void Quit() override {}
 
   void OpenURL(const std::string& url) override {
-    if (!HasOpenableScheme(url)) {
-      Log::Warning("OpenURL: refused '" + url + "' (only http, https and mailto are opened)");
-      return;
-    }
+    if (!Application::AcceptLink(url)) return;
     std::string arg0 = "xdg-open", arg1 = url;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = 0;
@@ -94,6 +83,15 @@ std::unique_ptr<ApplicationServices> MakeDesktopServices() {
 #endif
 
 namespace Application {
+
+bool AcceptLink(const std::string& url) {
+  for (const char* scheme : {"http://", "https://", "mailto:"}) {
+    const size_t n = std::strlen(scheme);
+    if (url.size() > n && strncasecmp(url.c_str(), scheme, n) == 0) return true;
+  }
+  Log::Warning("OpenURL: refused '" + url + "' (only http, https and mailto are opened)");
+  return false;
+}
 
 void SetServices(std::unique_ptr<ApplicationServices> services) {
   S().services = services ? std::move(services) : std::make_unique<RecordingServices>();

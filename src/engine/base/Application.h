@@ -42,6 +42,9 @@ class RecordingServices : public ApplicationServices {
 };
 
 namespace Application {
+// Whether a platform's services may open this address: http, https and mailto only (no script
+// or data addresses); a refusal is logged.
+bool AcceptLink(const std::string& url);
 void SetServices(std::unique_ptr<ApplicationServices> services);  // null: recording services
 ApplicationServices& Services();
 void Quit();

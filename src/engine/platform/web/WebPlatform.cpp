@@ -1,12 +1,9 @@
 #include "engine/platform/web/WebPlatform.h"
 
 #include <emscripten/emscripten.h>
-#include <strings.h>
 
-#include <cstring>
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/KeyValueStore.h"
@@ -29,24 +26,11 @@ namespace {
 SdlInput* gFeed = nullptr;
 bool gApplyingOtherTab = false;  // a change heard from another tab is not told back to it
 
-bool HasOpenableScheme(const std::string& url) {
-  for (const char* scheme : {"http://", "https://", "mailto:"}) {
-    const size_t n = std::strlen(scheme);
-    if (url.size() > n && strncasecmp(url.c_str(), scheme, n) == 0) return true;
-  }
-  return false;
-}
-
 class BrowserServices : public ApplicationServices {
  public:
   void Quit() override {}
   void OpenURL(const std::string& url) override {
-    // The same rule as the desktop's: no script or data addresses reach the browser.
-    if (!HasOpenableScheme(url)) {
-      Log::Warning("OpenURL: refused '" + url + "' (only http, https and mailto are opened)");
-      return;
-    }
-    sw_web_open_url(url.c_str());
+    if (Application::AcceptLink(url)) sw_web_open_url(url.c_str());
   }
   void SetCursorVisible(bool) override {}
   void SetCursorLocked(bool) override {}
