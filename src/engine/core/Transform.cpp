@@ -81,6 +81,18 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetRotation(q);
 }
 
+void Transform::SetPoseFromWatch(const Vector3& p, const Quaternion& q) {
+  if (watchedBelow_ != 1) {
+    SetPositionAndRotation(p, q);
+    return;
+  }
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  const Quaternion n = glm::normalize(q);
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+  ++version_;
+  ++anyVersion_;
+}
+
 void Transform::Translate(const Vector3& d, Space space) {
   SetPosition(position() + (space == Space::Self ? rotation() * d : d));
 }

@@ -36,6 +36,10 @@ class Transform final : public Component {
   void SetRotation(const Quaternion& q);
   void SetEulerAngles(const Vector3& e) { SetRotation(Euler(e)); }
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+  // The world pose as the one watch on this transform worked it out (a physics step): the same
+  // change as SetPositionAndRotation, not listed as a move, since the only mirror holds it
+  // already. With more watches at or below, it is listed as any move is.
+  void SetPoseFromWatch(const Vector3& p, const Quaternion& q);
 
   Vector3 forward() const { return rotation() * vec::forward; }
   Vector3 up() const { return rotation() * vec::up; }

@@ -456,17 +456,6 @@ void World::DropMovedTransforms() {
   moved_.clear();
 }
 
-void World::ForgetMoved(Transform& t) {
-  if (t.movedSlot_ < 0) return;
-  const auto slot = static_cast<size_t>(t.movedSlot_);
-  t.movedSlot_ = -1;
-  // Usually the last one listed, just now.
-  if (slot + 1 == moved_.size())
-    moved_.pop_back();
-  else
-    moved_[slot] = nullptr;
-}
-
 void World::DeleteTree(GameObject* go) {
   for (Subsystem* s : subsystemOrder_) s->ObjectDestroyed(*go);
   if (Transform* t = go->transform_; t->movedSlot_ >= 0) {

@@ -174,8 +174,6 @@ class World {
   }
   // Empties the list unseen: the caller caught up with every transform by other means.
   void DropMovedTransforms();
-  // Takes t off the list: the one mirror that watches it made the move itself.
-  void ForgetMoved(Transform& t);
 
   // --- scheduler (used through Component)
   uint64_t StartRoutine(Component& owner, Routine&& r);

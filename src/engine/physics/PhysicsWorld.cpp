@@ -129,6 +129,20 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void createPredictiveContacts(btScalar) override {}
+
+  // Bullet also predicts each body's pose here, for continuous collision and predictive
+  // contacts, both of which are off (integrateTransforms works out the pose itself). Damping that
+  // is a multiplication by one is left out as well: most bodies here are rounds without drag.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      if (body->getLinearDamping() == 0 &&
+          (body->getAngularDamping() == 0 || body->getAngularVelocity().isZero()))
+        continue;
+      body->applyDamping(timeStep);
+    }
+  }
 };
 
 struct PhysicsWorld::Impl {
@@ -889,9 +903,8 @@ struct PhysicsWorld::Impl {
       if (!b.wasActive && !b.object->isActive()) continue;
       const btTransform& x = b.object->getWorldTransform();
       Transform* t = b.transform;
-      t->SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
       // Queries leave dynamic bodies to the step, so only what rides on one needs the move.
-      if (t->watchesAtAndBelow() == 1) world.ForgetMoved(*t);
+      t->SetPoseFromWatch(FromBt(x.getOrigin()), FromBt(x.getRotation()));
       // Read back: the transform may round what it stores, and that is what a later move is
       // compared against.
       b.lastPos = t->position();
