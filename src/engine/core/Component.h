@@ -95,6 +95,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awake_ = false;
   bool destroyed_ = false;  // destruction requested
+  bool listed_ = false;     // in the world's hook lists (from Start on)
   uint64_t sequence_ = 0;   // creation order, for stable dispatch
   uint32_t typeSlot_ = 0;   // position in the world's index by type
 };

@@ -22,6 +22,9 @@ void RegisterCoreTypes() {
 struct World::Pending {
   Handle target;
   double due = 0;
+  uint64_t order = 0;  // asked before those with a greater one
+  // For the heap: the earliest due on top, then the first asked.
+  bool operator<(const Pending& o) const { return due != o.due ? due > o.due : order > o.order; }
 };
 
 void ReportHookError(Component& c, const char* hook, const char* what) {
@@ -423,7 +426,8 @@ void World::Destroy(Object* target, float delay) {
     return;
   }
   double due = time_.time + std::max(0.0f, delay);
-  pendingDestroy_.push_back(Pending{target->handle(), delay > 0 ? due : -1.0});
+  pendingDestroy_.push_back(Pending{target->handle(), delay > 0 ? due : -1.0, destroysAsked_++});
+  std::push_heap(pendingDestroy_.begin(), pendingDestroy_.end());
 }
 
 void World::DestroyImmediate(GameObject* go) {
@@ -440,6 +444,7 @@ void World::RunDestroyHooks(GameObject& go) {
     Component* c = go.components_[i].get();
     if (c->destroyed_) continue;
     c->destroyed_ = true;
+    if (c->listed_) unlisting_.push_back(c);
     if (!c->awake_) continue;
     if (wasActive && c->enabled_ && c->type_->hooks.onDisable)
       Guard(*c, "OnDisable", [&] { c->OnDisable(); });
@@ -479,8 +484,11 @@ void World::DeleteTree(GameObject* go) {
 
 void World::DestroyBatch(std::vector<Object*>& targets) {
   // Hooks first (they may ask for more destruction, which joins this batch), memory after.
-  std::vector<Handle> objectsToDelete;
-  std::vector<Handle> componentsToDelete;
+  // Their room is kept from batch to batch; a nested batch (from a hook) starts its own.
+  std::vector<Handle> objectsToDelete = std::move(objectsToDelete_);
+  std::vector<Handle> componentsToDelete = std::move(componentsToDelete_);
+  objectsToDelete.clear();
+  componentsToDelete.clear();
   for (size_t i = 0; i < targets.size(); ++i) {
     Object* o = targets[i];
     if (auto* go = dynamic_cast<GameObject*>(o)) {
@@ -490,6 +498,7 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
     } else if (auto* c = dynamic_cast<Component*>(o)) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
+      if (c->listed_) unlisting_.push_back(c);
       if (c->awake_) {
         if (c->enabled_ && c->gameObject_->activeInHierarchy_ && c->type_->hooks.onDisable)
           Guard(*c, "OnDisable", [&] { c->OnDisable(); });
@@ -530,27 +539,33 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
     }
     DeleteTree(go);
   }
+  objectsToDelete_ = std::move(objectsToDelete);
+  componentsToDelete_ = std::move(componentsToDelete);
 }
 
 void World::ProcessDestroys() {
-  if (pendingDestroy_.empty()) return;
-  std::vector<Object*> due;
-  // Index loop: OnDestroy hooks may ask for more.
-  while (true) {
+  const double now = time_.time + kTimeEpsilon;
+  // Its room is kept from frame to frame; a nested call (from a hook) starts its own.
+  auto due = std::move(destroysDue_);
+  // OnDestroy hooks may ask for more, due at once.
+  while (!pendingDestroy_.empty() && pendingDestroy_.front().due <= now) {
     due.clear();
-    size_t keep = 0;
-    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
-      Pending p = pendingDestroy_[i];
-      if (p.due <= time_.time + kTimeEpsilon) {
-        if (Object* o = objects::Resolve(p.target)) due.push_back(o);
-      } else {
-        pendingDestroy_[keep++] = p;
-      }
+    while (!pendingDestroy_.empty() && pendingDestroy_.front().due <= now) {
+      std::pop_heap(pendingDestroy_.begin(), pendingDestroy_.end());
+      const Pending p = pendingDestroy_.back();
+      pendingDestroy_.pop_back();
+      if (Object* o = objects::Resolve(p.target)) due.emplace_back(p.order, o);
     }
-    pendingDestroy_.resize(keep);
-    if (due.empty()) break;
-    DestroyBatch(due);
+    // In the order they were asked for, whenever each fell due.
+    std::sort(due.begin(), due.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Object*>& batch = destroyBatch_;
+    batch.clear();
+    for (const auto& d : due) batch.push_back(d.second);
+    if (!batch.empty()) DestroyBatch(batch);
   }
+  due.clear();
+  destroysDue_ = std::move(due);
 }
 
 void World::ClearScene() {
@@ -564,14 +579,15 @@ void World::ClearScene() {
 // ---------------------------------------------------------------------------------------------
 // Dispatch
 
+bool World::DispatchesBefore(const Component* a, const Component* b) {
+  const int oa = a->type_->executionOrder, ob = b->type_->executionOrder;
+  return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+}
+
 void World::AddToLists(Component& c) {
   auto insert = [&](std::vector<Component*>& list) {
-    auto pos =
-        std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
-          int oa = a->type_->executionOrder, ob = b->type_->executionOrder;
-          return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-        });
-    list.insert(pos, &c);
+    list.insert(std::upper_bound(list.begin(), list.end(), &c, DispatchesBefore), &c);
+    c.listed_ = true;
   };
   const HookMask& h = c.type_->hooks;
   if (h.fixedUpdate) insert(fixedList_);
@@ -581,12 +597,31 @@ void World::AddToLists(Component& c) {
 }
 
 void World::CompactLists() {
-  auto dead = [](const Component* c) { return c->destroyed_; };
-  std::erase_if(fixedList_, dead);
-  std::erase_if(updateList_, dead);
-  std::erase_if(lateList_, dead);
-  std::erase_if(guiList_, dead);
-  std::erase_if(starting_, dead);
+  std::erase_if(starting_, [](const Component* c) { return c->destroyed_; });
+  if (unlisting_.empty()) return;
+  // Each one is found by its place in the order (a look at a few entries, not at thousands of
+  // live components), then the list closes up in one pass.
+  auto compact = [&](std::vector<Component*>& list, bool HookMask::*hook) {
+    unlistAt_.clear();
+    bool lost = false;
+    for (const Component* c : unlisting_) {
+      if (!(c->type_->hooks.*hook)) continue;
+      const auto it = std::lower_bound(list.begin(), list.end(), c, DispatchesBefore);
+      if (it != list.end() && *it == c)
+        unlistAt_.push_back(static_cast<size_t>(it - list.begin()));
+      else
+        lost = true;
+    }
+    for (size_t at : unlistAt_) list[at] = nullptr;
+    if (!unlistAt_.empty()) std::erase(list, nullptr);
+    // Out of order somehow: the slow way, so that no list keeps a component about to go.
+    if (lost) std::erase_if(list, [](const Component* c) { return c->destroyed_; });
+  };
+  compact(fixedList_, &HookMask::fixedUpdate);
+  compact(updateList_, &HookMask::update);
+  compact(lateList_, &HookMask::lateUpdate);
+  compact(guiList_, &HookMask::onGUI);
+  unlisting_.clear();
 }
 
 void World::RunStarts() {

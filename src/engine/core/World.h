@@ -222,6 +222,9 @@ class World {
   void RemoveType(Component& c);
   void AddToLists(Component& c);
   void RemoveFromLists(Component& c);
+  // The hook lists' order: by the type's execution order, then by creation.
+  static bool DispatchesBefore(const Component* a, const Component* b);
+  // Takes the destroyed components (`unlisting_`) out of the hook lists, and the starting list.
   void CompactLists();
   void AwakeComponent(Component& c);
   void CollectAwake(GameObject& go, std::vector<Component*>& out);
@@ -251,7 +254,15 @@ class World {
   std::vector<Component*> starting_;             // awake, waiting for Start
   std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
   bool listsDirty_ = false;
+  // Destroys asked for and not yet done, a heap on (due, order asked): a frame looks at the ones
+  // due, not at every round's timer still running.
   std::vector<Pending> pendingDestroy_;
+  uint64_t destroysAsked_ = 0;
+  std::vector<std::pair<uint64_t, Object*>> destroysDue_;     // kept for its room
+  std::vector<Object*> destroyBatch_;                         // the same
+  std::vector<Component*> unlisting_;                         // destroyed, still in the hook lists
+  std::vector<size_t> unlistAt_;                              // where they stand in one list
+  std::vector<Handle> objectsToDelete_, componentsToDelete_;  // a batch's, kept for their room
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::function<void()>> startOfFrame_;
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;

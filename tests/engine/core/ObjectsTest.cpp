@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/core/World.h"
 
@@ -83,6 +86,45 @@ TEST_F(ObjectsTest, DelayedDestroyCountsGameTime) {
   world.time().timeScale = 1;
   for (int i = 0; i < 6; ++i) world.Step(1 / 60.0f);
   EXPECT_FALSE(ref);
+}
+
+// Records the order of its OnDestroy calls, and counts its frames.
+class Ticker : public Behaviour {
+ public:
+  static std::vector<std::string> gone;
+  static int ticks;
+  void Update() override { ++ticks; }
+  void OnDestroy() override { gone.push_back(gameObject()->name()); }
+  static void Describe(TypeInfo<Ticker>&) {}
+};
+std::vector<std::string> Ticker::gone;
+int Ticker::ticks = 0;
+
+TEST_F(ObjectsTest, DestroysDueTogetherGoInTheOrderAskedAndLeaveTheFrame) {
+  TypeRegistry::Get().Register<Ticker, Behaviour>("Ticker");
+  Ticker::gone.clear();
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 40; ++i) {
+    made.push_back(world.CreateObject("T" + std::to_string(i)));
+    made.back()->AddComponent<Ticker>();
+  }
+  world.Step(0.1f);  // every one started: in the frame's lists
+  // Asked in this order, falling due in another, and all by the same frame's end.
+  world.Destroy(made[5], 0.09f);
+  world.Destroy(made[30], 0.05f);
+  world.Destroy(made[12]);
+  world.Destroy(made[5], 0.07f);                               // twice: goes once
+  for (int i = 20; i < 30; ++i) world.Destroy(made[i], 5.0f);  // later
+  world.Step(0.1f);
+  EXPECT_EQ(Ticker::gone, (std::vector<std::string>{"T5", "T30", "T12"}));
+  Ticker::ticks = 0;
+  world.Step(0.1f);
+  EXPECT_EQ(Ticker::ticks, 37) << "the rest still run, the gone ones not";
+  for (int i = 0; i < 60; ++i) world.Step(0.1f);
+  EXPECT_EQ(Ticker::gone.size(), 13u);
+  Ticker::ticks = 0;
+  world.Step(0.1f);
+  EXPECT_EQ(Ticker::ticks, 27);
 }
 
 TEST_F(ObjectsTest, DestroyingAParentTakesItsChildren) {
