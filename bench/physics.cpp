@@ -18,6 +18,25 @@
 // cubes rest at y = 0.5 over their spawn points, no cube falls through the ground, every stack
 // standing in raw Bullet stands in ours (counters ours_standing, raw_standing: of 100), ray
 // hit counts agree within 0.1 %.
+//
+// rounds_N: the enemy's cannon rounds. N spheres of 0.25 m and 0.5 kg, without gravity or drag,
+// fly straight at 250 m/s over the strait and the island (x within 400 m, y 40 to 160 m, z
+// within 500 m, headings within 20 degrees of level), drawn from one seeded sequence that every
+// side takes in the same order. Each flies 150 steps (3 s) and is then removed and a new one
+// added; the first rounds' lives are staggered, so about N / 150 are replaced every step. Only
+// a large static box lies far below, out of their reach. Three sides: ours (a Rigidbody and a
+// SphereCollider, instantiated from one template, pushed once by SetVelocity, destroyed through
+// the World at the end of its last frame); raw, stock Bullet with one shared sphere shape; and
+// raw_tuned, Bullet with the settings our engine gives it (pairs found once a step, no
+// continuous pass, no predictive contacts, no gyroscopic term for spheres), which is what
+// Bullet itself costs here at its best. Timed as the rows above. Counters: ours_ms, raw_ms,
+// tuned_ms (mean step) and *_med_ms (median step); ratio = ours / raw and ratio_tuned = ours /
+// raw_tuned, of the means, ratio_med and ratio_tuned_med of the medians; on rounds_4000 and
+// rounds_8000 x_half, x_half_med, raw_x_half and tuned_x_half, each side's cost(N) / cost(N/2).
+// Checked on every side: each live round is where its straight flight puts it (within 5 cm)
+// with its launch velocity, bar the few whose straight paths came within touching distance of
+// another's, which may have struck (as many must be off their lines on every side), and the
+// world holds the rounds and the ground and nothing else.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -28,6 +47,8 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -378,6 +399,360 @@ void RunRow(benchmark::State& state, Workload w) {
   if (!error.empty()) state.SetLabel("FAILED " + error);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Rounds: the enemy's cannon rounds, small spheres flying straight for three seconds each, then
+// destroyed and replaced by new ones.
+
+constexpr int kRoundLife = 150;  // steps: 3 s
+constexpr int kRoundSteps = kWarmUp + kSteps;
+constexpr float kRoundSpeed = 250;      // [m/s]
+constexpr float kRoundRadius = 0.25f;   // [m]
+constexpr float kRoundMass = 0.5f;      // [kg]
+constexpr float kGroundDepth = -1000;   // [m] far below anything a round reaches
+constexpr float kGroundSize = 4000;     // [m]
+constexpr double kOnCourse = 0.05;      // [m] a straight flight's rounding over a life
+constexpr float kSameVelocity = 1e-3f;  // [m/s]
+constexpr float kNearReach = 2 * kRoundRadius + 0.1f;  // [m]
+
+struct Flight {
+  int slot = 0;
+  int launched = 0;  // the step it first flies in
+  Vector3 from, velocity;
+  Quaternion rotation;
+  bool near = false;  // flying straight, it comes within touching distance of another round
+};
+
+// Every round of a run, the same for every side: N slots, each holding one round at a time.
+// Slot i's first round flies kRoundLife - i % kRoundLife steps (a whole life when that is 0),
+// so the slots come round in turn, about N / kRoundLife of them a step.
+struct Schedule {
+  explicit Schedule(int rounds) : slots(rounds) {
+    Lcg lcg{7919u};
+    for (int step = 0; step <= kRoundSteps; ++step) {
+      firstAt.push_back(static_cast<int>(flights.size()));
+      if (step == 0) {
+        for (int i = 0; i < slots; ++i) flights.push_back(Launch(lcg, i, 0));
+      } else {
+        for (int i = (kRoundLife - step % kRoundLife) % kRoundLife; i < slots; i += kRoundLife)
+          flights.push_back(Launch(lcg, i, step));
+      }
+    }
+    firstAt.push_back(static_cast<int>(flights.size()));
+    MarkNear();
+  }
+
+  // Over the strait and the island, heading anywhere within 20 degrees of level.
+  static Flight Launch(Lcg& lcg, int slot, int step) {
+    Flight f;
+    f.slot = slot;
+    f.launched = step;
+    f.from.x = lcg.Next(-400, 400);
+    f.from.y = lcg.Next(40, 160);
+    f.from.z = lcg.Next(-500, 500);
+    const float pitch = lcg.Next(-20, 20), yaw = lcg.Next(0, 360);
+    f.rotation = Euler(pitch, yaw, 0);
+    f.velocity = f.rotation * vec::forward * kRoundSpeed;
+    return f;
+  }
+
+  // Where the flight is when the given step begins (it took its first before `launched` ended).
+  static Vector3 Straight(const Flight& f, int step) {
+    return f.from + f.velocity * (kDt * static_cast<float>(step - f.launched));
+  }
+
+  // Rounds do strike one another now and then; those two may leave their lines. Found by
+  // flying every round straight and looking, at each step, for pairs closer than touching
+  // (sorted along x, so that each round is held against its few neighbours only).
+  void MarkNear() {
+    std::vector<int> flying(slots);
+    std::vector<std::pair<float, int>> xs(slots);
+    std::vector<Vector3> at(slots);
+    for (int step = 0; step < kRoundSteps; ++step) {
+      for (int k = firstAt[step]; k < firstAt[step + 1]; ++k) flying[flights[k].slot] = k;
+      for (int i = 0; i < slots; ++i) {
+        at[i] = Straight(flights[flying[i]], step);
+        xs[i] = {at[i].x, i};
+      }
+      std::sort(xs.begin(), xs.end());
+      for (size_t a = 0; a < xs.size(); ++a)
+        for (size_t b = a + 1; b < xs.size() && xs[b].first - xs[a].first < kNearReach; ++b) {
+          const int i = xs[a].second, j = xs[b].second;
+          if (glm::length(at[i] - at[j]) < kNearReach)
+            flights[flying[i]].near = flights[flying[j]].near = true;
+        }
+    }
+  }
+
+  // The flights launched just before the given step.
+  template <class F>
+  void ForEachLaunch(int step, F&& f) const {
+    if (step > kRoundSteps) return;
+    for (int k = firstAt[step]; k < firstAt[step + 1]; ++k) f(k, flights[k]);
+  }
+
+  int slots;
+  std::vector<Flight> flights;  // in launch order
+  std::vector<int> firstAt;     // by step: the first flight launched before it
+};
+
+struct EngineRounds {
+  explicit EngineRounds(const Schedule& s) : schedule(s), live(s.slots), flightOf(s.slots) {
+    RegisterPhysicsTypes();
+    world.MakeCurrent();
+    GameObject* ground = world.CreateObject("ground");
+    ground->transform()->SetPosition({0, kGroundDepth, 0});
+    ground->AddComponent<BoxCollider>()->size = {kGroundSize, 1, kGroundSize};
+    round = world.CreateTemplate("round");
+    auto* rb = round->AddComponent<Rigidbody>();
+    rb->mass = kRoundMass;
+    rb->useGravity = false;
+    rb->drag = rb->angularDrag = 0;
+    round->AddComponent<SphereCollider>()->radius = kRoundRadius;
+    Launch(0);
+  }
+  void Launch(int at) {
+    schedule.ForEachLaunch(at, [&](int k, const Flight& f) {
+      GameObject* go = world.Instantiate(*round, f.from, f.rotation);
+      go->GetComponent<Rigidbody>()->SetVelocity(f.velocity);
+      live[f.slot] = go;
+      flightOf[f.slot] = k;
+    });
+  }
+  void Step() {
+    // A round's last step: destroyed at the end of this frame, as the game's rounds go, and
+    // replaced at the start of the next.
+    schedule.ForEachLaunch(step + 1, [&](int, const Flight& f) {
+      world.Destroy(live[f.slot]);
+      live[f.slot] = nullptr;
+    });
+    if (step > 0) Launch(step);
+    world.Step(kDt);
+    ++step;
+  }
+  const GameObject* Round(int slot) const { return live[slot]; }
+  Vector3 Position(int slot) const { return live[slot]->transform()->position(); }
+  Vector3 Velocity(int slot) const { return live[slot]->GetComponent<Rigidbody>()->velocity(); }
+  size_t bodies() { return PhysicsWorld::Of(world).bodyCount(); }
+
+  const Schedule& schedule;
+  World world;
+  GameObject* round = nullptr;
+  std::vector<GameObject*> live;  // by slot
+  std::vector<int> flightOf;      // by slot
+  int step = 0;
+};
+
+// Bullet as our engine sets it up: pairs found once a step, no continuous pass, no predictive
+// contacts.
+class TunedDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override {}
+};
+
+btVector3 BtVector(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+Vector3 FromBtVector(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+
+// Raw Bullet as it comes (Tuned false) or with our engine's settings (Tuned true).
+template <bool Tuned>
+struct RawRounds {
+  using Dynamics = std::conditional_t<Tuned, TunedDynamicsWorld, btDiscreteDynamicsWorld>;
+
+  explicit RawRounds(const Schedule& s) : schedule(s), live(s.slots), flightOf(s.slots) {
+    dyn.setGravity(btVector3(0, 0, 0));
+    if constexpr (Tuned) {
+      broadphase.m_deferedcollide = true;
+      dyn.getDispatchInfo().m_useContinuous = false;
+      dyn.setForceUpdateAllAabbs(false);
+    }
+    btRigidBody::btRigidBodyConstructionInfo floor(0, nullptr, &groundShape);
+    floor.m_startWorldTransform =
+        btTransform(btQuaternion::getIdentity(), btVector3(0, kGroundDepth, 0));
+    ground = std::make_unique<btRigidBody>(floor);
+    dyn.addRigidBody(ground.get());
+    roundShape.calculateLocalInertia(kRoundMass, inertia);
+    Launch(0);
+  }
+  ~RawRounds() {
+    for (auto& b : live)
+      if (b) dyn.removeRigidBody(b.get());
+    dyn.removeRigidBody(ground.get());
+  }
+  void Launch(int at) {
+    schedule.ForEachLaunch(at, [&](int k, const Flight& f) {
+      std::unique_ptr<btRigidBody>& body = live[f.slot];
+      if (body) dyn.removeRigidBody(body.get());
+      btRigidBody::btRigidBodyConstructionInfo info(kRoundMass, nullptr, &roundShape, inertia);
+      const btQuaternion q(f.rotation.x, f.rotation.y, f.rotation.z, f.rotation.w);
+      info.m_startWorldTransform = btTransform(q, BtVector(f.from));
+      body = std::make_unique<btRigidBody>(info);
+      // A sphere turns alike about every axis: no gyroscopic torque to work out.
+      if constexpr (Tuned)
+        body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+      body->setLinearVelocity(BtVector(f.velocity));
+      dyn.addRigidBody(body.get());
+      flightOf[f.slot] = k;
+    });
+  }
+  void Step() {
+    if (step > 0) Launch(step);
+    dyn.stepSimulation(kDt, 0, kDt);
+    ++step;
+  }
+  const btRigidBody* Round(int slot) const { return live[slot].get(); }
+  Vector3 Position(int slot) const {
+    return FromBtVector(live[slot]->getWorldTransform().getOrigin());
+  }
+  Vector3 Velocity(int slot) const { return FromBtVector(live[slot]->getLinearVelocity()); }
+  size_t bodies() const { return static_cast<size_t>(dyn.getNumCollisionObjects()); }
+
+  const Schedule& schedule;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  Dynamics dyn{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape groundShape{btVector3(kGroundSize / 2, 0.5f, kGroundSize / 2)};
+  std::unique_ptr<btRigidBody> ground;
+  btSphereShape roundShape{kRoundRadius};
+  btVector3 inertia{0, 0, 0};
+  std::vector<std::unique_ptr<btRigidBody>> live;  // by slot
+  std::vector<int> flightOf;                       // by slot
+  int step = 0;
+};
+
+// Empty when every live round is where its straight flight puts it, with the velocity it was
+// launched at, bar those that came near another (counted in struck when off their lines), and
+// the world holds the rounds and the ground, nothing more.
+template <class Scene>
+std::string CheckRounds(const Schedule& schedule, Scene& s, const char* side, int& struck) {
+  auto at = [](const Vector3& p) {
+    return " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+           ")";
+  };
+  size_t live = 0;
+  struck = 0;
+  std::string error;
+  for (int i = 0; i < schedule.slots; ++i) {
+    if (!s.Round(i)) continue;
+    ++live;
+    const Flight& f = schedule.flights[s.flightOf[i]];
+    const Vector3 p = s.Position(i);
+    const glm::dvec3 expected =
+        glm::dvec3(f.from) + glm::dvec3(f.velocity) * (static_cast<double>(kDt) *
+                                                       static_cast<double>(s.step - f.launched));
+    const bool onCourse = glm::length(glm::dvec3(p) - expected) < kOnCourse &&
+                          glm::length(s.Velocity(i) - f.velocity) < kSameVelocity;
+    if (onCourse) continue;
+    if (f.near) {
+      ++struck;
+    } else if (error.empty()) {
+      error = std::string(side) + ": round " + std::to_string(i) + at(p) + ", its flight" +
+              at(Vector3(expected)) + " ";
+    }
+  }
+  // Every slot holds its round, bar those whose rounds ended with the last step and wait for
+  // the next (only in ours, which destroys at the end of a frame).
+  size_t waiting = 0;
+  schedule.ForEachLaunch(s.step, [&](int, const Flight&) { ++waiting; });
+  const size_t slots = static_cast<size_t>(schedule.slots);
+  if (error.empty() && ((live != slots && live + waiting != slots) || s.bodies() != live + 1))
+    error = std::string(side) + ": " + std::to_string(live) + " rounds live, " +
+            std::to_string(s.bodies()) + " bodies ";
+  return error;
+}
+
+struct RoundsTiming {
+  double meanMs = 0, medianMs = 0;
+  int struck = 0;
+  std::string error;
+};
+
+template <class Scene>
+RoundsTiming RunRounds(const Schedule& schedule, const char* side) {
+  Scene scene(schedule);
+  RoundsTiming t;
+  std::vector<double> steps;
+  steps.reserve(kSteps);
+  for (int step = 0; step < kRoundSteps; ++step) {
+    const double t0 = ThreadSeconds();
+    scene.Step();
+    const double took = ThreadSeconds() - t0;
+    if (step >= kWarmUp) steps.push_back(took);
+  }
+  double total = 0;
+  for (double s : steps) total += s;
+  t.meanMs = total / kSteps * 1e3;
+  t.medianMs = Median(steps) * 1e3;
+  t.error = CheckRounds(schedule, scene, side, t.struck);
+  return t;
+}
+
+void RunRoundsRow(benchmark::State& state, int rounds, bool scaling) {
+  const Schedule schedule(rounds);
+  std::unique_ptr<Schedule> half;
+  if (scaling) half = std::make_unique<Schedule>(rounds / 2);
+  std::vector<double> ours, raw, tuned, oursMed, rawMed, tunedMed, xHalf, xHalfMed, rawXHalf,
+      tunedXHalf;
+  std::string error;
+  auto fail = [&](const std::string& e) {
+    if (error.empty()) error = e;
+  };
+  for (auto _ : state) {
+    for (int run = 0; run < kRuns; ++run) {
+      const RoundsTiming b = RunRounds<RawRounds<false>>(schedule, "raw");
+      const RoundsTiming c = RunRounds<RawRounds<true>>(schedule, "raw_tuned");
+      const RoundsTiming a = RunRounds<EngineRounds>(schedule, "ours");
+      fail(a.error + b.error + c.error);
+      ours.push_back(a.meanMs);
+      raw.push_back(b.meanMs);
+      tuned.push_back(c.meanMs);
+      oursMed.push_back(a.medianMs);
+      rawMed.push_back(b.medianMs);
+      tunedMed.push_back(c.medianMs);
+      if (scaling) {
+        const RoundsTiming ha = RunRounds<EngineRounds>(*half, "ours (half)");
+        const RoundsTiming hb = RunRounds<RawRounds<false>>(*half, "raw (half)");
+        const RoundsTiming hc = RunRounds<RawRounds<true>>(*half, "raw_tuned (half)");
+        fail(ha.error + hb.error + hc.error);
+        xHalf.push_back(a.meanMs / ha.meanMs);
+        xHalfMed.push_back(a.medianMs / ha.medianMs);
+        rawXHalf.push_back(b.meanMs / hb.meanMs);
+        tunedXHalf.push_back(c.meanMs / hc.meanMs);
+      }
+      // The sides fly the same rounds: a strike in one is a strike in the others.
+      if (a.struck != b.struck || c.struck != b.struck)
+        fail("rounds struck differ: ours " + std::to_string(a.struck) + ", raw " +
+             std::to_string(b.struck) + ", raw_tuned " + std::to_string(c.struck));
+    }
+    const double o = Median(ours), r = Median(raw), t = Median(tuned);
+    state.SetIterationTime(o * 1e-3);
+    state.counters["ours_ms"] = o;
+    state.counters["raw_ms"] = r;
+    state.counters["tuned_ms"] = t;
+    state.counters["ratio"] = o / r;
+    state.counters["ratio_tuned"] = o / t;
+    state.counters["ours_med_ms"] = Median(oursMed);
+    state.counters["raw_med_ms"] = Median(rawMed);
+    state.counters["tuned_med_ms"] = Median(tunedMed);
+    state.counters["ratio_med"] = Median(oursMed) / Median(rawMed);
+    state.counters["ratio_tuned_med"] = Median(oursMed) / Median(tunedMed);
+    if (scaling) {
+      state.counters["x_half"] = Median(xHalf);
+      state.counters["x_half_med"] = Median(xHalfMed);
+      state.counters["raw_x_half"] = Median(rawXHalf);
+      state.counters["tuned_x_half"] = Median(tunedXHalf);
+    }
+  }
+  if (!error.empty()) state.SetLabel("FAILED " + error);
+}
+
 const bool registered = [] {
   const Workload rows[] = {
       {"spread", Layout::Spread, false, true, 1000},
@@ -393,6 +768,12 @@ const bool registered = [] {
   };
   for (const Workload& w : rows)
     benchmark::RegisterBenchmark((std::string("physics/") + w.name).c_str(), RunRow, w)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  for (const int rounds : {2000, 4000, 8000})
+    benchmark::RegisterBenchmark(("physics/rounds_" + std::to_string(rounds)).c_str(), RunRoundsRow,
+                                 rounds, rounds > 2000)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -10,12 +10,16 @@
 //   projectiles  gunship strait, N projectiles of every mover held in the air over the strait
 //                (each ended one replaced from its template), effects on: blasts, debris,
 //                trails
-// Rows are counts; counter x_prev is cost(N) / cost(previous count of the row), measured in the
-// same process, so on the last row of each kind it is cost(2N) / cost(N) of its two largest
-// counts. Other counters: bodies (physics bodies at the end), particles (live, at the end),
-// ended (1 when the mission ended during the timed frames: a frozen game costs nothing).
+// Rows are counts. Each row is run 3 times (SW_STRESS_RUNS=n for another number), every run in
+// a fresh world from the same data: the shared machine's speed wanders between runs, so one
+// run is no figure to go by. Counter ms is the median over the runs of the CPU time of a
+// simulated frame, ms_min and ms_max the fastest and slowest run's. x_prev is ms / ms of the
+// previous count of the row (medians both), measured in the same process, so on the last row
+// of each kind it is cost(2N) / cost(N) of its two largest counts. Other counters, medians over
+// the runs: bodies (physics bodies at the end), particles (live, at the end); ended is 1 when
+// the mission ended during the timed frames of any run (a frozen game costs nothing).
 //
-// Pin it to one core: taskset -c 2 build/bench_stress
+// Pin it to one core: SW_STRESS_RUNS=3 taskset -c 2 build/bench_stress
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -286,52 +290,86 @@ std::map<std::string, double>& Previous() {
   return m;
 }
 
+int Runs() {
+  const char* env = std::getenv("SW_STRESS_RUNS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 3;
+}
+
+template <class T>
+T Median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+}
+
+// What one run of a row measured.
+struct Run {
+  double ms = 0;  // CPU per timed frame
+  size_t bodies = 0, particles = 0;
+  bool ended = false;
+};
+
+Run RunOnce(const RowKind& row, int count) {
+  Assets::ClearCache();
+  game::GameManager::Instance().CurrentLevel = row.mission;
+  game::LevelSelect::selectedCharacter = 0;
+  Run run;
+  double seconds = 0;
+  auto world = std::make_unique<World>(7);
+  world->MakeCurrent();
+  world->Get<SceneManager>().LoadNow(game::scenes::kLevel);
+  bot::Bot player;
+  std::unique_ptr<Salvo> salvo;
+  if (row.kind == Kind::Projectiles) salvo = std::make_unique<Salvo>(*world, count);
+  for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {
+    const double t0 = ThreadSeconds();
+    if (salvo && frame >= kWarmUpFrames / 2) {
+      salvo->Refill(*world);
+      // The jet is kept whole, or the enemy's missiles end the mission and freeze the rest.
+      game::GameManager::Instance().playerhealthamount = 100;
+    }
+    player.Frame(*world);
+    world->Step(kFrame);
+    if (frame >= kWarmUpFrames) {
+      seconds += ThreadSeconds() - t0;
+      run.ended |= world->time().timeScale == 0;
+    }
+  }
+  run.bodies = PhysicsWorld::Of(*world).bodyCount();
+  for (const ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>())
+    run.particles += static_cast<size_t>(ps->particleCount());
+  run.ms = seconds / kTimedFrames * 1e3;
+  return run;
+}
+
 void RunRow(benchmark::State& state, const RowKind& row) {
   Setup();
   const int count = static_cast<int>(state.range(0));
   const fs::path data = MakeData(row, count);
   Assets::SetDataRoot(data.string());
-  Assets::ClearCache();
-  game::GameManager::Instance().CurrentLevel = row.mission;
-  game::LevelSelect::selectedCharacter = 0;
-  double seconds = 0;
-  size_t bodies = 0, particles = 0;
+  std::vector<double> ms;
+  std::vector<size_t> bodies, particles;
   bool ended = false;
   for (auto _ : state) {
-    auto world = std::make_unique<World>(7);
-    world->MakeCurrent();
-    world->Get<SceneManager>().LoadNow(game::scenes::kLevel);
-    bot::Bot player;
-    std::unique_ptr<Salvo> salvo;
-    if (row.kind == Kind::Projectiles) salvo = std::make_unique<Salvo>(*world, count);
-    for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {
-      const double t0 = ThreadSeconds();
-      if (salvo && frame >= kWarmUpFrames / 2) {
-        salvo->Refill(*world);
-        // The jet is kept whole, or the enemy's missiles end the mission and freeze the rest.
-        game::GameManager::Instance().playerhealthamount = 100;
-      }
-      player.Frame(*world);
-      world->Step(kFrame);
-      if (frame >= kWarmUpFrames) {
-        seconds += ThreadSeconds() - t0;
-        ended |= world->time().timeScale == 0;
-      }
+    for (int i = Runs(); i > 0; --i) {
+      const Run run = RunOnce(row, count);
+      ms.push_back(run.ms);
+      bodies.push_back(run.bodies);
+      particles.push_back(run.particles);
+      ended |= run.ended;
     }
-    bodies = PhysicsWorld::Of(*world).bodyCount();
-    particles = 0;
-    for (const ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>())
-      particles += static_cast<size_t>(ps->particleCount());
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(Median(ms) * kTimedFrames * 1e-3);
   }
-  const double ms = seconds / kTimedFrames * 1e3 / static_cast<double>(state.iterations());
-  state.counters["ms"] = ms;
-  state.counters["bodies"] = static_cast<double>(bodies);
-  state.counters["particles"] = static_cast<double>(particles);
+  const double median = Median(ms);
+  state.counters["ms"] = median;
+  state.counters["ms_min"] = *std::min_element(ms.begin(), ms.end());
+  state.counters["ms_max"] = *std::max_element(ms.begin(), ms.end());
+  state.counters["bodies"] = static_cast<double>(Median(bodies));
+  state.counters["particles"] = static_cast<double>(Median(particles));
   state.counters["ended"] = ended;
   double& previous = Previous()[row.name];
-  if (previous > 0) state.counters["x_prev"] = ms / previous;
-  previous = ms;
+  if (previous > 0) state.counters["x_prev"] = median / previous;
+  previous = median;
   Assets::SetDataRoot(SourceData().string());
   Assets::ClearCache();
   fs::remove_all(data);
