@@ -47,7 +47,7 @@ struct Body : TransformWatch {
   GameObject* singleObject = nullptr;
   std::shared_ptr<const PhysicsMaterial> material;  // as applied to the Bullet object
   float staticFriction = 0.6f;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::shared_ptr<btCollisionShape>> shapes;  // some shared with other bodies
   bool inWorld = false;
   bool dirty = false;      // shape or kind needs rebuilding
   bool wasActive = false;  // awake before the step

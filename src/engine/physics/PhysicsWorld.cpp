@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "engine/physics/ContactDispatch.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace sw {
 
@@ -506,9 +508,8 @@ struct PhysicsWorld::Impl {
     if (!b.isRigid()) {
       if (b.colliders.empty()) return;
       Collider& c = *b.colliders[0];
-      btCollisionShape* shape = c.CreateShape(c.transform()->lossyScale(), false);
+      btCollisionShape* shape = AddShape(b, c, c.transform()->lossyScale(), false);
       if (!shape) return;
-      b.shapes.emplace_back(shape);
       auto obj = std::make_unique<btCollisionObject>();
       obj->setCollisionShape(shape);
       obj->setWorldTransform(ColliderPose(c));
@@ -534,14 +535,12 @@ struct PhysicsWorld::Impl {
                           b.colliders[0]->center == Vector3(0, 0, 0);
       if (single) {
         Collider& c = *b.colliders[0];
-        shape = c.CreateShape(t->lossyScale(), true);
-        if (shape) b.shapes.emplace_back(shape);
+        shape = AddShape(b, c, t->lossyScale(), true);
       } else if (!b.colliders.empty()) {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
         for (Collider* c : b.colliders) {
-          btCollisionShape* s = c->CreateShape(c->transform()->lossyScale(), true);
-          if (!s) s = new btEmptyShape();
-          b.shapes.emplace_back(s);
+          btCollisionShape* s = AddShape(b, *c, c->transform()->lossyScale(), true);
+          if (!s) b.shapes.emplace_back(s = new btEmptyShape());
           b.compound->addChildShape(inverse * ColliderPose(*c), s);
         }
         shape = b.compound.get();
@@ -584,6 +583,34 @@ struct PhysicsWorld::Impl {
     b.chainVersion = ChainVersion(t);
     anyAwake = true;
     AddToWorld(b);
+  }
+
+  // Spheres of one size and scale are one shape, shared by the bodies made of them: Bullet only
+  // reads a shape, and a thousand rounds in flight then read one instead of a thousand.
+  std::map<std::array<uint32_t, 4>, std::weak_ptr<btCollisionShape>> spheres;
+  static constexpr size_t kSpheresKept = 64;  // sizes remembered before the gone are dropped
+
+  // The shape of collider c at a scale, owned by the body (with the others sharing it).
+  btCollisionShape* AddShape(Body& b, const Collider& c, const Vector3& scale, bool convexOnly) {
+    const auto* sphere = dynamic_cast<const SphereCollider*>(&c);
+    if (!sphere) {
+      btCollisionShape* made = c.CreateShape(scale, convexOnly);
+      if (made) b.shapes.emplace_back(made);
+      return made;
+    }
+    std::array<uint32_t, 4> key;
+    std::memcpy(&key[0], &sphere->radius, 4);
+    std::memcpy(&key[1], &scale, 12);
+    std::weak_ptr<btCollisionShape>& slot = spheres[key];
+    std::shared_ptr<btCollisionShape> shape = slot.lock();
+    if (!shape) {
+      shape.reset(c.CreateShape(scale, convexOnly));
+      slot = shape;
+      if (spheres.size() > kSpheresKept)
+        std::erase_if(spheres, [](const auto& kv) { return kv.second.expired(); });
+    }
+    b.shapes.push_back(shape);
+    return shape.get();
   }
 
   void RebuildDirty() {

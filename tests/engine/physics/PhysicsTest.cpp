@@ -751,6 +751,40 @@ TEST_F(PhysicsTest, SameRunTwiceGivesBitwiseEqualPoses) {
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
 }
 
+TEST_F(PhysicsTest, SpheresOfOneSizeShareAShapeYetChangeOneByOne) {
+  // Where a ray straight down at x first meets a sphere (its top), or -1.
+  auto top = [&](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 50, 0}, {0, -1, 0}, hit, 100) ? hit.point.y : -1.0f;
+  };
+  auto sphere = [&](const std::string& name, float x, bool rigid) {
+    GameObject* go = Object(name, {x, 10, 0});
+    auto* c = go->AddComponent<SphereCollider>();
+    c->radius = 0.5f;
+    if (rigid) go->AddComponent<Rigidbody>()->useGravity = false;
+    return c;
+  };
+  SphereCollider* a = sphere("a", 0, true);
+  SphereCollider* b = sphere("b", 5, true);
+  SphereCollider* still = sphere("still", 10, false);
+  still->transform()->SetLocalScale({2, 2, 2});
+  Steps(1);
+  EXPECT_NEAR(top(0), 10.5f, 1e-3f);
+  EXPECT_NEAR(top(5), 10.5f, 1e-3f);
+  EXPECT_NEAR(top(10), 11.0f, 1e-3f) << "scaled: a size of its own";
+  a->radius = 1.5f;
+  Steps(1);
+  EXPECT_NEAR(top(0), 11.5f, 1e-3f);
+  EXPECT_NEAR(top(5), 10.5f, 1e-3f) << "the other of the old size keeps it";
+  // Once every sphere of a size is gone, a new one of it still gets its own size right.
+  world.DestroyImmediate(b->gameObject());
+  world.DestroyImmediate(a->gameObject());
+  sphere("again", 20, true)->radius = 1.5f;
+  Steps(1);
+  EXPECT_NEAR(top(20), 11.5f, 1e-3f);
+  EXPECT_EQ(top(5), -1.0f);
+}
+
 TEST_F(PhysicsTest, WorldTrianglesCoverTheColliders) {
   GameObject* go = Object("shapes", {10, 0, 0});
   go->transform()->SetLocalScale({2, 1, 1});
