@@ -24,7 +24,7 @@ import serve  # noqa: E402
 # find them: measured off the screenshots. The menus keep their 800 x 480 layout whole and
 # centred, so these hold for any landscape phone of this shape.
 ACCEPT = (523, 272)        # privacy notice
-PLAY = (138, 139)          # main menu
+PLAY = (138, 146)          # main menu
 NIGHTWARDEN = (235, 194)   # hero cards
 MISSION = {1: (202, 154), 2: (349, 154)}
 START = (421, 307)         # the briefing's button

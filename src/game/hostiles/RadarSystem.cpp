@@ -52,6 +52,11 @@ Vector2 RadarSystem::ConvertToNavPosition(const Vector3& p) const {
   return {inposition.x + ((p.x - P.x) + half) / Scale, inposition.y + (half - (p.z - P.z)) / Scale};
 }
 
+Rect RadarSystem::hudRect() const {
+  if (!Show || !(Size > 0)) return {};
+  return Rect(inposition.x, inposition.y, Size, Size);
+}
+
 bool RadarSystem::BlipRect(const Vector3& p, Rect& out) const {
   if (!Player) return false;
   if (sw::Distance(p, Player->transform()->position()) > Distance * Scale) return false;

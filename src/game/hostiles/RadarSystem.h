@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Rect.h"
+#include "game/HudArea.h"
 
 namespace sw::game {
 
@@ -37,7 +38,7 @@ inline const std::vector<EnumName>* EnumNamesOf<game::AlignmentRadar>() {
 
 namespace sw::game {
 
-class RadarSystem : public Behaviour {
+class RadarSystem : public Behaviour, public HudArea {
  public:
   float Size = 400;                           // [px on an 800 px wide screen] side of the square
   float Distance = 100;                       // [m] range before Scale
@@ -57,6 +58,9 @@ class RadarSystem : public Behaviour {
   // Top-left corner of the radar square and its centre [px].
   Vector2 position() const { return inposition; }
   Vector2 centre() const { return inposition + Vector2(Size * 0.5f, Size * 0.5f); }
+  // The square it covers on the screen [px]; empty while it is hidden, and on a screen narrower
+  // than 800 px, where it has no size.
+  Rect hudRect() const override;
   // A world position on the radar [px]; zero without a centre object.
   Vector2 ConvertToNavPosition(const Vector3& p) const;
   // Where the blip of an object at p is drawn; false when it is out of range or its picture

@@ -50,7 +50,12 @@ GameObject* AdOverlay::Create(World& w) {
   GameObject* root = w.CreateObject("AdOverlay");
   w.DontDestroyOnLoad(root);
   root->AddComponent<UIRect>()->Stretch();
-  root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+  // Scaled as the screens below it are (they all expand): the banner is then kBannerHeight of
+  // their reference pixels at every aspect, the strip the main menu leaves it, and on a long
+  // phone it follows the screen's height, as a real banner does, instead of its width.
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = kSortingOrder;
+  canvas->screenMatchMode = ScreenMatchMode::Expand;
 
   // The banner: a house ad for the game's next missions.
   GameObject* banner = Child(w, root, "Banner");
@@ -130,7 +135,7 @@ void AdOverlay::Update() {
 }
 
 // A landscape phone's banner is 32 to 50 density-independent pixels tall: the thin end keeps
-// the screens' titles clear.
+// the screens' titles clear. The main menu keeps the top strip of this height free for it.
 constexpr float kBannerHeight = 36;  // [reference px]
 
 void AdOverlay::Sync() {

@@ -7,8 +7,11 @@
 #include "JetFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UIRect.h"
 #include "game/aircraft/ObjectiveMarker.h"
 #include "game/enemies/EnemyScript.h"
+#include "game/flow/LevelFixture.h"
+#include "game/hostiles/RadarSystem.h"
 
 namespace sw::game::testing {
 
@@ -62,6 +65,85 @@ TEST_F(ObjectiveMarkerTest, PointsTheWayToTheNearestObjectiveOffScreen) {
   Frames(2);
   EXPECT_TRUE(marker->shown());
   EXPECT_NEAR(marker->distance(), 800, 0.5f);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The gunship mission as it is played, on landscape screens from 4:3 to 2.4:1, with the
+// objective off to every side in turn: the arrow and its distance never lie over the radar
+// (which grows with a long screen's width) nor over a control or readout of the HUD, and the
+// arrow still points the way.
+class MarkerOnTheHud : public LevelFixture {
+ protected:
+  void TearDown() override {
+    LevelFixture::TearDown();
+    Screen::SetSize(1280, 720);
+  }
+};
+
+TEST_F(MarkerOnTheHud, KeepsClearOfTheRadarAndTheControlsAtEveryAspect) {
+  constexpr int kGunshipStrait = 7;
+  struct Aspect {
+    int w, h;
+  } screens[] = {{1024, 768}, {1280, 720}, {844, 390}, {2340, 1080}, {2400, 1000}};
+  for (const Aspect& screen : screens) {
+    SCOPED_TRACE(::testing::Message() << screen.w << "x" << screen.h);
+    Screen::SetSize(screen.w, screen.h);
+    Play(kGunshipStrait).HideInstruction();
+    GameObject* jet = world_->Find("/GunshipStrait/Air/Player");
+    ASSERT_NE(jet, nullptr);
+    auto* marker = jet->GetComponent<ObjectiveMarker>();
+    auto* radar = jet->GetComponent<RadarSystem>();
+    Camera* cam = world_->FindWithTag("Jet")->GetComponent<Camera>();
+    ASSERT_TRUE(marker && radar && cam && marker->Objectives);
+    Frames(2);
+
+    // What a player must see whole [px, origin top-left].
+    std::vector<std::pair<std::string, Rect>> keepClear;
+    ASSERT_GT(radar->Size, 0);
+    keepClear.emplace_back(
+        "radar", Rect(radar->position().x, radar->position().y, radar->Size, radar->Size));
+    const float h = float(screen.h);
+    for (const char* path :
+         {"/HUD/Timer", "/HUD/PauseButton", "/GunshipStrait/Air/Player/HUD/Health",
+          "/GunshipStrait/Air/Player/HUD/Gun", "/GunshipStrait/Air/Player/HUD/Missile",
+          "/GunshipStrait/Air/Player/HUD/Salvo"}) {
+      GameObject* go = world_->Find(path);
+      ASSERT_TRUE(go && go->activeInHierarchy()) << path;
+      const Rect r = go->GetComponent<UIRect>()->screenRect();
+      ASSERT_GT(r.width, 0) << path;
+      keepClear.emplace_back(path, Rect(r.x, h - r.yMax(), r.width, r.height));
+    }
+
+    Transform& objectives = *marker->Objectives->transform();
+    for (int step = 0; step < 16; ++step) {
+      const float way = float(step) * 22.5f;  // [deg] clockwise from up on the screen
+      SCOPED_TRACE(way);
+      // Far out to that side, just ahead of the camera: well off the screen. Every objective
+      // goes there, so that whichever is the nearest it is there.
+      auto place = [&] {
+        const Transform& view = *cam->transform();
+        const float a = way * kDeg2Rad;
+        return view.position() + view.forward() * 20.0f +
+               (view.right() * std::sin(a) + view.up() * std::cos(a)) * 600.0f;
+      };
+      for (int k = 0; k < 2; ++k) {  // once more after the camera has followed the jet a frame
+        const Vector3 at = place();
+        for (size_t i = 0; i < objectives.childCount(); ++i)
+          objectives.GetChild(i)->SetPosition(at);
+        Frames(1);
+      }
+      ASSERT_TRUE(marker->shown());
+      EXPECT_NEAR(std::fabs(std::remainder(marker->angle() - way, 360.0f)), 0, 10);
+      EXPECT_LE(marker->position().y, h * marker->Floor + 0.5f) << "above the sticks";
+      for (const auto& [what, r] : keepClear) {
+        EXPECT_FALSE(Overlap(marker->arrowRect(), r)) << "the arrow over " << what;
+        EXPECT_FALSE(Overlap(marker->labelRect(), r)) << "the distance over " << what;
+      }
+    }
+  }
 }
 
 }  // namespace
