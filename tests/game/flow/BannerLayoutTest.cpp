@@ -1,4 +1,4 @@
-// The ad banner against the main menu's layout on the landscape screens players have, from a
+// The ad banner against the menus' layout on the landscape screens players have, from a
 // 4:3 tablet to a 2.4:1 phone.
 #include <vector>
 
@@ -38,34 +38,61 @@ class BannerLayout : public MenuTest {
   }
 };
 
-// The title, the tagline and every button show whole below the banner's strip at the top.
-TEST_F(BannerLayout, TheBannerCoversNothingOfTheMainMenuAtAnyAspect) {
+// Every title, text and button of the menus shows whole below the banner's strip at the top.
+TEST_F(BannerLayout, TheBannerCoversNothingOfTheMenusAtAnyAspect) {
   struct Aspect {
     int w, h;
   } screens[] = {{1024, 768},  {800, 480},   {1280, 720}, {844, 390},
                  {2340, 1080}, {2400, 1000}, {1920, 800}};
-  for (const Aspect& s : screens) {
-    SCOPED_TRACE(::testing::Message() << s.w << "x" << s.h);
-    NewRun();
-    Screen::SetSize(s.w, s.h);
-    kits::AdService::SetDisabled(false);
-    world_->Get<SceneManager>().LoadNow(scenes::kMainMenu);
-    Frames(3);
-    GameObject* overlay = kits::AdService::Instance().overlay();
-    ASSERT_NE(overlay, nullptr);
-    GameObject* banner = overlay->transform()->Find("Banner")->gameObject();
-    ASSERT_TRUE(banner->activeInHierarchy()) << "the menu shows a banner";
-    const Rect strip = banner->GetComponent<UIRect>()->screenRect();
-    ASSERT_GT(strip.height, 0);
-    EXPECT_NEAR(strip.yMax(), float(s.h), 0.5f) << "at the top";
+  struct Page {
+    int scene;
+    const char* shown;   // the page under /Canvas shown, or null for the scene as it opens
+    const char* hidden;  // the one it replaces
+    size_t atLeast;      // of what it draws
+  } pages[] = {{scenes::kMainMenu, nullptr, nullptr, 8},
+               {scenes::kSelection, "Heroes", "Missions", 8},
+               {scenes::kSelection, "Missions", "Heroes", 12}};
+  for (const Page& page : pages)
+    for (const Aspect& s : screens) {
+      SCOPED_TRACE(::testing::Message()
+                   << "scene " << page.scene << " " << (page.shown ? page.shown : "") << " " << s.w
+                   << "x" << s.h);
+      NewRun();
+      Screen::SetSize(s.w, s.h);
+      kits::AdService::SetDisabled(false);
+      // The main menu puts the banner up; the selection keeps it, as a player comes to it.
+      world_->Get<SceneManager>().LoadNow(scenes::kMainMenu);
+      Frames(2);
+      if (page.scene != scenes::kMainMenu) {
+        world_->Get<SceneManager>().LoadNow(page.scene);
+        Frames(2);
+      }
+      GameObject* canvas = world_->Find("/Canvas");
+      ASSERT_NE(canvas, nullptr);
+      GameObject* shown = canvas;
+      if (page.shown) {
+        Transform* hidden = canvas->transform()->Find(page.hidden);
+        Transform* wanted = canvas->transform()->Find(page.shown);
+        ASSERT_TRUE(hidden && wanted);
+        hidden->gameObject()->SetActive(false);
+        wanted->gameObject()->SetActive(true);
+        shown = wanted->gameObject();
+      }
+      Frames(2);
+      GameObject* overlay = kits::AdService::Instance().overlay();
+      ASSERT_NE(overlay, nullptr);
+      GameObject* banner = overlay->transform()->Find("Banner")->gameObject();
+      ASSERT_TRUE(banner->activeInHierarchy()) << "the menus show a banner";
+      const Rect strip = banner->GetComponent<UIRect>()->screenRect();
+      ASSERT_GT(strip.height, 0);
+      EXPECT_NEAR(strip.yMax(), float(s.h), 0.5f) << "at the top";
 
-    std::vector<GameObject*> drawn;
-    Drawn(*world_->Find("/Canvas"), drawn);
-    ASSERT_NE(world_->Find("/Canvas/Title"), nullptr);
-    EXPECT_GE(drawn.size(), 8u) << "the title, the tagline and the buttons at least";
-    for (GameObject* go : drawn)
-      EXPECT_FALSE(Overlap(go->GetComponent<UIRect>()->screenRect(), strip)) << go->path();
-  }
+      std::vector<GameObject*> drawn;
+      Drawn(*shown, drawn);
+      EXPECT_GE(drawn.size(), page.atLeast) << "titles, texts and buttons at least";
+      for (GameObject* go : drawn)
+        EXPECT_FALSE(Overlap(go->GetComponent<UIRect>()->screenRect(), strip)) << go->path();
+    }
 }
 
 }  // namespace
