@@ -22,6 +22,10 @@ struct Rect {
   bool Contains(Vector2 p) const {
     return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
   }
+  // Whether the two share some area (edges that only touch do not count).
+  bool Overlaps(const Rect& o) const {
+    return x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax();
+  }
 
   static void Describe(RecordBuilder<Rect>& r) {
     r.Field("x", &Rect::x)

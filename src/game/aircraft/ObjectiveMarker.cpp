@@ -28,10 +28,6 @@ bool Standing(const GameObject& go) {
   return e && !e->isdead;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
 Rect Grown(const Rect& r, float by) {
   return Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by);
 }
@@ -175,7 +171,7 @@ bool ObjectiveMarker::ClearAt(Vector2 at) const {
   const float gap = ArrowSize() * 0.2f;
   const Rect arrow = Grown(ArrowAt(at), gap), label = Grown(LabelAt(at), gap);
   for (const Rect& r : keepClear_)
-    if (Overlap(arrow, r) || Overlap(label, r)) return false;
+    if (arrow.Overlaps(r) || label.Overlaps(r)) return false;
   return true;
 }
 

@@ -67,10 +67,6 @@ TEST_F(ObjectiveMarkerTest, PointsTheWayToTheNearestObjectiveOffScreen) {
   EXPECT_NEAR(marker->distance(), 800, 0.5f);
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
 // The gunship mission as it is played, on landscape screens from 4:3 to 2.4:1, with the
 // objective off to every side in turn: the arrow and its distance never lie over the radar
 // (which grows with a long screen's width) nor over a control or readout of the HUD, and the
@@ -139,8 +135,8 @@ TEST_F(MarkerOnTheHud, KeepsClearOfTheRadarAndTheControlsAtEveryAspect) {
       EXPECT_NEAR(std::fabs(std::remainder(marker->angle() - way, 360.0f)), 0, 10);
       EXPECT_LE(marker->position().y, h * marker->Floor + 0.5f) << "above the sticks";
       for (const auto& [what, r] : keepClear) {
-        EXPECT_FALSE(Overlap(marker->arrowRect(), r)) << "the arrow over " << what;
-        EXPECT_FALSE(Overlap(marker->labelRect(), r)) << "the distance over " << what;
+        EXPECT_FALSE(marker->arrowRect().Overlaps(r)) << "the arrow over " << what;
+        EXPECT_FALSE(marker->labelRect().Overlaps(r)) << "the distance over " << what;
       }
     }
   }

@@ -15,10 +15,6 @@ namespace sw::game::test {
 
 namespace {
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
-
 // Everything on screen under go that draws: texts, images, buttons. A dialog's dimming covers
 // the whole screen, the banner's strip too; what is on its card counts.
 void Drawn(GameObject& go, std::vector<GameObject*>& out) {
@@ -91,7 +87,7 @@ TEST_F(BannerLayout, TheBannerCoversNothingOfTheMenusAtAnyAspect) {
       Drawn(*shown, drawn);
       EXPECT_GE(drawn.size(), page.atLeast) << "titles, texts and buttons at least";
       for (GameObject* go : drawn)
-        EXPECT_FALSE(Overlap(go->GetComponent<UIRect>()->screenRect(), strip)) << go->path();
+        EXPECT_FALSE(go->GetComponent<UIRect>()->screenRect().Overlaps(strip)) << go->path();
     }
 }
 
