@@ -65,14 +65,22 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
   return glm::inverse(rotation()) * d;
 }
 
+Vector3 Transform::LocalPositionFor(const Vector3& p) const {
+  return parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::LocalRotationFor(const Quaternion& q) const {
+  const Quaternion n = glm::normalize(q);
+  return parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+}
+
 void Transform::SetPosition(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localPosition_ = LocalPositionFor(p);
   Touch();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  Quaternion n = glm::normalize(q);
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+  localRotation_ = LocalRotationFor(q);
   Touch();
 }
 
@@ -86,9 +94,8 @@ void Transform::SetPoseFromWatch(const Vector3& p, const Quaternion& q) {
     SetPositionAndRotation(p, q);
     return;
   }
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  const Quaternion n = glm::normalize(q);
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+  localPosition_ = LocalPositionFor(p);
+  localRotation_ = LocalRotationFor(q);
   ++version_;
   ++anyVersion_;
 }

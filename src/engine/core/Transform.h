@@ -105,6 +105,9 @@ class Transform final : public Component {
     if (watchedBelow_ != 0 && movedSlot_ < 0) ListMoved();
   }
   void ListMoved();
+  // The local pose that puts this transform at a world pose under its parent.
+  Vector3 LocalPositionFor(const Vector3& p) const;
+  Quaternion LocalRotationFor(const Quaternion& q) const;
   // Adds delta to the watch count of this transform and of every parent above it.
   void CountWatches(int delta);
   static inline uint64_t anyVersion_ = 0;

@@ -545,27 +545,22 @@ void World::DestroyBatch(std::vector<Object*>& targets) {
 
 void World::ProcessDestroys() {
   const double now = time_.time + kTimeEpsilon;
-  // Its room is kept from frame to frame; a nested call (from a hook) starts its own.
-  auto due = std::move(destroysDue_);
   // OnDestroy hooks may ask for more, due at once.
   while (!pendingDestroy_.empty() && pendingDestroy_.front().due <= now) {
-    due.clear();
+    destroysDue_.clear();
     while (!pendingDestroy_.empty() && pendingDestroy_.front().due <= now) {
       std::pop_heap(pendingDestroy_.begin(), pendingDestroy_.end());
-      const Pending p = pendingDestroy_.back();
+      destroysDue_.push_back(pendingDestroy_.back());
       pendingDestroy_.pop_back();
-      if (Object* o = objects::Resolve(p.target)) due.emplace_back(p.order, o);
     }
     // In the order they were asked for, whenever each fell due.
-    std::sort(due.begin(), due.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Object*>& batch = destroyBatch_;
-    batch.clear();
-    for (const auto& d : due) batch.push_back(d.second);
-    if (!batch.empty()) DestroyBatch(batch);
+    std::sort(destroysDue_.begin(), destroysDue_.end(),
+              [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    destroyBatch_.clear();
+    for (const Pending& p : destroysDue_)
+      if (Object* o = objects::Resolve(p.target)) destroyBatch_.push_back(o);
+    if (!destroyBatch_.empty()) DestroyBatch(destroyBatch_);
   }
-  due.clear();
-  destroysDue_ = std::move(due);
 }
 
 void World::ClearScene() {

@@ -253,12 +253,11 @@ class World {
   std::vector<std::vector<Component*>> byType_;  // by TypeRecord::id
   std::vector<Component*> starting_;             // awake, waiting for Start
   std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
-  bool listsDirty_ = false;
   // Destroys asked for and not yet done, a heap on (due, order asked): a frame looks at the ones
   // due, not at every round's timer still running.
   std::vector<Pending> pendingDestroy_;
   uint64_t destroysAsked_ = 0;
-  std::vector<std::pair<uint64_t, Object*>> destroysDue_;     // kept for its room
+  std::vector<Pending> destroysDue_;                          // a frame's, kept for their room
   std::vector<Object*> destroyBatch_;                         // the same
   std::vector<Component*> unlisting_;                         // destroyed, still in the hook lists
   std::vector<size_t> unlistAt_;                              // where they stand in one list
