@@ -11,6 +11,7 @@ class BoxCollider : public Collider {
   void AppendWorldTriangles(std::vector<Vector3>& out) const override;
   btCollisionShape* CreateShape(const Vector3& scale, bool convexOnly) const override;
   void FillShapeParams(float* params) const override;
+  bool SharesShapes() const override { return true; }
   static void Describe(TypeInfo<BoxCollider>& t);
 };
 

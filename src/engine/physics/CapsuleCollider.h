@@ -14,6 +14,7 @@ class CapsuleCollider : public Collider {
   void AppendWorldTriangles(std::vector<Vector3>& out) const override;
   btCollisionShape* CreateShape(const Vector3& scale, bool convexOnly) const override;
   void FillShapeParams(float* params) const override;
+  bool SharesShapes() const override { return true; }
   static void Describe(TypeInfo<CapsuleCollider>& t);
 
   // Half the cylinder part and the radius, in world units.

@@ -62,6 +62,9 @@ class Collider : public Behaviour {
   using ShapeKey = std::array<float, 24>;
   // The values the Bullet shape depends on; a change means the shape is rebuilt.
   virtual void FillShapeParams(float* params /*[8]*/) const = 0;
+  // Whether the shape follows from those values and the scale alone, so that colliders alike
+  // may share one Bullet shape.
+  virtual bool SharesShapes() const { return false; }
 
  private:
   friend class PhysicsWorld;

@@ -10,7 +10,6 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace sw {
 
@@ -585,29 +584,36 @@ struct PhysicsWorld::Impl {
     AddToWorld(b);
   }
 
-  // Spheres of one size and scale are one shape, shared by the bodies made of them: Bullet only
-  // reads a shape, and a thousand rounds in flight then read one instead of a thousand.
-  std::map<std::array<uint32_t, 4>, std::weak_ptr<btCollisionShape>> spheres;
-  static constexpr size_t kSpheresKept = 64;  // sizes remembered before the gone are dropped
+  // Colliders alike (one type, the same shape values and scale) whose shape follows from those
+  // alone are one shape, shared by their bodies: Bullet only reads a shape, and a thousand rounds
+  // in flight then read one instead of a thousand.
+  using SharedShapeKey = std::pair<const TypeRecord*, std::array<uint32_t, 13>>;
+  std::map<SharedShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
+  static constexpr size_t kSharedShapesKept = 64;  // kinds remembered before the gone are dropped
 
   // The shape of collider c at a scale, owned by the body (with the others sharing it).
   btCollisionShape* AddShape(Body& b, const Collider& c, const Vector3& scale, bool convexOnly) {
-    const auto* sphere = dynamic_cast<const SphereCollider*>(&c);
-    if (!sphere) {
+    if (!c.SharesShapes()) {
       btCollisionShape* made = c.CreateShape(scale, convexOnly);
       if (made) b.shapes.emplace_back(made);
       return made;
     }
-    std::array<uint32_t, 4> key;
-    std::memcpy(&key[0], &sphere->radius, 4);
-    std::memcpy(&key[1], &scale, 12);
-    std::weak_ptr<btCollisionShape>& slot = spheres[key];
+    float values[13] = {};
+    c.FillShapeParams(values);
+    values[8] = scale.x;
+    values[9] = scale.y;
+    values[10] = scale.z;
+    values[11] = convexOnly ? 1.0f : 0.0f;
+    SharedShapeKey key{c.type(), {}};
+    std::memcpy(key.second.data(), values, sizeof values);
+    std::weak_ptr<btCollisionShape>& slot = sharedShapes[key];
     std::shared_ptr<btCollisionShape> shape = slot.lock();
     if (!shape) {
       shape.reset(c.CreateShape(scale, convexOnly));
+      if (!shape) return nullptr;
       slot = shape;
-      if (spheres.size() > kSpheresKept)
-        std::erase_if(spheres, [](const auto& kv) { return kv.second.expired(); });
+      if (sharedShapes.size() > kSharedShapesKept)
+        std::erase_if(sharedShapes, [](const auto& kv) { return kv.second.expired(); });
     }
     b.shapes.push_back(shape);
     return shape.get();
