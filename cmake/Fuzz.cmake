@@ -11,16 +11,20 @@ if(SW_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 
   # fuzz_scene: the scene loader; fuzz_input: the recording reader; fuzz_store: saved values.
+  # One entry source, built once for each with the case it runs.
   function(sw_fuzz_targets)
     foreach(target scene input store)
-      add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tools/fuzz_${target}.cpp)
-      target_link_libraries(fuzz_${target} PRIVATE sw_game)
+      string(SUBSTRING ${target} 0 1 first)
+      string(TOUPPER ${first} first)
+      string(SUBSTRING ${target} 1 -1 rest)
+      add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tools/fuzz_target.cpp)
+      target_link_libraries(fuzz_${target} PRIVATE sw_app)
       target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
-      target_compile_definitions(fuzz_${target} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      target_compile_definitions(fuzz_${target} PRIVATE SW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                        SW_FUZZ_CASE=Run${first}${rest})
       target_include_directories(fuzz_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       sw_warnings(fuzz_${target})
     endforeach()
-    target_link_libraries(fuzz_input PRIVATE sw_app)
   endfunction()
   # After the modules it links are defined.
   cmake_language(DEFER CALL sw_fuzz_targets)

@@ -23,15 +23,6 @@ constexpr int kCarrierMission = 8;
 constexpr int kParked = 5;
 const std::string kRoot = "/CarrierGroup/Air";
 
-std::vector<nlohmann::json> Lines(const std::string& out) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
 std::string Parked(int i) {
   return kRoot + "/Fleet/Carrier/Spot" + std::to_string(i + 1) + "/f16a_carrier";
 }
@@ -61,7 +52,7 @@ TEST(CarrierMission, FightersLaunchClimbWanderAndAttack) {
                                   "/tests/flows/objectives_unending.jsonl --mission " +
                                   std::to_string(kCarrierMission) + " --dump '" + dump + "'");
   std::filesystem::remove_all(dir);
-  const std::vector<nlohmann::json> lines = Lines(out);
+  const std::vector<nlohmann::json> lines = DumpLines(out);
   ASSERT_GT(lines.size(), 100u) << out;
 
   std::vector<double> launched;
@@ -124,7 +115,7 @@ TEST(CarrierMission, BotWinsWithTheFightersStillFlying) {
                 kRoot + "/Airborne/Flight1/f16a:AIController.enabled," + kRoot +
                 "/Airborne/Flight2/f16a:AIController.enabled'");
     std::filesystem::remove_all(dir);
-    const std::vector<nlohmann::json> lines = Lines(out);
+    const std::vector<nlohmann::json> lines = DumpLines(out);
     ASSERT_FALSE(lines.empty()) << out;
     const auto& v = lines.back()["values"];
     EXPECT_EQ(v["/GameController:LevelManager.Objectives"], 0) << out;

@@ -18,14 +18,6 @@
 
 namespace {
 
-nlohmann::json LastLine(const std::string& out) {
-  std::istringstream in(out);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty() && line.front() == '{') last = line;
-  return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
-}
-
 class HumanBot : public ::testing::TestWithParam<int> {};
 
 TEST_P(HumanBot, WinsAtLeastHalfTheSeedsOnNormal) {

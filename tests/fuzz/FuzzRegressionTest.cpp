@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "KeptCases.h"
 #include "SceneFuzz.h"
 #include "StoreFuzz.h"
 
@@ -17,28 +16,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(FuzzRegression, KeptCrashesAndSeedScenesRunClean) {
   fuzz::Setup(std::string(SW_SOURCE_DIR) + "/data");
-  std::vector<fs::path> crashes, seeds;
-  for (const auto& e : fs::directory_iterator(std::string(SW_SOURCE_DIR) + "/tests/fuzz/crashes"))
-    if (e.is_regular_file() && e.path().filename() != "README.md") crashes.push_back(e.path());
+  const std::vector<fs::path> crashes = fuzz::KeptCases({"/tests/fuzz/crashes"});
+  std::vector<fs::path> seeds;
   for (const auto& e : fs::directory_iterator(std::string(SW_SOURCE_DIR) + "/data/scenes"))
     seeds.push_back(e.path());
-  std::sort(crashes.begin(), crashes.end());
   std::sort(seeds.begin(), seeds.end());
   for (const fs::path& p : crashes) {
     SCOPED_TRACE(p.string());
-    const std::vector<uint8_t> bytes = Bytes(p);
+    const std::vector<uint8_t> bytes = fuzz::Bytes(p);
     fuzz::RunScene(bytes.data(), bytes.size());
   }
   for (const fs::path& p : seeds) {
     SCOPED_TRACE(p.string());
-    const std::vector<uint8_t> bytes = Bytes(p);
+    const std::vector<uint8_t> bytes = fuzz::Bytes(p);
     EXPECT_TRUE(fuzz::RunScene(bytes.data(), bytes.size())) << "a seed scene must load";
   }
   fuzz::Cleanup();
@@ -48,15 +40,12 @@ TEST(FuzzRegression, KeptCrashesAndSeedScenesRunClean) {
 // The same for the saved store's values: kept crashes and the seeds of its fuzzing.
 TEST(FuzzRegression, KeptStoreCasesRunClean) {
   fuzz::Setup(std::string(SW_SOURCE_DIR) + "/data");
-  std::vector<fs::path> cases;
-  for (const char* dir : {"/tests/fuzz/crashes-store", "/tests/fuzz/seeds-store"})
-    for (const auto& e : fs::directory_iterator(std::string(SW_SOURCE_DIR) + dir))
-      if (e.is_regular_file() && e.path().filename() != "README.md") cases.push_back(e.path());
-  std::sort(cases.begin(), cases.end());
+  const std::vector<fs::path> cases =
+      fuzz::KeptCases({"/tests/fuzz/crashes-store", "/tests/fuzz/seeds-store"});
   ASSERT_FALSE(cases.empty());
   for (const fs::path& p : cases) {
     SCOPED_TRACE(p.string());
-    const std::vector<uint8_t> bytes = Bytes(p);
+    const std::vector<uint8_t> bytes = fuzz::Bytes(p);
     EXPECT_NO_THROW(fuzz::RunStore(bytes.data(), bytes.size()));
   }
   game::StartNewRun();

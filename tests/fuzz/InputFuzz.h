@@ -1,6 +1,6 @@
-// One case of the recording reader's fuzzing (tools/fuzz_input.cpp, and the test that replays
-// the kept cases in tests/fuzz/crashes-input): the bytes are a `--input` timeline or a played
-// recording, read as the command line reads it (head line included) and played into the main
+// One case of the recording reader's fuzzing (fuzz_input from tools/fuzz_target.cpp, and the test
+// that replays the kept cases in tests/fuzz/crashes-input): the bytes are a `--input` timeline or a
+// played recording, read as the command line reads it (head line included) and played into the main
 // menu for a few frames. A mistake must end as an error with FILE:LINE (exit status 2 or 3); a
 // crash, a sanitizer report, an exception or unbounded work is a fault.
 #pragma once

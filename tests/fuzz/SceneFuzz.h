@@ -1,7 +1,7 @@
-// One case of the scene loader's fuzzing, shared by the fuzz target (tools/fuzz_scene.cpp) and
-// the test that replays every kept case (tests/fuzz/crashes): the bytes are loaded as a scene
-// file into a fresh world, woken and run for a few frames. A mistake in the file must end as a
-// SceneError; a crash, a sanitizer report or any other exception is a fault.
+// One case of the scene loader's fuzzing, shared by the fuzz target (fuzz_scene from
+// tools/fuzz_target.cpp) and the test that replays every kept case (tests/fuzz/crashes): the bytes
+// are loaded as a scene file into a fresh world, woken and run for a few frames. A mistake in the
+// file must end as a SceneError; a crash, a sanitizer report or any other exception is a fault.
 #pragma once
 
 #include <unistd.h>

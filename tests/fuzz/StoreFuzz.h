@@ -1,7 +1,7 @@
-// One case of the saved store's fuzzing (tools/fuzz_store.cpp, and the test that replays the
-// kept cases in tests/fuzz/crashes-store): the bytes become the rows of a saved.db written
-// behind the game's back, then a new run reads its progress and settings and shows the menu and
-// the selection screen for a few frames. A value of any type or range must be read as its
+// One case of the saved store's fuzzing (fuzz_store from tools/fuzz_target.cpp, and the test that
+// replays the kept cases in tests/fuzz/crashes-store): the bytes become the rows of a saved.db
+// written behind the game's back, then a new run reads its progress and settings and shows the menu
+// and the selection screen for a few frames. A value of any type or range must be read as its
 // default and reported; a crash, a sanitizer report or an exception is a fault.
 //
 // Rows are lines: the first byte picks the type of the value (i: whole number, r: real,

@@ -109,6 +109,11 @@ class Tests:
         page.wait_line("scene main menu loaded", after=n)
         time.sleep(1.0)
         self.shot(page, "web-menu.png")
+        self.menu_to_level(page, mission)
+
+    @staticmethod
+    def menu_to_level(page, mission):
+        """From the main menu to a mission's briefing, by taps: PLAY, the first hero, the mission."""
         n = len(page.lines())
         page.tap(*PLAY)
         page.wait_line("scene select loaded", after=n)
@@ -263,15 +268,7 @@ class Tests:
               "the privacy notice was asked again")
         time.sleep(1.0)
         n = len(third.lines())
-        third.tap(*PLAY)
-        third.wait_line("scene select loaded", after=n)
-        time.sleep(1.0)
-        third.tap(*NIGHTWARDEN)
-        time.sleep(1.0)
-        n = len(third.lines())
-        third.tap(*MISSION[2])
-        third.wait_line("scene level loaded", after=n, timeout=90)
-        time.sleep(1.5)
+        self.menu_to_level(third, 2)
         current = wait_some(third, "/GameController:LevelManager.Current", after=n)
         check(current == 2, f"the training's win was lost by the other tab (LevelManager.Current {current})")
 
